@@ -1,0 +1,12 @@
+#include "XmlErrors.h"
+
+#include <utility>
+
+namespace esocial::engine {
+
+EElException::EElException(std::string message, int errorCode)
+    : message_(std::move(message)), errorCode_(errorCode) {}
+
+const char* EElException::what() const noexcept { return message_.c_str(); }
+
+}  // namespace esocial::engine
