@@ -1,0 +1,18 @@
+// Every editor of the build, as registered by esocial_add_editor().
+#pragma once
+
+#include "core/EditorDef.h"
+
+#include <string>
+#include <vector>
+
+namespace esocial::testsupport {
+
+struct NamedEditor {
+    std::string name;  // the editor's folder name, as registered
+    const EditorDef* def;
+};
+
+std::vector<NamedEditor> allEditors();
+
+}  // namespace esocial::testsupport
