@@ -1,0 +1,76 @@
+// Plain support routines of the XML-security layer: digests by method code, canonicalization
+// identifiers, the Id named by a local URI, leading-zero stripping.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "VersionUri.h"
+
+typedef struct evp_md_st EVP_MD;
+
+namespace esocial::engine {
+
+// Namespace names of the XML-security standards.
+inline constexpr const char16_t* kXmlSignatureNamespace = u"http://www.w3.org/2000/09/xmldsig#";
+inline constexpr const char16_t* kXmlEncryptionNamespace = u"http://www.w3.org/2001/04/xmlenc#";
+
+// Digest method codes of references and key information.
+using TElXMLDigestMethod = std::uint8_t;
+inline constexpr TElXMLDigestMethod xdmMD5 = 0;
+inline constexpr TElXMLDigestMethod xdmSHA1 = 1;
+inline constexpr TElXMLDigestMethod xdmSHA224 = 2;
+inline constexpr TElXMLDigestMethod xdmSHA256 = 3;
+inline constexpr TElXMLDigestMethod xdmSHA384 = 4;
+inline constexpr TElXMLDigestMethod xdmSHA512 = 5;
+inline constexpr TElXMLDigestMethod xdmRIPEMD160 = 6;
+
+inline constexpr const char* kMsgHashNotSupported = "Hash algorithm not supported.";
+inline constexpr const char* kMsgBadCanonicalizationMethod = "Bad canonicalization method.";
+inline constexpr const char* kMsgBadLocalUri = "Failed to extract Id (bad local URI).";
+
+// The OpenSSL name of the digest of a code ("SHA256", ...); another code raises
+// EElXMLSecurityError "Hash algorithm not supported.".
+const char* DigestAlgorithmOf(TElXMLDigestMethod code);
+// The OpenSSL digest of a code (for signing with the same hash); same error as above.
+const EVP_MD* DigestEvpOf(TElXMLDigestMethod code);
+
+// The digest of the octets (the plain digest bytes).
+std::string HashBytes(const void* data, std::size_t length, TElXMLDigestMethod code);
+std::string HashBytes(std::string_view octets, TElXMLDigestMethod code);
+// The digest of a stream from its current position: `count` octets, or up to the end when `count`
+// is 0 or larger than what is left.
+std::string HashStream(std::istream& stream, TElXMLDigestMethod code, std::uint64_t count = 0);
+
+// The identifier of a digest method code; empty text for another code.
+std::u16string DigestMethodURI(TElXMLDigestMethod code);
+// The code whose identifier equals the text exactly; another text raises EElXMLError
+// "Hash algorithm not supported.".
+TElXMLDigestMethod DigestMethodFromURI(std::u16string_view uri);
+
+// The identifier written for a canonicalization method; xcmNone or a value outside the enumeration
+// raises EElXMLSecurityError "Bad canonicalization method.".
+std::u16string CanonicalizationURI(TElXMLCanonicalizationMethod method);
+// The method named by an identifier (any accepted version); empty text gives xcmCanon; anything
+// unknown raises EElXMLSecurityError "Bad canonicalization method.".
+TElXMLCanonicalizationMethod CanonicalizationFromURI(std::u16string_view uri);
+
+// The Id named by a same-document URI ("#abc" or "#xpointer(id('abc'))"); empty URI gives empty
+// text; a URI not starting with "#" raises EElXMLError "Failed to extract Id (bad local URI).".
+std::u16string ExtractIdFromURI(std::u16string_view uri);
+
+// The value without its leading zero octets; all zeros give an empty value.
+std::string StripLeadingZeroBytes(std::string_view octets);
+std::string StripLeadingZeroText(std::string_view text);
+
+// UTF-16 <-> UTF-8 conversions used by the XML-security layer (canonical octets, identifiers).
+// Unpaired surrogates become U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+std::u16string FromUtf8(std::string_view octets);
+// ASCII-only widening/narrowing of identifiers (other units become "?").
+std::u16string WidenAscii(std::string_view text);
+std::string NarrowAscii(std::u16string_view text);
+
+}  // namespace esocial::engine
