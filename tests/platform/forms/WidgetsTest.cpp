@@ -1,0 +1,102 @@
+#include "platform/forms/DocumentViewer.h"
+#include "platform/forms/Widgets.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace esocial::forms;
+
+namespace {
+int argc = 1;
+char arg0[] = "widgets-test";
+char* argv[] = {arg0, nullptr};
+void app() { static QApplication* a = new QApplication(argc, argv); (void)a; }
+}  // namespace
+
+TEST(ValueListEditor, LookupIgnoresCaseAndTakesFirstMatch) {
+    app();
+    ValueListEditor g("ValueListEditor1");
+    g.appendRow("DtExped", "1");
+    g.appendRow("dtexped", "2");
+    g.appendRow("Uf", "BA");
+    EXPECT_EQ(g.objectName(), "ValueListEditor1");
+    EXPECT_EQ(g.columnWidth(0), 150);
+    EXPECT_FALSE(g.horizontalHeader()->isHidden());   // the title row
+    EXPECT_EQ(g.findRow("DTEXPED"), 0);
+    EXPECT_EQ(g.value("dtExped"), "1");
+    g.setValue("DTEXPED", "x");
+    EXPECT_EQ(g.valueAt(0), "x");
+    EXPECT_EQ(g.valueAt(1), "2");
+    // A missing key reads as empty and changes nothing; a write adds a last row.
+    EXPECT_EQ(g.value("Nada"), "");
+    EXPECT_EQ(g.rowCount(), 3);
+    g.setValue("Nada", "v");
+    EXPECT_EQ(g.rowCount(), 4);
+    EXPECT_EQ(g.strings(), QStringList({"DtExped=x", "dtexped=2", "Uf=BA", "Nada=v"}));
+    // Keys cannot be edited, values can.
+    EXPECT_FALSE(g.item(0, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(g.item(0, 1)->flags() & Qt::ItemIsEditable);
+}
+
+TEST(Widgets, MemoLinesButtonsAndPanel) {
+    app();
+    Memo m("Memo1");
+    EXPECT_TRUE(m.lines().isEmpty());
+    m.appendLine("a");
+    m.appendLine("b");
+    EXPECT_EQ(m.lines(), QStringList({"a", "b"}));
+    Button b("Button10", "1.Novo");
+    EXPECT_TRUE(b.font().bold());
+    b.setEnabled(false);
+    EXPECT_FALSE(b.isEnabled());
+    SidePanel p("Formatado para v.2.2.02", "Conforme Manual - Maio de 2017");
+    EXPECT_EQ(p.width(), 248);
+    EXPECT_EQ(p.caption2()->text(), "Conforme Manual - Maio de 2017");
+    PageControl pc("PageControl1");
+    pc.addPage("TabSheet1", "Um");
+    QWidget* two = pc.addPage("TabSheet2", "Dois");
+    EXPECT_EQ(pc.count(), 2);
+    EXPECT_EQ(pc.widget(1), two);
+    pc.setActivePageIndex(1);
+    EXPECT_EQ(pc.activePageIndex(), 1);
+}
+
+TEST(DocumentViewer, ShowsTreeAndTextAndNeverResolvesEntities) {
+    app();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile secret(dir.filePath("secret.txt"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("TOPSECRET");
+    secret.close();
+    QFile f(dir.filePath("a.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" +
+            dir.filePath("secret.txt").toUtf8() + "\">]><r a=\"1\"><b>texto</b><c>&x;</c></r>");
+    f.close();
+    DocumentViewer v("WebBrowser1");
+    EXPECT_TRUE(v.navigate(f.fileName()));
+    EXPECT_EQ(v.currentPath(), f.fileName());
+    ASSERT_EQ(v.tree()->topLevelItemCount(), 1);
+    QTreeWidgetItem* r = v.tree()->topLevelItem(0);
+    EXPECT_EQ(r->text(0), "r");
+    EXPECT_EQ(r->child(0)->text(0), "@a");
+    EXPECT_EQ(r->child(1)->text(1), "texto");
+    EXPECT_FALSE(v.plainText().contains("TOPSECRET"));
+    for (int i = 0; i < r->childCount(); ++i)
+        EXPECT_FALSE(r->child(i)->text(1).contains("TOPSECRET"));
+    EXPECT_TRUE(v.textView()->isReadOnly());
+
+    EXPECT_FALSE(v.navigate(dir.filePath("none.xml")));
+    QFile bad(dir.filePath("bad.xml"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("<a><b></a>");
+    bad.close();
+    EXPECT_TRUE(v.navigate(bad.fileName()));
+    EXPECT_FALSE(v.parseMessage().isEmpty());
+}
