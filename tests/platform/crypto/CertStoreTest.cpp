@@ -1,0 +1,254 @@
+// The certificate store folder: order, permissions, passwords, expired and key-less entries.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/crypto/CertStore.h"
+#include "platform/crypto/CryptoError.h"
+#include "tests/support/TestPki.h"
+
+using namespace esocial::crypto;
+using namespace esocial::testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A prompt that answers from a list and records what it was asked.
+struct ScriptedPrompt {
+    std::vector<std::optional<std::string>> answers;
+    std::vector<PasswordRequest> asked;
+    PasswordPrompt Get() {
+        return [this](const PasswordRequest& request) -> std::optional<std::string> {
+            asked.push_back(request);
+            if (asked.size() > answers.size()) return std::nullopt;
+            return answers[asked.size() - 1];
+        };
+    }
+};
+
+template <typename E, typename F>
+std::string MessageOf(F&& f) {
+    try {
+        f();
+    } catch (const E& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
+}
+
+const fs::perms kRw = fs::perms::owner_read | fs::perms::owner_write;
+
+}  // namespace
+
+TEST(CertStore, ListsEntriesInFileNameOrderAndSkipsOtherFiles) {
+    TestPki& pki = TestPki::Shared();
+    TestStore store;
+    TestIdentity a = pki.Signer(), b = pki.Signer(), c = pki.Signer(), d = pki.Signer();
+    store.AddPem("b.pem", b);
+    store.AddPkcs12("a.pfx", a);
+    store.AddPkcs12("C.P12", c);
+    store.AddPkcs12("10-d.p12", d);
+    WriteFile(store.Folder() / "readme.txt", "x", kRw);
+    WriteFile(store.Folder() / ".hidden.pem", "x", kRw);
+    fs::create_directory(store.Folder() / "sub.pem");
+
+    CertStore opened = CertStore::Open(store.Folder());
+    ASSERT_EQ(opened.Count(), 4u);
+    const char* names[] = {"10-d.p12", "C.P12", "a.pfx", "b.pem"};
+    const TestIdentity* ids[] = {&d, &c, &a, &b};
+    for (size_t row = 0; row < 4; ++row) {
+        EXPECT_EQ(opened.At(row).file.filename(), names[row]);
+        EXPECT_TRUE(opened.At(row).certificate == ids[row]->certificate) << row;
+        EXPECT_TRUE(opened.At(row).hasPrivateKey);
+        EXPECT_FALSE(opened.At(row).protectedByPassword);
+        EXPECT_TRUE(opened.PrivateKeyOf(row)->Matches(ids[row]->certificate));
+    }
+    EXPECT_THROW(opened.At(4), std::out_of_range);
+}
+
+TEST(CertStore, MissingFolderIsEmptyAndFolderComesFromTheEnvironment) {
+    TempFolder temp;
+    EXPECT_EQ(CertStore::Open(temp / "none").Count(), 0u);
+
+    ScopedStoreEnvironment env(temp / "store");
+    EXPECT_EQ(CertStore::DefaultFolder(), temp / "store");
+    unsetenv("ESOCIAL_CERT_STORE");
+    std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", "/data/u", 1);
+    EXPECT_EQ(CertStore::DefaultFolder(), fs::path("/data/u/esocial/certs/MY"));
+    unsetenv("XDG_DATA_HOME");
+    std::string home = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", "/home/x", 1);
+    EXPECT_EQ(CertStore::DefaultFolder(), fs::path("/home/x/.local/share/esocial/certs/MY"));
+    setenv("HOME", home.c_str(), 1);
+    if (!oldXdg.empty()) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+}
+
+TEST(CertStore, RefusesFolderOrKeyFilesOpenToOthers) {
+    TestIdentity id = TestPki::Shared().Signer();
+    struct Case {
+        const char* what;
+        fs::perms folderMode;
+        fs::perms fileMode;
+        bool certificateOnly;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"folder readable by others", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec, kRw, false, true},
+        {"folder open to group", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, kRw, false, true},
+        {"key file readable by group", fs::perms::owner_all, kRw | fs::perms::group_read, false, true},
+        {"key file writable by others", fs::perms::owner_all, kRw | fs::perms::others_write, false, true},
+        {"certificate-only file may be public", fs::perms::owner_all, kRw | fs::perms::others_read, true, false},
+        {"private folder and file", fs::perms::owner_all, kRw, false, false},
+    };
+    for (const Case& c : cases) {
+        TestStore store;
+        fs::path file = c.certificateOnly ? store.AddCertificateOnly("a.pem", id) : store.AddPkcs12("a.pfx", id);
+        fs::permissions(file, c.fileMode, fs::perm_options::replace);
+        fs::permissions(store.Folder(), c.folderMode, fs::perm_options::replace);
+        if (!c.refused) {
+            EXPECT_EQ(CertStore::Open(store.Folder()).Count(), 1u) << c.what;
+            continue;
+        }
+        std::string message = MessageOf<CertStoreError>([&] { CertStore::Open(store.Folder()); });
+        EXPECT_NE(message.find("não pode ser acessível pelo grupo ou por outros usuários"), std::string::npos) << c.what;
+        bool folder = (c.folderMode & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none;
+        EXPECT_NE(message.find(folder ? store.Folder().string() + "\"" : file.string()), std::string::npos) << message;
+        EXPECT_NE(message.find(folder ? "chmod 700" : "chmod 600"), std::string::npos) << message;
+    }
+}
+
+TEST(CertStore, PasswordIsAskedWhenTheKeyIsNeeded) {
+    TestIdentity id = TestPki::Shared().Signer();
+    TestStore store;
+    TestStore::Pkcs12Options options;
+    options.password = "s3nh@";
+    options.encryptCertificates = false;
+    store.AddPkcs12("a.pfx", id, options);
+
+    struct Case {
+        const char* what;
+        std::vector<std::optional<std::string>> answers;
+        int expectedQuestions;
+        bool unlocked;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"answered", {"s3nh@"}, 1, true, false},
+        {"wrong then right", {"x", "s3nh@"}, 2, true, false},
+        {"cancelled", {std::nullopt}, 1, false, true},
+        {"wrong three times", {"a", "b", "c", "s3nh@"}, kPasswordAttempts, false, false},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompt prompt{c.answers, {}};
+        CertStore opened = CertStore::Open(store.Folder(), prompt.Get());
+        ASSERT_EQ(opened.Count(), 1u);
+        EXPECT_TRUE(prompt.asked.empty()) << "listing must not ask: " << c.what;
+        EXPECT_TRUE(opened.At(0).protectedByPassword);
+        EXPECT_TRUE(opened.At(0).hasPrivateKey);
+        EXPECT_TRUE(opened.At(0).certificate == id.certificate);
+        if (c.unlocked) {
+            EXPECT_TRUE(opened.PrivateKeyOf(0)->Matches(id.certificate)) << c.what;
+            EXPECT_TRUE(opened.PrivateKeyOf(0));  // kept for the store's lifetime: no second question
+        } else if (c.cancelled) {
+            EXPECT_THROW(opened.PrivateKeyOf(0), PasswordCancelled) << c.what;
+        } else {
+            std::string message = MessageOf<WrongPassword>([&] { opened.PrivateKeyOf(0); });
+            EXPECT_EQ(message.find("s3nh@"), std::string::npos);
+        }
+        ASSERT_EQ(static_cast<int>(prompt.asked.size()), c.expectedQuestions) << c.what;
+        for (int i = 0; i < c.expectedQuestions; ++i) {
+            EXPECT_EQ(prompt.asked[i].attempt, i + 1);
+            EXPECT_EQ(prompt.asked[i].file, store.Folder() / "a.pfx");
+            EXPECT_EQ(prompt.asked[i].label, "Empresa Teste Assinante");
+        }
+    }
+}
+
+TEST(CertStore, EncryptedCertificatesAskWhileListing) {
+    TestIdentity id = TestPki::Shared().Signer();
+    TestStore store;
+    store.AddPkcs12("a.p12", id, "segredo");
+
+    ScriptedPrompt prompt{{"segredo"}, {}};
+    CertStore opened = CertStore::Open(store.Folder(), prompt.Get());
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].label, "a.p12");  // nothing else is known before unlocking
+    EXPECT_TRUE(opened.At(0).certificate == id.certificate);
+    EXPECT_TRUE(opened.PrivateKeyOf(0)->Matches(id.certificate));
+    EXPECT_EQ(prompt.asked.size(), 1u);
+
+    ScriptedPrompt cancel{{std::nullopt}, {}};
+    EXPECT_THROW(CertStore::Open(store.Folder(), cancel.Get()), PasswordCancelled);
+    // Without any prompt installed nothing can be unlocked.
+    EXPECT_THROW(CertStore::Open(store.Folder()), PasswordCancelled);
+}
+
+TEST(CertStore, InstalledPromptServesStoresWithoutTheirOwn) {
+    TestIdentity id = TestPki::Shared().Signer();
+    TestStore store;
+    store.AddPem("a.pem", id, "chave");
+    int asked = 0;
+    InstallPasswordPrompt([&](const PasswordRequest&) -> std::optional<std::string> {
+        ++asked;
+        return "chave";
+    });
+    CertStore opened = CertStore::Open(store.Folder());
+    EXPECT_TRUE(opened.At(0).protectedByPassword);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(opened.PrivateKeyOf(0)->Matches(id.certificate));
+    EXPECT_EQ(asked, 1);
+    InstallPasswordPrompt({});
+}
+
+TEST(CertStore, ExpiredKeylessAndNonRsaEntries) {
+    TestPki& pki = TestPki::Shared();
+    TestIdentity expired = pki.Expired(), soon = pki.ExpiringSoon(3), keyless = pki.Signer(), ec = pki.NonRsa();
+    TestStore store;
+    store.AddPkcs12("1-expired.pfx", expired);
+    store.AddPem("2-soon.pem", soon);
+    store.AddCertificateOnly("3-keyless.pem", keyless);
+    TestStore::Pkcs12Options noKey;
+    noKey.includeKey = false;
+    store.AddPkcs12("4-keyless.p12", keyless, noKey);
+    store.AddPem("5-ec.pem", ec);
+
+    CertStore opened = CertStore::Open(store.Folder());
+    ASSERT_EQ(opened.Count(), 5u);
+    EXPECT_TRUE(opened.At(0).certificate.IsExpired());
+    EXPECT_TRUE(opened.PrivateKeyOf(0)->Matches(expired.certificate));  // listed and usable; callers warn
+    auto left = opened.At(1).certificate.NotAfter() - std::chrono::system_clock::now();
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::hours>(left).count() / 24, 3);
+    for (size_t row : {2u, 3u}) {
+        EXPECT_FALSE(opened.At(row).hasPrivateKey);
+        EXPECT_EQ(MessageOf<CryptoError>([&] { opened.PrivateKeyOf(row); }), kNoPrivateKeyMessage);
+    }
+    EXPECT_EQ(opened.PrivateKeyOf(4)->Algorithm(), KeyAlgorithm::EC);
+}
+
+TEST(CertStore, RefusesBrokenEntries) {
+    TestPki& pki = TestPki::Shared();
+    TestIdentity a = pki.Signer();
+    CertificateOptions other;
+    other.keySlot = 1;
+    TestIdentity b = pki.Issue(other);
+    {
+        TestStore store;
+        WriteFile(store.Folder() / "bad.pfx", "not pkcs12", kRw);
+        std::string message = MessageOf<CertStoreError>([&] { CertStore::Open(store.Folder()); });
+        EXPECT_NE(message.find("bad.pfx"), std::string::npos);
+    }
+    {
+        TestStore store;
+        WriteFile(store.Folder() / "nocert.pem", b.KeyPem(), kRw);
+        EXPECT_THROW(CertStore::Open(store.Folder()), CertStoreError);
+    }
+    {
+        TestStore store;
+        WriteFile(store.Folder() / "mixed.pem", a.CertificatePem() + b.KeyPem(), kRw);
+        CertStore opened = CertStore::Open(store.Folder());
+        std::string message = MessageOf<CertStoreError>([&] { opened.PrivateKeyOf(0); });
+        EXPECT_NE(message.find("não corresponde"), std::string::npos);
+    }
+}
