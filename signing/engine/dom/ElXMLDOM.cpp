@@ -1,0 +1,713 @@
+#include "ElXMLDOM.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "ElXMLInternal.h"
+#include "XmlErrors.h"
+
+namespace esocial::engine {
+
+namespace {
+
+[[noreturn]] void RaiseIndex(int index) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Index out of bounds (%d).", index);
+  throw EElXMLError(buf);
+}
+
+void SplitQualifiedName(const std::u16string& qname, std::u16string& prefix, std::u16string& local) {
+  const auto colon = qname.find(u':');
+  if (colon == std::u16string::npos) {
+    prefix.clear();
+    local = qname;
+  } else {
+    prefix = qname.substr(0, colon);
+    local = qname.substr(colon + 1);
+  }
+}
+
+// The next node after `n` in document order inside the subtree of `root`; with `skipChildren`
+// the children of `n` are not entered.
+TElXMLDOMNode* NextInSubtree(TElXMLDOMNode* n, const TElXMLDOMNode* root, bool skipChildren) {
+  if (!skipChildren && n->FirstChild()) return n->FirstChild();
+  while (n && n != root) {
+    if (n->NextSibling()) return n->NextSibling();
+    n = n->ParentNode();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TElXMLDOMNode
+
+TElXMLDOMNode::TElXMLDOMNode(TElXMLDOMDocument* owner, int type)
+    : FOwnerDocument(owner), FNodeType(type) {}
+
+TElXMLDOMNode::~TElXMLDOMNode() {
+  // Destroy the subtree iteratively so that deeply nested trees cannot exhaust the stack:
+  // every descendant is unlinked from its parent before it is deleted, so no destructor below
+  // ever finds children of its own.
+  TElXMLDOMNode* n = FFirstChild;
+  while (n) {
+    if (n->FFirstChild) {
+      n = n->FFirstChild;
+      continue;
+    }
+    TElXMLDOMNode* parent = n->FParent;
+    TElXMLDOMNode* next = n->FNext;
+    parent->FFirstChild = next;
+    if (next) next->FPrev = nullptr;
+    else parent->FLastChild = nullptr;
+    n->FParent = n->FNext = nullptr;
+    delete n;
+    n = next ? next : (parent == this ? nullptr : parent);
+  }
+}
+
+std::u16string TElXMLDOMNode::NodeName() const {
+  if (FPrefix.empty()) return FLocalName;
+  std::u16string r = FPrefix;
+  r += u':';
+  r += FLocalName;
+  return r;
+}
+
+std::u16string TElXMLDOMNode::GetNodeValue() const { return FNodeValue; }
+
+void TElXMLDOMNode::SetNodeValue(const std::u16string& value) { FNodeValue = value; }
+
+TElXMLDOMNodeList* TElXMLDOMNode::ChildNodes() {
+  if (!FChildNodes) FChildNodes = std::make_unique<TElXMLDOMNodeList>(this, false);
+  return FChildNodes.get();
+}
+
+bool TElXMLDOMNode::IsAncestorOf(const TElXMLDOMNode* node) const {
+  for (const TElXMLDOMNode* p = node; p; p = p->FParent)
+    if (p == this) return true;
+  return false;
+}
+
+void TElXMLDOMNode::Link(TElXMLDOMNode* node, TElXMLDOMNode* before) {
+  node->FParent = this;
+  if (!before) {
+    node->FPrev = FLastChild;
+    node->FNext = nullptr;
+    if (FLastChild) FLastChild->FNext = node;
+    else FFirstChild = node;
+    FLastChild = node;
+  } else {
+    node->FNext = before;
+    node->FPrev = before->FPrev;
+    if (before->FPrev) before->FPrev->FNext = node;
+    else FFirstChild = node;
+    before->FPrev = node;
+  }
+}
+
+void TElXMLDOMNode::Unlink(TElXMLDOMNode* child) {
+  if (child->FPrev) child->FPrev->FNext = child->FNext;
+  else FFirstChild = child->FNext;
+  if (child->FNext) child->FNext->FPrev = child->FPrev;
+  else FLastChild = child->FPrev;
+  child->FParent = child->FPrev = child->FNext = nullptr;
+}
+
+static bool IsInUse(const TElXMLDOMNode* node) {
+  return node->NodeType() == ntAttribute &&
+         static_cast<const TElXMLDOMAttr*>(node)->OwnerMap() != nullptr;
+}
+
+void TElXMLDOMNode::DoAppendChild(TElXMLDOMNode* node) {
+  if (node->FOwnerDocument != FOwnerDocument) throw EXMLDOMWrongDocument("Node.AppendChild");
+  if (node->FNodeType == ntDocument) throw EXMLDOMNotSupported("Node.AppendChild w/ Document");
+  if (node->FNodeType == ntDocumentFragment)
+    throw EXMLDOMNotSupported("Node.AppendChild w/ DocumentFragments");
+  if (node->IsAncestorOf(this))
+    throw EXMLDOMHierarchyRequest("Node.AppendChild -> cycled appending");
+  if (node->FParent || IsInUse(node))
+    throw EXMLDOMHierarchyRequest("Node.AppendChild -> cannot reuse node");
+  Link(node, nullptr);
+  if (node->FNodeType == ntElement) static_cast<TElXMLDOMElement*>(node)->ReconcileNamespaces();
+}
+
+void TElXMLDOMNode::DoInsertBefore(TElXMLDOMNode* node, TElXMLDOMNode* refChild) {
+  if (node->FOwnerDocument != FOwnerDocument) throw EXMLDOMWrongDocument("Node.InsertBefore");
+  if (node->FNodeType == ntDocument) throw EXMLDOMNotSupported("Node.InsertBefore w/ Document");
+  if (node->FNodeType == ntDocumentFragment)
+    throw EXMLDOMNotSupported("Node.InsertBefore w/ DocumentFragment");
+  // A node may not become a descendant of itself (the tree would turn into a cycle).
+  if (node->IsAncestorOf(this))
+    throw EXMLDOMHierarchyRequest("Node.InsertBefore -> cycled inserting");
+  if (node->FParent || IsInUse(node))
+    throw EXMLDOMHierarchyRequest("Node.InsertBefore -> cannot reuse node");
+  if (refChild->FParent != this) throw EXMLDOMHierarchyRequest("Node.InsertBefore");
+  Link(node, refChild);
+  if (node->FNodeType == ntElement) static_cast<TElXMLDOMElement*>(node)->ReconcileNamespaces();
+}
+
+std::unique_ptr<TElXMLDOMNode> TElXMLDOMNode::DetachChild(TElXMLDOMNode* child) {
+  if (!child) return nullptr;
+  if (child->FParent != this) throw EXMLDOMHierarchyRequest("Node.RemoveChild");
+  Unlink(child);
+  return std::unique_ptr<TElXMLDOMNode>(child);
+}
+
+void TElXMLDOMNode::RemoveChild(TElXMLDOMNode* child) { DetachChild(child).reset(); }
+
+void TElXMLDOMNode::RemoveAllChildren() {
+  while (FFirstChild) RemoveChild(FFirstChild);
+}
+
+std::unique_ptr<TElXMLDOMNode> TElXMLDOMNode::CloneNode(bool deep) const {
+  return CloneNode(deep, FOwnerDocument);
+}
+
+std::unique_ptr<TElXMLDOMNode> TElXMLDOMNode::CloneNode(bool, TElXMLDOMDocument*) const {
+  throw EXMLDOMNotSupported("CloneNode isn't implemented for TElXMLDOMNode");
+}
+
+void TElXMLDOMNode::CloneChildrenInto(TElXMLDOMNode* copy, TElXMLDOMDocument* target) const {
+  for (TElXMLDOMNode* c = FFirstChild; c; c = c->FNext) {
+    std::unique_ptr<TElXMLDOMNode> cc = c->CloneNode(true, target);
+    // Copies are linked as they are: no namespace reconciliation while a copy is assembled.
+    copy->Link(cc.release(), nullptr);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TElXMLDOMAttr
+
+std::u16string TElXMLDOMAttr::GetNodeValue() const {
+  std::u16string r;
+  for (const TElXMLDOMNode* c = FirstChild(); c; c = c->NextSibling()) {
+    if (c->NodeType() == ntEntityReference) {
+      AppendAttributeReferenceValue(r, c->GetNodeValue(), FOwnerDocument);
+    } else {
+      r += c->GetNodeValue();
+    }
+  }
+  return r;
+}
+
+void TElXMLDOMAttr::SetNodeValue(const std::u16string& value) {
+  RemoveAllChildren();
+  auto text = FOwnerDocument->CreateTextNode(value);
+  Link(text.release(), nullptr);
+}
+
+TElXMLDOMElement* TElXMLDOMAttr::OwnerElement() const {
+  return FOwnerMap ? FOwnerMap->OwnerElement() : nullptr;
+}
+
+std::unique_ptr<TElXMLDOMNode> TElXMLDOMAttr::CloneNode(bool deep, TElXMLDOMDocument* target) const {
+  std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(target));
+  a->SetPrefix(FPrefix);
+  a->SetNamespaceURI(FNamespaceURI);
+  a->SetLocalName(FLocalName);
+  a->FQuoteChar = FQuoteChar;
+  a->FDefault = FDefault;
+  if (deep) CloneChildrenInto(a.get(), target);
+  return a;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TElXMLDOMNamedNodeMap
+
+TElXMLDOMNamedNodeMap::~TElXMLDOMNamedNodeMap() {
+  while (!FItems.empty()) {
+    TElXMLDOMAttr* a = FItems.back();
+    FItems.pop_back();
+    a->FOwnerMap = nullptr;
+    delete a;
+  }
+}
+
+TElXMLDOMAttr* TElXMLDOMNamedNodeMap::Item(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return FItems[static_cast<size_t>(index)];
+}
+
+int TElXMLDOMNamedNodeMap::IndexOf(const TElXMLDOMAttr* attr) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i] == attr) return static_cast<int>(i);
+  return -1;
+}
+
+std::unique_ptr<TElXMLDOMAttr> TElXMLDOMNamedNodeMap::Take(int index) {
+  TElXMLDOMAttr* a = FItems[static_cast<size_t>(index)];
+  FItems.erase(FItems.begin() + index);
+  a->FOwnerMap = nullptr;
+  return std::unique_ptr<TElXMLDOMAttr>(a);
+}
+
+void TElXMLDOMNamedNodeMap::Append(std::unique_ptr<TElXMLDOMAttr> attr) {
+  attr->FOwnerMap = this;
+  FItems.push_back(attr.release());
+}
+
+std::unique_ptr<TElXMLDOMAttr> TElXMLDOMNamedNodeMap::SetNamedItemNS(
+    std::unique_ptr<TElXMLDOMAttr>&& attr) {
+  if (!attr) return nullptr;
+  if (attr->OwnerDocument() != FOwnerDocument)
+    throw EXMLDOMWrongDocument("NamedNodeMap.SetNamedItemNS");
+  if (attr->FOwnerMap) throw EXMLDOMInUseAttribute("NamedNodeMap.SetNamedItemNS");
+  for (auto& x : FItems) {
+    const bool sameName = x->LocalName() == attr->LocalName();
+    const bool sameNs = !attr->NamespaceURI().empty() && x->NamespaceURI() == attr->NamespaceURI();
+    if (sameName && (sameNs || x->Prefix() == attr->Prefix())) {
+      TElXMLDOMAttr* old = x;
+      old->FOwnerMap = nullptr;
+      attr->FOwnerMap = this;
+      x = attr.release();
+      return std::unique_ptr<TElXMLDOMAttr>(old);
+    }
+  }
+  Append(std::move(attr));
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TElXMLDOMElement
+
+TElXMLDOMElement::TElXMLDOMElement(TElXMLDOMDocument* owner)
+    : TElXMLDOMNode(owner, ntElement),
+      FAttributes(new TElXMLDOMNamedNodeMap(owner, this)) {}
+
+TElXMLDOMElement::~TElXMLDOMElement() = default;
+
+TElXMLDOMAttr* TElXMLDOMElement::GetAttributeNode(const std::u16string& name) const {
+  for (TElXMLDOMAttr* a : FAttributes->FItems)
+    if (a->NodeName() == name) return a;
+  return nullptr;
+}
+
+std::u16string TElXMLDOMElement::GetAttribute(const std::u16string& name) const {
+  const TElXMLDOMAttr* a = GetAttributeNode(name);
+  return a ? a->GetNodeValue() : std::u16string();
+}
+
+TElXMLDOMAttr* TElXMLDOMElement::GetAttributeNodeNS(const std::u16string& uri,
+                                                    const std::u16string& localName) const {
+  for (TElXMLDOMAttr* a : FAttributes->FItems)
+    if (a->NamespaceURI() == uri && a->LocalName() == localName) return a;
+  return nullptr;
+}
+
+void TElXMLDOMElement::SetAttribute(const std::u16string& name, const std::u16string& value) {
+  if (TElXMLDOMAttr* a = GetAttributeNode(name)) {
+    a->SetNodeValue(value);
+    return;
+  }
+  if (name.empty()) throw EXMLDOMSyntax("SetAttribute w/ empty name");
+  std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(FOwnerDocument));
+  a->SetLocalName(name);
+  a->SetNodeValue(value);
+  FAttributes->Append(std::move(a));
+}
+
+void TElXMLDOMElement::SetAttributeNS(const std::u16string& uri, const std::u16string& qualifiedName,
+                                      const std::u16string& value) {
+  std::u16string prefix, local;
+  SplitQualifiedName(qualifiedName, prefix, local);
+  if (prefix.empty() && local == u"xmlns") {
+    prefix = u"xmlns";
+    local.clear();
+  }
+  const bool isDeclaration = prefix == u"xmlns";
+  const std::u16string nodeName = isDeclaration ? u"xmlns:" + local : qualifiedName;
+  TElXMLDOMAttr* found = nullptr;
+  for (TElXMLDOMAttr* a : FAttributes->FItems) {
+    // A namespace declaration is one per prefix, whatever URI the caller filed it under.
+    if (a->NodeName() == nodeName && (isDeclaration || a->NamespaceURI() == uri)) {
+      found = a;
+      break;
+    }
+  }
+  if (found) {
+    found->SetNodeValue(value);
+    if (isDeclaration && local.empty()) FNamespaceURI = value;
+  } else {
+    if (local.empty() && !isDeclaration) throw EXMLDOMSyntax("SetAttributeNS w/ empty name");
+    std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(FOwnerDocument));
+    a->SetNamespaceURI(uri);
+    a->SetPrefix(prefix);
+    a->SetLocalName(local);
+    a->SetNodeValue(value);
+    if (isDeclaration && local.empty() && FNamespaceURI.empty()) FNamespaceURI = value;
+    FAttributes->Append(std::move(a));
+  }
+  ReconcileNamespaces();
+}
+
+void TElXMLDOMElement::RemoveAttribute(const std::u16string& name) {
+  if (TElXMLDOMAttr* a = GetAttributeNode(name)) FAttributes->Take(FAttributes->IndexOf(a)).reset();
+}
+
+std::unique_ptr<TElXMLDOMAttr> TElXMLDOMElement::RemoveAttributeNode(TElXMLDOMAttr* attr) {
+  const int i = FAttributes->IndexOf(attr);
+  if (i < 0) return nullptr;
+  return FAttributes->Take(i);
+}
+
+std::u16string TElXMLDOMElement::LookupNamespaceURI(const std::u16string& prefix) const {
+  // A declaration of `prefix` is an attribute named "xmlns:" + prefix ("xmlns:" for the
+  // default namespace as the parser and SetAttributeNS store it).
+  for (const TElXMLDOMNode* n = this; n && n->NodeType() == ntElement; n = n->ParentNode()) {
+    const auto* e = static_cast<const TElXMLDOMElement*>(n);
+    for (const TElXMLDOMAttr* a : e->FAttributes->FItems)
+      if (a->Prefix() == u"xmlns" && a->LocalName() == prefix) return a->GetNodeValue();
+  }
+  if (prefix == u"xml") return std::u16string(kXMLNamespace);
+  return std::u16string();
+}
+
+namespace {
+
+// The first prefix declared (nearest element first, attribute order) for `uri` that still
+// resolves to `uri` at `e`; `allowDefault` accepts the default declaration too.
+bool FindDeclaredPrefix(const TElXMLDOMElement* e, const std::u16string& uri, bool allowDefault,
+                        std::u16string& prefix) {
+  for (const TElXMLDOMNode* n = e; n && n->NodeType() == ntElement; n = n->ParentNode()) {
+    const TElXMLDOMNamedNodeMap* map = n->Attributes();
+    for (int i = 0; i < map->Count(); ++i) {
+      const TElXMLDOMAttr* a = map->Item(i);
+      if (a->Prefix() != u"xmlns") continue;
+      if (!allowDefault && a->LocalName().empty()) continue;
+      if (a->GetNodeValue() != uri) continue;
+      if (e->LookupNamespaceURI(a->LocalName()) != uri) continue;
+      prefix = a->LocalName();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void TElXMLDOMElement::ReconcileSelf() {
+  const std::u16string bound = LookupNamespaceURI(FPrefix);
+  if (FNamespaceURI.empty() || FNamespaceURI == bound) {
+    FNamespaceURI = bound;
+  } else if (LookupNamespaceURI(std::u16string()) == FNamespaceURI) {
+    FPrefix.clear();
+  } else {
+    std::u16string p;
+    if (FindDeclaredPrefix(this, FNamespaceURI, true, p)) FPrefix = p;
+  }
+  for (TElXMLDOMAttr* a : FAttributes->FItems) {
+    if (a->Prefix().empty() || a->Prefix() == u"xmlns") continue;
+    const std::u16string b = LookupNamespaceURI(a->Prefix());
+    if (a->NamespaceURI().empty() || a->NamespaceURI() == b) {
+      a->SetNamespaceURI(b);
+    } else {
+      std::u16string p;
+      if (FindDeclaredPrefix(this, a->NamespaceURI(), false, p)) a->SetPrefix(p);
+    }
+  }
+}
+
+void TElXMLDOMElement::ReconcileNamespaces() {
+  TElXMLDOMNode* n = this;
+  while (n) {
+    bool skip = false;
+    if (n->NodeType() == ntElement) {
+      auto* e = static_cast<TElXMLDOMElement*>(n);
+      if (e->FNoReconcile) skip = true;
+      else e->ReconcileSelf();
+    } else {
+      skip = true;  // only elements hold elements
+    }
+    n = NextInSubtree(n, this, skip);
+  }
+}
+
+std::unique_ptr<TElXMLDOMNode> TElXMLDOMElement::CloneNode(bool deep,
+                                                           TElXMLDOMDocument* target) const {
+  std::unique_ptr<TElXMLDOMElement> e(new TElXMLDOMElement(target));
+  e->FPrefix = FPrefix;
+  e->FNamespaceURI = FNamespaceURI;
+  e->FLocalName = FLocalName;
+  for (const TElXMLDOMAttr* a : FAttributes->FItems) {
+    std::unique_ptr<TElXMLDOMNode> ac = a->CloneNode(true, target);
+    e->FAttributes->Append(std::unique_ptr<TElXMLDOMAttr>(static_cast<TElXMLDOMAttr*>(ac.release())));
+  }
+  if (deep) CloneChildrenInto(e.get(), target);
+  return e;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Character data, references, instructions, document type
+
+std::unique_ptr<TElXMLDOMNode> TElXMLDOMCharacterData::CloneNode(bool,
+                                                                 TElXMLDOMDocument* target) const {
+  std::unique_ptr<TElXMLDOMNode> c;
+  switch (FNodeType) {
+    case ntCDATASection: c = target->CreateCDATASection(FNodeValue); break;
+    case ntComment: c = target->CreateComment(FNodeValue); break;
+    default: c = target->CreateTextNode(FNodeValue); break;
+  }
+  return c;
+}
+
+TElXMLDOMText::TElXMLDOMText(TElXMLDOMDocument* owner, int type)
+    : TElXMLDOMCharacterData(owner, type) {
+  FLocalName = type == ntCDATASection ? u"#CDATA-section" : u"#text";
+}
+
+TElXMLDOMComment::TElXMLDOMComment(TElXMLDOMDocument* owner)
+    : TElXMLDOMCharacterData(owner, ntComment) {
+  FLocalName = u"#comment";
+}
+
+std::unique_ptr<TElXMLDOMNode> TElXMLDOMEntityReference::CloneNode(
+    bool, TElXMLDOMDocument* target) const {
+  std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(target));
+  r->FNodeValue = FNodeValue;
+  return r;
+}
+
+std::unique_ptr<TElXMLDOMNode> TElXMLDOMProcessingInstruction::CloneNode(
+    bool, TElXMLDOMDocument* target) const {
+  std::unique_ptr<TElXMLDOMProcessingInstruction> p(new TElXMLDOMProcessingInstruction(target));
+  p->FLocalName = FLocalName;
+  p->FNodeValue = FNodeValue;
+  return p;
+}
+
+const tRandomData* TElXMLDOMDocumentType::FindEntity(const std::u16string& name) const {
+  for (const tRandomData& d : FEntities)
+    if (d.Name == name) return &d;
+  return nullptr;
+}
+
+std::unique_ptr<TElXMLDOMNode> TElXMLDOMDocumentType::CloneNode(bool,
+                                                                TElXMLDOMDocument* target) const {
+  std::unique_ptr<TElXMLDOMDocumentType> d(new TElXMLDOMDocumentType(target));
+  d->FLocalName = FLocalName;
+  d->FPublicId = FPublicId;
+  d->FSystemId = FSystemId;
+  return d;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TElXMLDOMDocument
+
+TElXMLDOMDocument::TElXMLDOMDocument() : TElXMLDOMNode(this, ntDocument) {
+  FLocalName = u"#document";
+}
+
+TElXMLDOMDocument::~TElXMLDOMDocument() {
+  RemoveAllChildren();
+  FDocumentType.reset();
+}
+
+TElXMLDOMElement* TElXMLDOMDocument::DocumentElement() const {
+  for (TElXMLDOMNode* c = FirstChild(); c; c = c->NextSibling())
+    if (c->NodeType() == ntElement) return static_cast<TElXMLDOMElement*>(c);
+  return nullptr;
+}
+
+std::unique_ptr<TElXMLDOMElement> TElXMLDOMDocument::CreateElement(const std::u16string& tagName) {
+  if (tagName.empty()) throw EXMLDOMSyntax("CreateElement w/ empty tag name");
+  std::unique_ptr<TElXMLDOMElement> e(new TElXMLDOMElement(this));
+  e->FLocalName = tagName;
+  return e;
+}
+
+std::unique_ptr<TElXMLDOMElement> TElXMLDOMDocument::CreateElementNS(
+    const std::u16string& namespaceURI, const std::u16string& qualifiedName) {
+  std::u16string prefix, local;
+  SplitQualifiedName(qualifiedName, prefix, local);
+  if (local.empty()) throw EXMLDOMSyntax("CreateElementNS w/ empty tag name");
+  std::unique_ptr<TElXMLDOMElement> e(new TElXMLDOMElement(this));
+  e->FPrefix = std::move(prefix);
+  e->FLocalName = std::move(local);
+  e->FNamespaceURI = namespaceURI;
+  return e;
+}
+
+std::unique_ptr<TElXMLDOMAttr> TElXMLDOMDocument::CreateAttribute(const std::u16string& name) {
+  if (name.empty()) throw EXMLDOMSyntax("CreateAttributeNS w/ empty name");
+  std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(this));
+  a->SetLocalName(name);
+  return a;
+}
+
+std::unique_ptr<TElXMLDOMAttr> TElXMLDOMDocument::CreateAttributeNS(
+    const std::u16string& namespaceURI, const std::u16string& qualifiedName) {
+  std::u16string prefix, local;
+  SplitQualifiedName(qualifiedName, prefix, local);
+  if (local.empty()) throw EXMLDOMSyntax("CreateAttributeNS w/ empty name");
+  std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(this));
+  a->SetPrefix(std::move(prefix));
+  a->SetLocalName(std::move(local));
+  a->SetNamespaceURI(namespaceURI);
+  return a;
+}
+
+std::unique_ptr<TElXMLDOMText> TElXMLDOMDocument::CreateTextNode(const std::u16string& text) {
+  std::unique_ptr<TElXMLDOMText> t(new TElXMLDOMText(this));
+  t->FNodeValue = text;
+  return t;
+}
+
+std::unique_ptr<TElXMLDOMComment> TElXMLDOMDocument::CreateComment(const std::u16string& text) {
+  std::unique_ptr<TElXMLDOMComment> c(new TElXMLDOMComment(this));
+  c->FNodeValue = text;
+  return c;
+}
+
+std::unique_ptr<TElXMLDOMCDATASection> TElXMLDOMDocument::CreateCDATASection(
+    const std::u16string& text) {
+  std::unique_ptr<TElXMLDOMCDATASection> c(new TElXMLDOMCDATASection(this));
+  c->FNodeValue = text;
+  return c;
+}
+
+std::unique_ptr<TElXMLDOMProcessingInstruction> TElXMLDOMDocument::CreateProcessingInstruction(
+    const std::u16string& target, const std::u16string& data) {
+  if (target.empty()) throw EXMLDOMSyntax("CreateProcessingInstruction w/ empty target");
+  std::unique_ptr<TElXMLDOMProcessingInstruction> p(new TElXMLDOMProcessingInstruction(this));
+  p->FLocalName = target;
+  p->FNodeValue = data;
+  return p;
+}
+
+std::unique_ptr<TElXMLDOMEntityReference> TElXMLDOMDocument::CreateEntityReference(
+    const std::u16string& name) {
+  if (name.empty()) throw EXMLDOMSyntax("CreateEntityReference w/ empty name");
+  std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(this));
+  r->FLocalName = name;
+  r->FNodeValue = name;
+  return r;
+}
+
+std::unique_ptr<TElXMLDOMDocumentType> TElXMLDOMDocument::CreateDocumentType(
+    const std::u16string& name) {
+  std::unique_ptr<TElXMLDOMDocumentType> d(new TElXMLDOMDocumentType(this));
+  d->FLocalName = name;
+  return d;
+}
+
+void TElXMLDOMDocument::SetDocumentType(std::unique_ptr<TElXMLDOMDocumentType> dt) {
+  if (dt && dt->OwnerDocument() != this) throw EXMLDOMWrongDocument("Document.SetDocumentType");
+  FDocumentType = std::move(dt);
+}
+
+void TElXMLDOMDocument::Clear() {
+  RemoveAllChildren();
+  FDocumentType.reset();
+  FVersion = u"1.0";
+  FEncoding.clear();
+  FStandalone = -1;
+}
+
+std::unique_ptr<TElXMLDOMNode> TElXMLDOMDocument::CloneNode(bool, TElXMLDOMDocument*) const {
+  throw EXMLDOMNotSupported("CloneNode isn't implemented for TElXMLDOMDocument");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Collections
+
+TElXMLDOMNodeList::TElXMLDOMNodeList(TElXMLDOMNode* node, bool ownsNode, std::u16string localName,
+                                     std::u16string namespaceURI)
+    : FNode(node), FOwnsNode(ownsNode), FLocalName(std::move(localName)),
+      FNamespaceURI(std::move(namespaceURI)) {}
+
+TElXMLDOMNodeList::~TElXMLDOMNodeList() {
+  if (FOwnsNode) delete FNode;
+}
+
+bool TElXMLDOMNodeList::Accepts(const TElXMLDOMNode* n) const {
+  if (FLocalName == u"*" && FNamespaceURI == u"*") return true;
+  if (FNamespaceURI != u"*" && n->NamespaceURI() != FNamespaceURI) return false;
+  if (FLocalName != u"*" && n->LocalName() != FLocalName) return false;
+  return true;
+}
+
+int TElXMLDOMNodeList::Count() const {
+  int count = 0;
+  if (!FNode) return 0;
+  for (const TElXMLDOMNode* c = FNode->FirstChild(); c; c = c->NextSibling())
+    if (Accepts(c)) ++count;
+  return count;
+}
+
+TElXMLDOMNode* TElXMLDOMNodeList::Item(int index) const {
+  if (index < 0 || !FNode) return nullptr;
+  for (TElXMLDOMNode* c = FNode->FirstChild(); c; c = c->NextSibling())
+    if (Accepts(c) && index-- == 0) return c;
+  return nullptr;
+}
+
+TElXMLNodeSet::~TElXMLNodeSet() { Clear(); }
+
+int TElXMLNodeSet::Add(TElXMLDOMNode* node) {
+  if (!node) return -1;
+  FItems.push_back(node);
+  return Count() - 1;
+}
+
+void TElXMLNodeSet::Delete(int index) {
+  if (index < 0 || index >= Count()) RaiseIndex(index);
+  TElXMLDOMNode* n = FItems[static_cast<size_t>(index)];
+  FItems.erase(FItems.begin() + index);
+  if (FOwnsNodes) delete n;
+}
+
+TElXMLDOMNode* TElXMLNodeSet::Item(int index) const {
+  if (index < 0 || index >= Count()) RaiseIndex(index);
+  return FItems[static_cast<size_t>(index)];
+}
+
+bool TElXMLNodeSet::Contains(const TElXMLDOMNode* node) const {
+  for (const TElXMLDOMNode* n : FItems)
+    if (n == node) return true;
+  return false;
+}
+
+void TElXMLNodeSet::Clear() {
+  std::vector<TElXMLDOMNode*> items;
+  items.swap(FItems);
+  if (FOwnsNodes)
+    for (TElXMLDOMNode* n : items) delete n;
+}
+
+TElXMLNamespaceMap::TElXMLNamespaceMap() {
+  FPrefixes.emplace_back();
+  FURIs.emplace_back();
+  FPrefixes.emplace_back(u"xml");
+  FURIs.emplace_back(kXMLNamespace);
+}
+
+void TElXMLNamespaceMap::AddNamespace(const std::u16string& prefix, const std::u16string& uri) {
+  if (prefix.empty() && !uri.empty()) throw EElXMLError("Cannot override default prefix");
+  for (size_t i = 0; i < FPrefixes.size(); ++i)
+    if (FPrefixes[i] == prefix) {
+      FURIs[i] = uri;
+      return;
+    }
+  FPrefixes.push_back(prefix);
+  FURIs.push_back(uri);
+}
+
+std::u16string TElXMLNamespaceMap::GetNamespaceURI(const std::u16string& prefix) const {
+  for (size_t i = 0; i < FPrefixes.size(); ++i)
+    if (FPrefixes[i] == prefix) return FURIs[i];
+  return std::u16string();
+}
+
+const std::u16string& TElXMLNamespaceMap::Prefixes(int index) const {
+  if (index < 0 || index >= Count()) RaiseIndex(index);
+  return FPrefixes[static_cast<size_t>(index)];
+}
+
+const std::u16string& TElXMLNamespaceMap::URIs(int index) const {
+  if (index < 0 || index >= Count()) RaiseIndex(index);
+  return FURIs[static_cast<size_t>(index)];
+}
+
+}  // namespace esocial::engine

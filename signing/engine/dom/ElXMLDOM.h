@@ -1,0 +1,490 @@
+// The signing engine's document model: an in-memory XML tree with namespaces.
+//
+// Ownership (read this first):
+//  * The document owns its top-level children and its document type node.
+//  * A node owns its children; an element owns its attribute map, the map owns its attributes,
+//    an attribute owns its value nodes. Destroying a node destroys that whole subtree.
+//  * Factory operations (`Create…`, `CloneNode`) hand out `std::unique_ptr`: the node belongs to
+//    the caller until it is linked into a tree with `AppendChild`, `InsertBefore`,
+//    `ReplaceChild` or `SetNamedItemNS`. Those take the pointer by rvalue reference and move
+//    from it only when they succeed: after a failure the caller still owns the node.
+//  * `RemoveChild`, `ReplaceChild` (the old child) and `RemoveAttribute` destroy what they take
+//    out. `DetachChild`, `RemoveAttributeNode` and the replacing form of `SetNamedItemNS` hand
+//    the detached node back to the caller as a `std::unique_ptr`.
+//  * Every node keeps a plain pointer to its owner document: destroy every node made from a
+//    document before the document itself.
+//  * Raw pointers returned by the accessors are observers; they stay valid while the node is in
+//    the tree (or owned by you).
+//
+// Writing a tree out (plain text, canonical forms) lives in the writer layer above this one.
+// Every failure is an exception of the XML error family (EElXMLError and its descendants).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Stream.h"  // TElStream
+
+namespace esocial::engine {
+
+class TElXMLDOMNode;
+class TElXMLDOMElement;
+class TElXMLDOMAttr;
+class TElXMLDOMDocument;
+class TElXMLDOMDocumentType;
+class TElXMLDOMNodeList;
+class TElXMLDOMNamedNodeMap;
+
+// Node type numbers (W3C DOM).
+inline constexpr int ntElement = 1;
+inline constexpr int ntAttribute = 2;
+inline constexpr int ntText = 3;
+inline constexpr int ntCDATASection = 4;
+inline constexpr int ntEntityReference = 5;
+inline constexpr int ntProcessingInstruction = 7;
+inline constexpr int ntComment = 8;
+inline constexpr int ntDocument = 9;
+inline constexpr int ntDocumentType = 10;
+inline constexpr int ntDocumentFragment = 11;  // never created; the tree operations reject it
+
+// The namespace name bound to the reserved prefix "xml".
+inline constexpr std::u16string_view kXMLNamespace = u"http://www.w3.org/XML/1998/namespace";
+// The namespace name of namespace declarations ("xmlns", "xmlns:p").
+inline constexpr std::u16string_view kXMLNSNamespace = u"http://www.w3.org/2000/xmlns/";
+
+class TElXMLDOMNode {
+ public:
+  virtual ~TElXMLDOMNode();
+  TElXMLDOMNode(const TElXMLDOMNode&) = delete;
+  TElXMLDOMNode& operator=(const TElXMLDOMNode&) = delete;
+
+  int NodeType() const { return FNodeType; }
+  // Prefix ":" local name when the prefix is not empty, else the local name.
+  // "#text", "#CDATA-section", "#comment", "#document" for those kinds.
+  std::u16string NodeName() const;
+  const std::u16string& LocalName() const { return FLocalName; }
+  const std::u16string& Prefix() const { return FPrefix; }
+  const std::u16string& NamespaceURI() const { return FNamespaceURI; }
+  // Direct field setters (used by namespace reconciliation and the canonical writer).
+  void SetLocalName(std::u16string v) { FLocalName = std::move(v); }
+  void SetPrefix(std::u16string v) { FPrefix = std::move(v); }
+  void SetNamespaceURI(std::u16string v) { FNamespaceURI = std::move(v); }
+
+  TElXMLDOMNode* ParentNode() const { return FParent; }
+  TElXMLDOMNode* FirstChild() const { return FFirstChild; }
+  TElXMLDOMNode* LastChild() const { return FLastChild; }
+  TElXMLDOMNode* PreviousSibling() const { return FPrev; }
+  TElXMLDOMNode* NextSibling() const { return FNext; }
+  TElXMLDOMDocument* OwnerDocument() const { return FOwnerDocument; }
+
+  // Text of text/CDATA/comment nodes, the content of an instruction, the reference text of an
+  // entity reference, the computed value of an attribute; empty for elements and documents.
+  virtual std::u16string GetNodeValue() const;
+  virtual void SetNodeValue(const std::u16string& value);
+
+  virtual TElXMLDOMNamedNodeMap* Attributes() const { return nullptr; }
+  // A live view of the children, created on first request and destroyed with the node.
+  TElXMLDOMNodeList* ChildNodes();
+  bool HasChildNodes() const { return FFirstChild != nullptr; }
+  virtual bool HasAttributes() const { return false; }
+
+  // Tree operations. They return the linked node (none when `node` is empty).
+  template <class T>
+  T* AppendChild(std::unique_ptr<T>&& node) {
+    if (!node) return nullptr;
+    DoAppendChild(node.get());
+    return node.release();
+  }
+  template <class T>
+  T* InsertBefore(std::unique_ptr<T>&& node, TElXMLDOMNode* refChild) {
+    if (!refChild) return AppendChild(std::move(node));
+    if (!node) return nullptr;
+    DoInsertBefore(node.get(), refChild);
+    return node.release();
+  }
+  // Inserts `node` before `oldChild`, then destroys `oldChild`.
+  template <class T>
+  T* ReplaceChild(std::unique_ptr<T>&& node, TElXMLDOMNode* oldChild) {
+    T* result = InsertBefore(std::move(node), oldChild);
+    if (oldChild) RemoveChild(oldChild);
+    return result;
+  }
+  // Unlinks `child` and destroys it with its subtree; nothing for none.
+  void RemoveChild(TElXMLDOMNode* child);
+  // Unlinks `child` and hands it to the caller (same checks as RemoveChild).
+  std::unique_ptr<TElXMLDOMNode> DetachChild(TElXMLDOMNode* child);
+  // Removes and destroys every child.
+  void RemoveAllChildren();
+
+  // A copy in the same document (deep: with the subtree).
+  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep) const;
+  // A copy made for `target` (another document is allowed).
+  virtual std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const;
+
+  // True when `this` is `node` or one of its ancestors.
+  bool IsAncestorOf(const TElXMLDOMNode* node) const;
+
+ protected:
+  TElXMLDOMNode(TElXMLDOMDocument* owner, int type);
+  void CloneChildrenInto(TElXMLDOMNode* copy, TElXMLDOMDocument* target) const;
+  void Link(TElXMLDOMNode* node, TElXMLDOMNode* before);
+  void Unlink(TElXMLDOMNode* child);
+
+  TElXMLDOMDocument* FOwnerDocument;
+  int FNodeType;
+  std::u16string FLocalName;
+  std::u16string FPrefix;
+  std::u16string FNamespaceURI;
+  std::u16string FNodeValue;
+
+ private:
+  friend class TElXMLDOMNamedNodeMap;
+  friend class TElXMLParser;
+  void DoAppendChild(TElXMLDOMNode* node);
+  void DoInsertBefore(TElXMLDOMNode* node, TElXMLDOMNode* refChild);
+
+  TElXMLDOMNode* FParent = nullptr;
+  TElXMLDOMNode* FFirstChild = nullptr;
+  TElXMLDOMNode* FLastChild = nullptr;
+  TElXMLDOMNode* FPrev = nullptr;
+  TElXMLDOMNode* FNext = nullptr;
+  std::unique_ptr<TElXMLDOMNodeList> FChildNodes;
+};
+
+class TElXMLDOMAttr : public TElXMLDOMNode {
+ public:
+  // Value: text children give their text, entity-reference children give "'", "&", "<", ">",
+  // '"' for the predefined names and "&" + reference text + ";" otherwise.
+  std::u16string GetNodeValue() const override;
+  // Replaces the children by one text node holding `value`.
+  void SetNodeValue(const std::u16string& value) override;
+  std::u16string Value() const { return GetNodeValue(); }
+
+  char16_t QuoteChar() const { return FQuoteChar; }
+  void SetQuoteChar(char16_t q) { FQuoteChar = q; }
+  bool IsDefault() const { return FDefault; }
+  void SetDefault(bool v) { FDefault = v; }
+  TElXMLDOMNamedNodeMap* OwnerMap() const { return FOwnerMap; }
+  TElXMLDOMElement* OwnerElement() const;
+  // Prefix "xmlns" (a namespace declaration; empty local name for the default namespace).
+  bool IsNamespaceDeclaration() const { return FPrefix == u"xmlns"; }
+
+  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
+  using TElXMLDOMNode::CloneNode;
+
+ private:
+  friend class TElXMLDOMDocument;
+  friend class TElXMLDOMElement;
+  friend class TElXMLDOMNamedNodeMap;
+  friend class TElXMLParser;
+  explicit TElXMLDOMAttr(TElXMLDOMDocument* owner) : TElXMLDOMNode(owner, ntAttribute) {}
+  char16_t FQuoteChar = u'"';
+  bool FDefault = false;
+  TElXMLDOMNamedNodeMap* FOwnerMap = nullptr;
+};
+
+// The ordered attribute list of one element.
+class TElXMLDOMNamedNodeMap {
+ public:
+  ~TElXMLDOMNamedNodeMap();  // destroys the attributes, last first
+  TElXMLDOMNamedNodeMap(const TElXMLDOMNamedNodeMap&) = delete;
+  TElXMLDOMNamedNodeMap& operator=(const TElXMLDOMNamedNodeMap&) = delete;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TElXMLDOMAttr* Item(int index) const;  // none when out of range
+  // Places `attr`: replaces in place the first attribute with the same local name and either the
+  // same non-empty namespace URI or the same prefix (returning it), else appends (returning none).
+  std::unique_ptr<TElXMLDOMAttr> SetNamedItemNS(std::unique_ptr<TElXMLDOMAttr>&& attr);
+  TElXMLDOMDocument* OwnerDocument() const { return FOwnerDocument; }
+  TElXMLDOMElement* OwnerElement() const { return FOwnerElement; }
+
+ private:
+  friend class TElXMLDOMElement;
+  friend class TElXMLParser;
+  TElXMLDOMNamedNodeMap(TElXMLDOMDocument* doc, TElXMLDOMElement* element)
+      : FOwnerDocument(doc), FOwnerElement(element) {}
+  int IndexOf(const TElXMLDOMAttr* attr) const;
+  std::unique_ptr<TElXMLDOMAttr> Take(int index);
+  void Append(std::unique_ptr<TElXMLDOMAttr> attr);
+
+  TElXMLDOMDocument* FOwnerDocument;
+  TElXMLDOMElement* FOwnerElement;
+  std::vector<TElXMLDOMAttr*> FItems;  // owned
+};
+
+class TElXMLDOMElement : public TElXMLDOMNode {
+ public:
+  ~TElXMLDOMElement() override;
+  TElXMLDOMNamedNodeMap* Attributes() const override { return FAttributes.get(); }
+  bool HasAttributes() const override { return FAttributes->Count() > 0; }
+
+  // Attribute look-ups by exact NodeName.
+  std::u16string GetAttribute(const std::u16string& name) const;
+  TElXMLDOMAttr* GetAttributeNode(const std::u16string& name) const;
+  bool HasAttribute(const std::u16string& name) const { return GetAttributeNode(name) != nullptr; }
+  // By namespace URI and local name (the URI compared exactly, empty for no namespace).
+  TElXMLDOMAttr* GetAttributeNodeNS(const std::u16string& uri, const std::u16string& localName) const;
+  // Sets the first attribute named `name` or appends a new one (name not split, no namespace).
+  void SetAttribute(const std::u16string& name, const std::u16string& value);
+  // Sets or appends a namespaced attribute, then reconciles this element's namespaces.
+  void SetAttributeNS(const std::u16string& uri, const std::u16string& qualifiedName,
+                      const std::u16string& value);
+  void RemoveAttribute(const std::u16string& name);
+  std::unique_ptr<TElXMLDOMAttr> RemoveAttributeNode(TElXMLDOMAttr* attr);
+  // The URI bound to `prefix` here (declarations made with SetAttributeNS or read by the parser).
+  std::u16string LookupNamespaceURI(const std::u16string& prefix) const;
+  // Replaces the children by the nodes parsed from `text` (element content).
+  void SetInnerXML(const std::u16string& text);
+  // Namespace reconciliation of this element and its subtree (skipped while suppressed).
+  void ReconcileNamespaces();
+
+  bool ReconciliationSuppressed() const { return FNoReconcile; }
+  void SetReconciliationSuppressed(bool v) { FNoReconcile = v; }
+  bool ExclusiveCopy() const { return FExclusiveCopy; }
+  void SetExclusiveCopy(bool v) { FExclusiveCopy = v; }
+
+  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
+  using TElXMLDOMNode::CloneNode;
+
+ private:
+  friend class TElXMLDOMDocument;
+  friend class TElXMLParser;
+  explicit TElXMLDOMElement(TElXMLDOMDocument* owner);
+  void ReconcileSelf();
+
+  std::unique_ptr<TElXMLDOMNamedNodeMap> FAttributes;
+  bool FNoReconcile = false;
+  bool FExclusiveCopy = false;
+};
+
+// Common base of text, CDATA section and comment nodes.
+class TElXMLDOMCharacterData : public TElXMLDOMNode {
+ public:
+  const std::u16string& Data() const { return FNodeValue; }
+  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
+  using TElXMLDOMNode::CloneNode;
+
+ protected:
+  using TElXMLDOMNode::TElXMLDOMNode;
+};
+
+class TElXMLDOMText : public TElXMLDOMCharacterData {
+ protected:
+  friend class TElXMLDOMDocument;
+  friend class TElXMLParser;
+  TElXMLDOMText(TElXMLDOMDocument* owner, int type = ntText);
+};
+
+class TElXMLDOMCDATASection : public TElXMLDOMText {
+ private:
+  friend class TElXMLDOMDocument;
+  friend class TElXMLParser;
+  explicit TElXMLDOMCDATASection(TElXMLDOMDocument* owner) : TElXMLDOMText(owner, ntCDATASection) {}
+};
+
+class TElXMLDOMComment : public TElXMLDOMCharacterData {
+ private:
+  friend class TElXMLDOMDocument;
+  friend class TElXMLParser;
+  explicit TElXMLDOMComment(TElXMLDOMDocument* owner);
+};
+
+// Value: the entity name for a named reference, the decimal digits for "&#NNN;", "$" followed by
+// the hexadecimal digits for "&#xHHH;". References read by the parser carry the name " ".
+class TElXMLDOMEntityReference : public TElXMLDOMNode {
+ public:
+  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
+  using TElXMLDOMNode::CloneNode;
+
+ private:
+  friend class TElXMLDOMDocument;
+  friend class TElXMLParser;
+  explicit TElXMLDOMEntityReference(TElXMLDOMDocument* owner)
+      : TElXMLDOMNode(owner, ntEntityReference) {}
+};
+
+// Target in NodeName, content in the value. Instructions read by the parser carry the target
+// " " and keep their whole text between "<?" and "?>" in the value.
+class TElXMLDOMProcessingInstruction : public TElXMLDOMNode {
+ public:
+  const std::u16string& Target() const { return FLocalName; }
+  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
+  using TElXMLDOMNode::CloneNode;
+
+ private:
+  friend class TElXMLDOMDocument;
+  friend class TElXMLParser;
+  explicit TElXMLDOMProcessingInstruction(TElXMLDOMDocument* owner)
+      : TElXMLDOMNode(owner, ntProcessingInstruction) {}
+};
+
+// An internal-subset entity declaration: name and replacement value.
+struct tRandomData {
+  std::u16string Name;
+  std::u16string Value;
+};
+// An attribute default from the internal subset.
+struct tRandomData2 {
+  std::u16string ElementName;
+  std::u16string AttributeName;
+  std::u16string Value;
+};
+
+class TElXMLDOMDocumentType : public TElXMLDOMNode {
+ public:
+  const std::u16string& Name() const { return FLocalName; }
+  const std::u16string& PublicId() const { return FPublicId; }
+  const std::u16string& SystemId() const { return FSystemId; }
+  void SetPublicId(std::u16string v) { FPublicId = std::move(v); }
+  void SetSystemId(std::u16string v) { FSystemId = std::move(v); }
+  std::vector<tRandomData>& Entities() { return FEntities; }
+  const std::vector<tRandomData>& Entities() const { return FEntities; }
+  std::vector<tRandomData2>& AttributeDefaults() { return FDefaults; }
+  const std::vector<tRandomData2>& AttributeDefaults() const { return FDefaults; }
+  // The declared value of an entity, or none.
+  const tRandomData* FindEntity(const std::u16string& name) const;
+
+  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
+  using TElXMLDOMNode::CloneNode;
+
+ private:
+  friend class TElXMLDOMDocument;
+  friend class TElXMLParser;
+  explicit TElXMLDOMDocumentType(TElXMLDOMDocument* owner)
+      : TElXMLDOMNode(owner, ntDocumentType) {}
+  std::u16string FPublicId;
+  std::u16string FSystemId;
+  std::vector<tRandomData> FEntities;
+  std::vector<tRandomData2> FDefaults;
+};
+
+class TElXMLDOMDocument : public TElXMLDOMNode {
+ public:
+  TElXMLDOMDocument();
+  ~TElXMLDOMDocument() override;
+
+  // The first child that is an element, or none.
+  TElXMLDOMElement* DocumentElement() const;
+
+  std::unique_ptr<TElXMLDOMElement> CreateElement(const std::u16string& tagName);
+  std::unique_ptr<TElXMLDOMElement> CreateElementNS(const std::u16string& namespaceURI,
+                                                    const std::u16string& qualifiedName);
+  std::unique_ptr<TElXMLDOMAttr> CreateAttribute(const std::u16string& name);
+  std::unique_ptr<TElXMLDOMAttr> CreateAttributeNS(const std::u16string& namespaceURI,
+                                                   const std::u16string& qualifiedName);
+  std::unique_ptr<TElXMLDOMText> CreateTextNode(const std::u16string& text);
+  std::unique_ptr<TElXMLDOMComment> CreateComment(const std::u16string& text);
+  std::unique_ptr<TElXMLDOMCDATASection> CreateCDATASection(const std::u16string& text);
+  std::unique_ptr<TElXMLDOMProcessingInstruction> CreateProcessingInstruction(
+      const std::u16string& target, const std::u16string& data);
+  std::unique_ptr<TElXMLDOMEntityReference> CreateEntityReference(const std::u16string& name);
+  std::unique_ptr<TElXMLDOMDocumentType> CreateDocumentType(const std::u16string& name);
+
+  // Parses `stream` (read from its current position; never closed) into this document, which
+  // is cleared first. `encodingName` is used when the bytes carry no byte-order mark and the
+  // document declares no encoding ("utf-8" when empty). End-of-line and attribute-value
+  // normalisation are always done, whatever `normalizeEOL` says. On any error the document is
+  // left empty and the error (EXMLDOMSyntax "XML parse error at position N (0xHEX): …", or a
+  // decoding error of the codec) propagates.
+  // Byte positions in error messages count from the stream's position at the call.
+  void LoadFromStream(TElStream& stream, const std::u16string& encodingName, bool normalizeEOL);
+  void LoadFromStream(TElStream& stream);
+  // Same over bytes in memory.
+  void LoadFromBytes(std::string_view bytes, const std::u16string& encodingName = u"utf-8",
+                     bool normalizeEOL = true);
+
+  // Parses `text` as element content under a temporary element; returns a deep copy of the one
+  // resulting child when it is the only one and an element, else none.
+  std::unique_ptr<TElXMLDOMElement> ElementFromXML(const std::u16string& text);
+  // Parses `text` as element content; returns an owning list over the temporary holder element
+  // when any node results, else none.
+  std::unique_ptr<TElXMLDOMNodeList> NodesFromXML(const std::u16string& text);
+
+  // Destroys every child and the document type; resets Version "1.0", Encoding, Standalone -1.
+  void Clear();
+
+  const std::u16string& Version() const { return FVersion; }
+  void SetVersion(std::u16string v) { FVersion = std::move(v); }
+  const std::u16string& Encoding() const { return FEncoding; }
+  void SetEncoding(std::u16string v) { FEncoding = std::move(v); }
+  int Standalone() const { return FStandalone; }  // -1 none, 0 "no", 1 "yes"
+  void SetStandalone(int v) { FStandalone = v; }
+  TElXMLDOMDocumentType* DocumentType() const { return FDocumentType.get(); }
+  void SetDocumentType(std::unique_ptr<TElXMLDOMDocumentType> dt);
+
+  // Raises EXMLDOMNotSupported "CloneNode isn't implemented for TElXMLDOMDocument".
+  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
+  using TElXMLDOMNode::CloneNode;
+
+ private:
+  friend class TElXMLParser;
+  std::u16string FVersion = u"1.0";
+  std::u16string FEncoding;
+  int FStandalone = -1;
+  std::unique_ptr<TElXMLDOMDocumentType> FDocumentType;
+};
+
+// A live view of the children of one node, optionally filtered by local name and namespace URI
+// ("*" accepts every value). A list made as owner destroys its node with itself.
+class TElXMLDOMNodeList {
+ public:
+  TElXMLDOMNodeList(TElXMLDOMNode* node, bool ownsNode, std::u16string localName = u"*",
+                    std::u16string namespaceURI = u"*");
+  ~TElXMLDOMNodeList();
+  TElXMLDOMNodeList(const TElXMLDOMNodeList&) = delete;
+  TElXMLDOMNodeList& operator=(const TElXMLDOMNodeList&) = delete;
+
+  int Count() const;
+  TElXMLDOMNode* Item(int index) const;  // none when out of range
+  TElXMLDOMNode* Node() const { return FNode; }
+
+ private:
+  bool Accepts(const TElXMLDOMNode* n) const;
+  TElXMLDOMNode* FNode;
+  bool FOwnsNode;
+  std::u16string FLocalName;
+  std::u16string FNamespaceURI;
+};
+
+// An ordered list of node references; when it owns them, Delete, Clear and its destruction
+// destroy them (the nodes must then be free, not linked into a tree).
+class TElXMLNodeSet {
+ public:
+  explicit TElXMLNodeSet(bool ownsNodes = false) : FOwnsNodes(ownsNodes) {}
+  ~TElXMLNodeSet();
+  TElXMLNodeSet(const TElXMLNodeSet&) = delete;
+  TElXMLNodeSet& operator=(const TElXMLNodeSet&) = delete;
+
+  int Add(TElXMLDOMNode* node);  // new index, or -1 for none
+  void Delete(int index);        // EElXMLError "Index out of bounds (%d)."
+  TElXMLDOMNode* Item(int index) const;  // EElXMLError "Index out of bounds (%d)."
+  bool Contains(const TElXMLDOMNode* node) const;
+  void Clear();
+  int Count() const { return static_cast<int>(FItems.size()); }
+  bool OwnsNodes() const { return FOwnsNodes; }
+
+ private:
+  bool FOwnsNodes;
+  std::vector<TElXMLDOMNode*> FItems;
+};
+
+// Prefix → namespace URI pairs. A new map binds "" to "" and "xml" to the XML namespace.
+class TElXMLNamespaceMap {
+ public:
+  TElXMLNamespaceMap();
+  // EElXMLError "Cannot override default prefix" for the empty prefix with a non-empty URI.
+  void AddNamespace(const std::u16string& prefix, const std::u16string& uri);
+  std::u16string GetNamespaceURI(const std::u16string& prefix) const;  // "" when unknown
+  int Count() const { return static_cast<int>(FPrefixes.size()); }
+  const std::u16string& Prefixes(int index) const;  // EElXMLError "Index out of bounds (%d)."
+  const std::u16string& URIs(int index) const;
+
+ private:
+  std::vector<std::u16string> FPrefixes;
+  std::vector<std::u16string> FURIs;
+};
+
+}  // namespace esocial::engine

@@ -1,0 +1,42 @@
+// Helpers shared by the document model and the parser (not part of the public interface).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace esocial::engine {
+
+class TElXMLDOMDocument;
+
+// Character classes of XML 1.0 (second edition), Appendix B, and the Char production.
+bool IsXMLLetter(char16_t c);
+bool IsXMLDigit(char16_t c);
+bool IsXMLCombiningChar(char16_t c);
+bool IsXMLExtender(char16_t c);
+bool IsXMLNameStartChar(char16_t c);  // Letter, "_", ":"
+bool IsXMLNameChar(char16_t c);       // Letter, Digit, ".", "-", "_", ":", CombiningChar, Extender
+bool IsXMLSpace(char16_t c);          // #x20, #x9, #xA, #xD
+bool IsXMLCharCode(uint32_t c);       // the Char production for a code point
+bool IsPubidChar(char16_t c);
+
+// UTF-16 (possibly with unpaired surrogates, which become U+FFFD) to UTF-8, for messages.
+std::string ToUTF8(std::u16string_view text);
+// A code point as UTF-16 units.
+void AppendCodePoint(std::u16string& out, uint32_t cp);
+
+// The code point of a character reference text as stored in an entity-reference node
+// ("65" or "$41"); false when the text is no character reference or does not fit.
+bool CharReferenceValue(std::u16string_view refText, uint32_t& cp);
+
+// The contribution of an entity-reference child to an attribute value: the predefined entities
+// and character references give their character; a declared entity gives its replacement text
+// with its own references resolved and white space turned into blanks; anything else gives
+// "&" + text + ";".
+void AppendAttributeReferenceValue(std::u16string& out, const std::u16string& refText,
+                                   const TElXMLDOMDocument* doc);
+
+// The character of a predefined entity name, or 0.
+char16_t PredefinedEntity(std::u16string_view name);
+
+}  // namespace esocial::engine
