@@ -86,11 +86,15 @@ void CheckKeyFileMode(const fs::path& file) {
 
 void LoadLegacyProvider() {
     // Certificates exported by other systems often use the older PKCS#12 ciphers.
-    static std::once_flag once;
-    std::call_once(once, [] {
-        OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
-        ClearOpenSslErrors();
-    });
+    // Loaded once and released at exit.
+    struct Legacy {
+        OSSL_PROVIDER* provider = OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
+        ~Legacy() {
+            if (provider != nullptr) OSSL_PROVIDER_unload(provider);
+        }
+    };
+    static Legacy legacy;
+    ClearOpenSslErrors();
 }
 
 // Runs `attempt` with the passwords the prompt gives until it succeeds.
