@@ -1,0 +1,195 @@
+// The C exports of libbelcora.so. Every export catches everything: no exception leaves the
+// library; an escaped error becomes the status BELCORA_E_UNEXPECTED.
+#include "belcora.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "Drivers.h"
+#include "nfe/NfeKey.h"
+
+#define BELCORA_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// A malloc'd zero-terminated copy; throws bad_alloc when memory runs out.
+char* mallocCopy(const std::string& text) {
+    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (!copy) throw std::bad_alloc();
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+void setText(BelcoraText* slot, const std::string& text) {
+    slot->data = mallocCopy(text);
+    slot->length = text.size();
+}
+
+belcora::Lines readList(const BelcoraStringList& list) {
+    belcora::Lines lines;
+    lines.reserve(list.count);
+    for (std::size_t i = 0; i < list.count; ++i)
+        lines.emplace_back(list.lines[i] ? list.lines[i] : "");
+    return lines;
+}
+
+// Replaces the caller's list with `lines`; the new contents are built before the old are freed,
+// so a failure leaves the caller's list as it was.
+void writeList(BelcoraStringList& list, const belcora::Lines& lines) {
+    char** fresh = nullptr;
+    if (!lines.empty()) {
+        fresh = static_cast<char**>(std::calloc(lines.size(), sizeof(char*)));
+        if (!fresh) throw std::bad_alloc();
+        try {
+            for (std::size_t i = 0; i < lines.size(); ++i) fresh[i] = mallocCopy(lines[i]);
+        } catch (...) {
+            for (std::size_t i = 0; i < lines.size(); ++i) std::free(fresh[i]);
+            std::free(fresh);
+            throw;
+        }
+    }
+    for (std::size_t i = 0; i < list.count; ++i) std::free(list.lines[i]);
+    std::free(list.lines);
+    list.lines = fresh;
+    list.count = lines.size();
+}
+
+void reportEscaped(const char* where, const char* what) {
+    std::fprintf(stderr, "belcora: %s: %s\n", where, what);
+}
+
+// Runs `body`; any exception is reported on stderr and turned into BELCORA_E_UNEXPECTED.
+template <class Body>
+int32_t guarded(const char* where, Body&& body) {
+    try {
+        body();
+        return BELCORA_S_OK;
+    } catch (const std::exception& e) {
+        reportEscaped(where, e.what());
+    } catch (...) {
+        reportEscaped(where, "unknown error");
+    }
+    return BELCORA_E_UNEXPECTED;
+}
+
+int32_t signList(const char* where, BelcoraStringList* list, int32_t row, BelcoraText* result) {
+    if (!result) return BELCORA_E_UNEXPECTED;
+    result->data = nullptr;
+    result->length = 0;
+    if (!list || (list->count > 0 && !list->lines)) {
+        guarded(where, [&] { setText(result, belcora::kErrorText); });
+        return BELCORA_E_UNEXPECTED;
+    }
+    return guarded(where, [&] {
+        belcora::setCertificateRow(row);
+        belcora::Lines lines = readList(*list);
+        const std::string text = belcora::fncAssinaLista(lines);
+        writeList(*list, lines);
+        setText(result, text);
+    });
+}
+
+int32_t signFile(const char* where, const char* fileName, int32_t row, int32_t* result) {
+    if (!result) return BELCORA_E_UNEXPECTED;
+    *result = -1;
+    if (!fileName) return BELCORA_E_UNEXPECTED;
+    return guarded(where, [&] {
+        struct stat st {};
+        if (::stat(fileName, &st) != 0 || !S_ISREG(st.st_mode)) {
+            *result = -3;
+            return;
+        }
+        belcora::setCertificateRow(row);
+        *result = belcora::fncAssinaArquivo(fileName);
+    });
+}
+
+int32_t generateKey(const char* where, const belcora::nfe::KeyParts& parts, bool withDigit,
+                    bool v200, char** result) {
+    return guarded(where, [&] {
+        *result = mallocCopy(v200 ? belcora::nfe::fncGeraChave_v200(parts, withDigit)
+                                  : belcora::nfe::fncGeraChave_v110(parts, withDigit));
+    });
+}
+
+int32_t nullKeyArgument(char** result) {
+    if (result) {
+        try {
+            *result = mallocCopy(
+                "-1 ERRO: Erro durante o processo de geração da chave de acesso. Verifique: "
+                "argumento nulo");
+        } catch (...) {
+            *result = nullptr;
+        }
+    }
+    return BELCORA_E_UNEXPECTED;
+}
+
+}  // namespace
+
+BELCORA_EXPORT int32_t fncAssinarXML(BelcoraStringList* list, BelcoraText* result) {
+    return signList("fncAssinarXML", list, -1, result);
+}
+
+BELCORA_EXPORT int32_t fncAssinarXMLidx(BelcoraStringList* list, int32_t index,
+                                        BelcoraText* result) {
+    return signList("fncAssinarXMLidx", list, index, result);
+}
+
+BELCORA_EXPORT int32_t fncAssinarXMLPath(const char* fileName, int32_t* result) {
+    return signFile("fncAssinarXMLPath", fileName, -1, result);
+}
+
+BELCORA_EXPORT int32_t fncAssinarXMLPathidx(const char* fileName, int32_t index,
+                                            int32_t* result) {
+    return signFile("fncAssinarXMLPathidx", fileName, index, result);
+}
+
+BELCORA_EXPORT int32_t fncGeraChave_v110(const char* uf, const char* aamm, const char* cnpj,
+                                         const char* modelo, const char* serie,
+                                         const char* numero, const char* codigo,
+                                         unsigned char includeCheckDigit, char** result) {
+    if (!result || !uf || !aamm || !cnpj || !modelo || !serie || !numero || !codigo)
+        return nullKeyArgument(result);
+    const belcora::nfe::KeyParts parts{uf, aamm, cnpj, modelo, serie, numero, {}, codigo};
+    return generateKey("fncGeraChave_v110", parts, includeCheckDigit != 0, false, result);
+}
+
+BELCORA_EXPORT int32_t fncGeraChave_v200(const char* uf, const char* aamm, const char* cnpj,
+                                         const char* modelo, const char* serie,
+                                         const char* numero, const char* tpEmis,
+                                         const char* codigo, unsigned char includeCheckDigit,
+                                         char** result) {
+    if (!result || !uf || !aamm || !cnpj || !modelo || !serie || !numero || !tpEmis || !codigo)
+        return nullKeyArgument(result);
+    const belcora::nfe::KeyParts parts{uf, aamm, cnpj, modelo, serie, numero, tpEmis, codigo};
+    return generateKey("fncGeraChave_v200", parts, includeCheckDigit != 0, true, result);
+}
+
+BELCORA_EXPORT int32_t fncDVNFe(const char* key, char** result) {
+    if (!key || !result) return BELCORA_E_UNEXPECTED;
+    try {
+        const std::string digit = belcora::nfe::fncDVNFe(key);
+        *result = mallocCopy(digit);
+        return BELCORA_S_OK;
+    } catch (...) {
+        // A non-digit in the key is this function's only error; the slot stays untouched.
+        return BELCORA_E_UNEXPECTED;
+    }
+}
+
+BELCORA_EXPORT int32_t DllGetClassObject(const void*, const void*, void** object) {
+    if (object) *object = nullptr;
+    return BELCORA_CLASS_E_CLASSNOTAVAILABLE;
+}
+
+BELCORA_EXPORT int32_t DllCanUnloadNow(void) { return BELCORA_S_OK; }
+BELCORA_EXPORT int32_t DllRegisterServer(void) { return BELCORA_S_OK; }
+BELCORA_EXPORT int32_t DllUnregisterServer(void) { return BELCORA_S_OK; }

@@ -1,0 +1,308 @@
+#include "signing/library/certdialog/CertificateDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/crypto/CryptoError.h"
+#include "platform/forms/Dialogs.h"
+#include "signing/library/certdialog/DefaultCertificate.h"
+
+namespace esocial::certdialog {
+inline namespace ESOCIAL_CERTDIALOG_BUILD {
+
+namespace {
+
+constexpr int kColumnWidths[] = {92, 166, 162, 80, 80, 82};
+
+QDateTime toDateTime(std::chrono::system_clock::time_point when) {
+    const auto secs =
+        std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
+    return QDateTime::fromSecsSinceEpoch(secs);
+}
+
+QString serialText(const esocial::crypto::Bytes& serial) {
+    QStringList pairs;
+    for (auto b : serial) pairs << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    return pairs.join(QLatin1Char(' '));
+}
+
+DialogRunner& currentRunner() {
+    static DialogRunner runner;
+    return runner;
+}
+
+int defaultRunner(TfrmSelWinCert& dialog) {
+    if (!esocial::forms::displayAvailable()) {
+        std::fprintf(stderr,
+                     "certificate selection: no display to show the dialog \"%s\"; "
+                     "the choice is cancelled\n",
+                     kDialogCaption);
+        return QDialog::Rejected;
+    }
+    return dialog.exec();
+}
+
+}  // namespace
+
+const BuildTraits& buildTraits() {
+#if ESOCIAL_CERTDIALOG_TRANSMISSION
+    static const BuildTraits traits{700, 7, "Válidade De", "Yes", "No", true};
+#else
+    static const BuildTraits traits{781, 15, "Válido De", "Sim", "Não", false};
+#endif
+    return traits;
+}
+
+QString expiryMessage(const QDateTime& notAfter, const QDateTime& now, int warningDays) {
+    if (now > notAfter) return QString::fromUtf8(kExpiredMessage);
+    const qint64 days = now.secsTo(notAfter) / 86400;  // whole days, rounded down
+    if (days < warningDays)
+        return QString::fromUtf8(kExpiresInPrefix) + QString::number(days) +
+               QString::fromUtf8(kExpiresInSuffix);
+    return {};
+}
+
+QString validityText(const QDateTime& when) {
+    const QLocale locale = QLocale::system();
+    QString text = locale.toString(when.date(), QLocale::ShortFormat);
+    if (when.time() != QTime(0, 0)) text += QLatin1Char(' ') + when.time().toString(QStringLiteral("HH:mm:ss"));
+    return text;
+}
+
+QStringList certificateRowTexts(const esocial::crypto::CertStore::Entry& entry) {
+    const auto& cert = entry.certificate;
+    const auto& traits = buildTraits();
+    return {serialText(cert.SerialBytes()),
+            QString::fromStdString(cert.Subject().DisplayName()),
+            QString::fromStdString(cert.Issuer().DisplayName()),
+            validityText(toDateTime(cert.NotBefore())),
+            validityText(toDateTime(cert.NotAfter())),
+            QString::fromUtf8(entry.hasPrivateKey ? traits.keyYes : traits.keyNo)};
+}
+
+TfrmSelWinCert::TfrmSelWinCert(QWidget* parent) : QDialog(parent) {
+    installPasswordPrompt();
+    store_ = std::make_unique<esocial::crypto::CertStore>(esocial::crypto::CertStore::Open());
+    build();
+}
+
+TfrmSelWinCert::TfrmSelWinCert(const std::filesystem::path& storeFolder, QWidget* parent)
+    : QDialog(parent) {
+    installPasswordPrompt();
+    store_ = std::make_unique<esocial::crypto::CertStore>(
+        esocial::crypto::CertStore::Open(storeFolder));
+    build();
+}
+
+TfrmSelWinCert::~TfrmSelWinCert() = default;
+
+void TfrmSelWinCert::build() {
+    const auto& traits = buildTraits();
+    setWindowTitle(QString::fromUtf8(kDialogCaption));
+    setModal(true);
+    resize(traits.width, 300);
+
+    auto* outer = new QVBoxLayout(this);
+    pageControl = new QTabWidget(this);
+    outer->addWidget(pageControl);
+    auto* page = new QWidget(pageControl);
+    pageControl->addTab(page, QString::fromUtf8(kPageCaption));
+    auto* pageLayout = new QVBoxLayout(page);
+
+    lvCerificates = new QTreeWidget(page);
+    lvCerificates->setObjectName(QStringLiteral("lvCerificates"));
+    lvCerificates->setRootIsDecorated(false);
+    lvCerificates->setItemsExpandable(false);
+    lvCerificates->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvCerificates->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvCerificates->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvCerificates->setHeaderLabels({QStringLiteral("Certificado ID"),
+                                    QStringLiteral("Empresa Certificada"),
+                                    QStringLiteral("Empresa Certificadora"),
+                                    QString::fromUtf8(traits.validFromCaption),
+                                    QStringLiteral("Válido Até"),
+                                    QStringLiteral("Chave Privada")});
+    for (int c = 0; c < 6; ++c) lvCerificates->setColumnWidth(c, kColumnWidths[c]);
+    pageLayout->addWidget(lvCerificates, 1);
+
+    auto* panel = new QHBoxLayout();
+    CheckBox1 = new QCheckBox(QString::fromUtf8(kCheckBoxCaption), page);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setToolTip(QString::fromUtf8(traits.hintIsCaption ? kCheckBoxCaption : kCheckBoxHint));
+    btnOK = new QPushButton(QStringLiteral("&OK"), page);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("&Cancelar"), page);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (auto* b : {btnOK, btnCancel}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        b->setAutoDefault(false);
+    }
+    panel->addWidget(CheckBox1);
+    panel->addStretch(1);
+    panel->addWidget(btnOK);
+    panel->addWidget(btnCancel);
+    pageLayout->addLayout(panel);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(lvCerificates, &QTreeWidget::itemSelectionChanged, this,
+            [this] { lvCerificatesChange(); });
+    connect(lvCerificates, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        // lvCerificatesDblClick: only a double-click on a selected row closes with OK.
+        if (item && item->isSelected()) done(QDialog::Accepted);
+    });
+
+    prcCarregaCertificados();
+}
+
+void TfrmSelWinCert::prcCarregaCertificados() {
+    lvCerificates->clear();
+    const auto& entries = store_->Entries();
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        auto* item = new QTreeWidgetItem(certificateRowTexts(entries[row]));
+        item->setData(0, Qt::UserRole, static_cast<int>(row));
+        lvCerificates->addTopLevelItem(item);
+    }
+    AtualizarSelecao();
+}
+
+int TfrmSelWinCert::rowCount() const { return lvCerificates->topLevelItemCount(); }
+
+void TfrmSelWinCert::selectRow(int row) {
+    if (row < 0 || row >= rowCount())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(row) + ")");
+    auto* item = lvCerificates->topLevelItem(row);
+    lvCerificates->setCurrentItem(item);
+    item->setSelected(true);
+    lvCerificatesChange();
+}
+
+const esocial::crypto::CertStore::Entry* TfrmSelWinCert::chosenEntry() const {
+    return chosenRow_ < 0 ? nullptr : &store_->At(static_cast<std::size_t>(chosenRow_));
+}
+
+void TfrmSelWinCert::lvCerificatesChange() {
+    const auto selected = lvCerificates->selectedItems();
+    chosenRow_ = selected.isEmpty() ? -1 : lvCerificates->indexOfTopLevelItem(selected.first());
+    AtualizarSelecao();
+}
+
+void TfrmSelWinCert::checkValidity() {
+    QString message;
+    if (const auto* entry = chosenEntry()) {
+        message = expiryMessage(toDateTime(entry->certificate.NotAfter()),
+                                QDateTime::currentDateTime(), buildTraits().expiryWarningDays);
+    } else {
+        message = QString::fromUtf8(kDateCheckError);
+    }
+    if (!message.isEmpty())
+        esocial::forms::showMessage(this, windowTitle(), message, esocial::forms::MessageIcon::Warning);
+}
+
+void TfrmSelWinCert::done(int result) {
+    if (result == QDialog::Accepted) {
+        checkValidity();
+        // Remember the choice only when the user confirmed a row with the box ticked.
+        if (CheckBox1->isChecked() && chosenRow_ >= 0) {
+            try {
+                writeDefaultCertificate({chosenRow_, fingerprintOfRow(*store_, chosenRow_)});
+            } catch (const std::exception& e) {
+                esocial::forms::showMessage(this, windowTitle(), QString::fromUtf8(e.what()),
+                                            esocial::forms::MessageIcon::Critical);
+            }
+        }
+    }
+    QDialog::done(result);
+}
+
+DialogRunner setDialogRunner(DialogRunner runner) {
+    DialogRunner previous = std::move(currentRunner());
+    currentRunner() = std::move(runner);
+    return previous;
+}
+
+int runDialog(TfrmSelWinCert& dialog) {
+    const auto& runner = currentRunner();
+    return runner ? runner(dialog) : defaultRunner(dialog);
+}
+
+bool chooseCertificate(TfrmSelWinCert& dialog, int row) {
+    if (row != -1) {
+        dialog.selectRow(row);
+        return true;
+    }
+    if (const auto entry = readDefaultCertificate()) {
+        const int resolved = resolveDefaultRow(*entry, dialog.store());
+        if (resolved != -1 || entry->fingerprint.empty()) {
+            dialog.selectRow(resolved);
+            return true;
+        }
+        // The remembered certificate is no longer in the store: ask.
+    }
+    return runDialog(dialog) == QDialog::Accepted;
+}
+
+bool ensureApplication() {
+    if (auto* app = QCoreApplication::instance()) {
+        if (qobject_cast<QApplication*>(app)) return true;
+        std::fprintf(stderr, "certificate selection: the host program runs a Qt application "
+                             "without widgets; no dialog can be created\n");
+        return false;
+    }
+    auto has = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string chosen = platform ? platform : "";
+    bool headless;
+    if (chosen.rfind("xcb", 0) == 0) headless = !has("DISPLAY");
+    else if (chosen.rfind("wayland", 0) == 0) headless = !has("WAYLAND_DISPLAY");
+    else if (!chosen.empty()) headless = false;  // offscreen, minimal, ...: the host's choice
+    else headless = !has("DISPLAY") && !has("WAYLAND_DISPLAY");
+
+    // The application object lives as long as the process: widgets of later calls use it.
+    static int argc = headless ? 3 : 1;
+    static char arg0[] = "belcora", arg1[] = "-platform", arg2[] = "offscreen";
+    static char* argv[] = {arg0, arg1, arg2, nullptr};
+    new QApplication(argc, argv);
+    return true;
+}
+
+void installPasswordPrompt() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (esocial::crypto::InstalledPasswordPrompt()) return;  // the host brought its own
+        esocial::crypto::InstallPasswordPrompt(
+            [](const esocial::crypto::PasswordRequest& request) -> std::optional<std::string> {
+                QString password;
+                const QString prompt = QStringLiteral("Senha do certificado %1:")
+                                           .arg(QString::fromStdString(request.label));
+                if (!esocial::forms::getPassword(nullptr, QStringLiteral("Senha do certificado"),
+                                                 prompt, password))
+                    return std::nullopt;
+                std::string text = password.toStdString();
+                password.fill(QLatin1Char(' '));
+                return text;
+            });
+    });
+}
+
+}  // inline namespace
+}  // namespace esocial::certdialog

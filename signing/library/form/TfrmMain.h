@@ -1,0 +1,78 @@
+// TfrmMain: the hidden signing form behind every signing export. It holds one document of the
+// signing engine, loads it from FileName, signs it with the certificate chosen through the
+// certificate dialog, and saves it back. It is never shown; its tree index `tvXML` lists the
+// document's nodes by name, and the nodes to sign, to receive the signature and to remove are
+// found through it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace esocial::engine {
+class TElXMLDOMDocument;
+class TElXMLDOMNode;
+}  // namespace esocial::engine
+
+namespace belcora {
+
+class TfrmMain {
+public:
+    // One entry of the tree index: the node's text (qualified name, "#entity reference", or
+    // the document's node name), the DOM node, and the index of its parent entry (-1 at the top).
+    struct TreeNode {
+        std::string text;
+        esocial::engine::TElXMLDOMNode* node = nullptr;
+        int parent = -1;
+    };
+
+    TfrmMain();   // FormCreate: an empty document and its tree
+    ~TfrmMain();  // FormDestroy
+    TfrmMain(const TfrmMain&) = delete;
+    TfrmMain& operator=(const TfrmMain&) = delete;
+
+    // The file the form loads and saves (set by the drivers before loading).
+    std::string FileName;
+
+    // Reads FileName and parses it as UTF-8 (no DTD loading, no outside entities), then rebuilds
+    // the tree. A parse error is reported in the error box "Error: <message>" and raised again:
+    // nothing partial is ever signed or saved.
+    void prcCarregaXML();
+    // Writes the whole document to FileName as UTF-8 with the byte-order mark: to a new file in
+    // the same folder, renamed over FileName, so a failure leaves the old file as it was.
+    // Raises on failure (after the error box).
+    void prcSalvaXML();
+    // Signs the document with the certificate of the library's certificate row (or the user's
+    // choice); true when a signature was made, false when the choice was cancelled. Raises on
+    // any error (no certificate, no private key, missing nodes).
+    bool prcAssinaXML();
+
+    void btnLoadXMLClick() { prcCarregaXML(); }
+    bool btnSignClick() { return prcAssinaXML(); }
+    void btnSaveXMLClick() { prcSalvaXML(); }
+
+    // Index of the first tree entry at or after `start` whose text equals `name` (letters
+    // compared without regard to case); 0 when none or when `start` is beyond the last entry.
+    int fncgetNode(std::string_view name, int start) const;
+    // Removes the node of the first entry from index 1 on whose text equals `name` exactly, then
+    // rebuilds the tree; nothing when there is none.
+    void prcremoveNode(std::string_view name);
+    void prcAtualizaArvore();
+
+    const std::vector<TreeNode>& tvXML() const { return tree_; }
+    esocial::engine::TElXMLDOMDocument& document() { return *FDocument; }
+    // The bytes prcSalvaXML writes.
+    std::string serialize() const;
+
+private:
+    void fncAdicionaNo(int parent, esocial::engine::TElXMLDOMNode* node);
+
+    std::unique_ptr<esocial::engine::TElXMLDOMDocument> FDocument;
+    std::vector<TreeNode> tree_;
+};
+
+// Shows the error box "Error: <message>" (standard error when nothing can be shown).
+void showErrorBox(const std::string& message);
+
+}  // namespace belcora
