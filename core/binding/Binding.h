@@ -1,0 +1,163 @@
+// Binding layer: runs the element classes an editor declares (core/EditorDef.h) over the
+// XML runtime, and runs an editor's field table forwards (grids to document) and
+// backwards (loaded document to grids).
+//
+// A bound element knows its class. Looking up a complex or simple child finds it in the
+// element's namespace or appends it at the end (document order = order of first look-up);
+// a repeated child is reached through its list. Simple values are converted by their
+// value kind; a number outside the range of its kind is an error, never wrapped.
+#pragma once
+
+#include "core/EditorDef.h"
+#include "platform/xml/XmlRuntime.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class QString;
+namespace esocial::forms { class ValueListEditor; }
+
+namespace esocial::binding {
+
+// A name the class does not declare, or a declaration that does not hold together.
+class BindingError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+const char* valueKindName(ValueKind kind);
+
+// Converts the text of a value of `kind` to the text stored in the document: text and
+// attribute text unchanged; numbers as plain decimal after a range check for the kind;
+// Boolean as "true"/"false" (from true/false in any case, or a number, non-zero true).
+// Throws xml::XmlError when the text is not a value of the kind.
+std::string storedText(ValueKind kind, const std::string& text);
+
+// A binding module with its classes indexed by name. Later type sets override earlier ones.
+class Module {
+public:
+    explicit Module(const BindingModule& decl);
+    static const Module& of(const BindingModule& decl);   // one per declaration, kept
+
+    const BindingModule& decl() const { return *decl_; }
+    const TypeDecl* type(const std::string& cls) const;  // null when unknown
+    const TypeDecl& root() const { return root_; }       // TXMLESocial
+    // Names of classes used as child types but not declared.
+    std::vector<std::string> missingTypes() const;
+
+private:
+    const BindingModule* decl_;
+    std::map<std::string, const TypeDecl*> types_;
+    TypeDecl root_;
+};
+
+class List;
+
+// One element of a document with its binding class. A null type means an element whose
+// class the module does not declare: it is reached, kept and saved, but has no accessors.
+class Element {
+public:
+    Element() = default;
+    Element(const Module* module, const TypeDecl* type, xml::Node node)
+        : module_(module), type_(type), node_(std::move(node)) {}
+
+    bool isNull() const { return node_.isNull(); }
+    explicit operator bool() const { return !node_.isNull(); }
+    const xml::Node& node() const { return node_; }
+    xml::Node& node() { return node_; }
+    const TypeDecl* type() const { return type_; }
+    const Module* module() const { return module_; }
+
+    const ChildDecl& decl(const std::string& name) const;       // throws BindingError
+    const ChildDecl* findDecl(const std::string& name) const;   // null when undeclared
+
+    Element get(const std::string& name);            // complex child, find or append
+    Element find(const std::string& name) const;     // complex or simple child; null when absent
+    List list(const std::string& name);              // repeated child
+    List items();                                    // a collection-type element's items
+
+    std::string getText(const std::string& name);    // simple child; added empty when absent
+    void setText(const std::string& name, const std::string& value);
+    std::int64_t getInt(const std::string& name);    // LongWord: the low 32 bits
+    void setInt(const std::string& name, std::int64_t value);   // range-checked by kind
+    // Sets a simple child or attribute from text, converted by its declared kind.
+    void setValue(const std::string& name, const std::string& text);
+
+    std::string getAttr(const std::string& name);    // added empty when absent
+    void setAttr(const std::string& name, const std::string& value);
+    bool getBool(const std::string& name);           // Boolean attribute
+
+private:
+    Element wrapChild(const ChildDecl& d, xml::Node n) const;
+    const Module* module_ = nullptr;
+    const TypeDecl* type_ = nullptr;
+    xml::Node node_;
+};
+
+// The items of one repeated child.
+class List {
+public:
+    List(Element parent, const ChildDecl* item, std::string tag);
+    int count() const { return list_.count(); }
+    Element item(int index) const;        // "List index out of bounds (%d)"
+    Element add();
+    Element insert(int index);
+    std::string itemText(int index) const;               // simple items
+    Element addText(const std::string& text);            // simple items
+    void remove(int index) { list_.remove(index); }
+    void clear() { list_.clear(); }
+    const std::string& tag() const { return list_.itemTag(); }
+
+private:
+    Element wrap(xml::Node n) const;
+    Element parent_;
+    const ChildDecl* item_;
+    xml::NodeList list_;
+};
+
+// A document with its root bound to the module's TXMLESocial.
+struct EsocialDocument {
+    xml::Document doc;
+    Element root;
+    Element message() { return root.get(root.module()->decl().messageTag); }
+};
+
+// A new document: version "1.0", root eSocial in the module's namespace with its default
+// namespace declaration, nothing else.
+EsocialDocument NewEsocialDocument(const BindingModule& module);
+// Loads a file; fails unless its document element is eSocial in the module's namespace.
+EsocialDocument LoadEsocialDocument(const BindingModule& module, const std::string& path);
+
+// ---------------------------------------------------------------------------------------
+// Field tables
+
+// Finds a grid of the form by name; null when the form has none.
+using GridLookup = std::function<forms::ValueListEditor*(const std::string& name)>;
+
+// Runs the field table forwards into `doc`: for each row CheckField cleans the grid value;
+// a remaining value is converted by the row's value kind and only then written, creating
+// its element and every missing group above it. An AddItem row opens a new item of its
+// list that comes into being when the first value is written into it. Throws on the first
+// failure (conversion, range, missing grid); what was written before stays.
+void buildDocument(const EditorDef& def, EsocialDocument& doc, const GridLookup& grids);
+
+// Runs the field table backwards: every row whose element or attribute `doc` holds takes
+// its text; rows whose element is absent keep their value. The document is not changed.
+// The n-th AddItem of a list reads the n-th item of that list.
+void refillGrids(const EditorDef& def, const EsocialDocument& doc, const GridLookup& grids);
+
+// Checks a field table against its module and form: every path resolves through the
+// declared classes, "[]" stands exactly on repeated children and follows an AddItem of its
+// list, each row's value kind agrees with the declaration, and every grid and row named
+// exists in the form. Returns one message per problem; empty when the table is sound.
+std::vector<std::string> validateFieldTable(const EditorDef& def);
+
+// Every grid the editor's form declares, top grids first, then the tabs depth-first.
+std::vector<const GridDecl*> formGrids(const EditorDef& def);
+
+}  // namespace esocial::binding
