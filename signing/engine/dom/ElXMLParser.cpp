@@ -1,15 +1,973 @@
+// The XML 1.0 parser with namespaces: reads a document (or element content) into the tree.
+//
+// Every well-formedness error is fatal: the parse stops at the first one with EXMLDOMSyntax
+// "XML parse error at position N (0xHEX): <message>", N being the position after the character
+// the parser was looking at, and the document is left empty. Nothing outside the input is ever
+// read: external identifiers are recorded and never fetched.
+#include <cstdio>
+#include <map>
+#include <set>
+
 #include "ElXMLDOM.h"
+#include "ElXMLInternal.h"
+#include "ElXMLSource.h"
 #include "XmlErrors.h"
 
 namespace esocial::engine {
-void TElXMLDOMDocument::LoadFromStream(TElStream&, const std::u16string&, bool) {
-  throw EXMLDOMSyntax("not yet");
+
+namespace {
+
+constexpr size_t kMaxDepth = 4096;             // element nesting
+constexpr size_t kMaxGroupDepth = 256;         // nested groups of a content model
+constexpr uint64_t kMaxEntityExpansion = 1u << 20;  // units one entity reference may stand for
+
+std::string Bracketed(const std::u16string& s) { return "[" + ToUTF8(s) + "]"; }
+
+}  // namespace
+
+class TElXMLParser {
+ public:
+  TElXMLParser(TElXMLDOMDocument* doc, TElXMLInput& in) : FDoc(doc), FIn(in) {}
+
+  // The whole document; `bytes`/`detection` allow the switch to the declared encoding.
+  void ParseDocument(const std::string* bytes, TElXMLDetection detection);
+  // Element content into `e` up to the end of the input.
+  void ParseContent(TElXMLDOMElement* e);
+
+ private:
+  // --- scanner
+  bool AtEnd() { return !FIn.Has(FPos); }
+  char16_t Cur() { return FIn.Has(FPos) ? FIn.At(FPos) : 0; }
+  void Advance() { ++FPos; }
+  bool Match(std::u16string_view text, bool lookAhead = false);
+  void Expect(std::u16string_view text);
+  bool SkipSpace();
+  bool ReadName(std::u16string& name);
+  [[noreturn]] void Fail(const std::string& message);
+  // Checks the character at the current position (and its partner when it is a surrogate) and
+  // appends it to `out`, advancing.
+  void TakeChar(std::u16string& out);
+
+  // --- document
+  void ParseStartUp();
+  void SwitchEncoding(const std::u16string& name);
+  void ParseElement(TElXMLDOMNode* container);
+  TElXMLDOMElement* ParseStartTag(TElXMLDOMNode* container, bool& empty);
+  void ParseAttribute(TElXMLDOMElement* e);
+  void ResolveNames(TElXMLDOMElement* e);
+  bool ParseContentItem(TElXMLDOMElement* parent);
+  void ParseReference(TElXMLDOMNode* parent);
+  void ParseText(TElXMLDOMNode* parent);
+  void ParseCDATA(TElXMLDOMNode* parent);
+  std::unique_ptr<TElXMLDOMComment> ParseComment();
+  std::unique_ptr<TElXMLDOMProcessingInstruction> ParsePI();
+  void CheckEntity(const std::u16string& name);
+  uint64_t EntityLength(const std::u16string& name, std::set<std::u16string>& open);
+
+  // --- document type
+  void ParseDocType();
+  void ParseInternalSubset(TElXMLDOMDocumentType* dt);
+  void ParseEntityDecl(TElXMLDOMDocumentType* dt);
+  void ParseElementDecl();
+  void ParseGroup(size_t depth);
+  void ParseContentParticle(size_t depth);
+  void ParseNotationDecl();
+  void ParseAttlistDecl(TElXMLDOMDocumentType* dt);
+  char16_t OpenQuote();
+  std::u16string ReadPubidLiteral();
+  std::u16string ReadSystemLiteral();
+  std::u16string ReadEntityValue();
+  std::u16string ReadDefaultValue();
+
+  TElXMLDOMDocument* FDoc;
+  TElXMLInput& FIn;
+  const std::string* FBytes = nullptr;
+  TElXMLDetection FDetection;
+  size_t FPos = 0;
+  // Attributes whose declared type is not CDATA: element name -> attribute names.
+  std::map<std::u16string, std::set<std::u16string>> FTokenized;
+  std::map<std::u16string, uint64_t> FEntityLengths;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Scanner
+
+void TElXMLParser::Fail(const std::string& message) {
+  const int64_t p = FIn.PositionAfter(FPos);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "XML parse error at position %lld (0x%llX): ",
+                static_cast<long long>(p), static_cast<unsigned long long>(p));
+  throw EXMLDOMSyntax(buf + message);
 }
-void TElXMLDOMDocument::LoadFromStream(TElStream& s) { LoadFromStream(s, u"", false); }
-void TElXMLDOMDocument::LoadFromBytes(std::string_view, const std::u16string&, bool) {
-  throw EXMLDOMSyntax("not yet");
+
+bool TElXMLParser::Match(std::u16string_view text, bool lookAhead) {
+  for (size_t k = 0; k < text.size(); ++k)
+    if (!FIn.Has(FPos + k) || FIn.At(FPos + k) != text[k]) return false;
+  if (!lookAhead) FPos += text.size();
+  return true;
 }
-std::unique_ptr<TElXMLDOMElement> TElXMLDOMDocument::ElementFromXML(const std::u16string&) { return nullptr; }
-std::unique_ptr<TElXMLDOMNodeList> TElXMLDOMDocument::NodesFromXML(const std::u16string&) { return nullptr; }
-void TElXMLDOMElement::SetInnerXML(const std::u16string&) {}
+
+void TElXMLParser::Expect(std::u16string_view text) {
+  if (!Match(text)) Fail("got unexpected string instead of '" + ToUTF8(text) + "'");
 }
+
+bool TElXMLParser::SkipSpace() {
+  bool skipped = false;
+  while (!AtEnd() && IsXMLSpace(Cur())) {
+    Advance();
+    skipped = true;
+  }
+  return skipped;
+}
+
+bool TElXMLParser::ReadName(std::u16string& name) {
+  name.clear();
+  if (AtEnd() || !IsXMLNameStartChar(Cur())) return false;
+  while (!AtEnd() && IsXMLNameChar(Cur())) {
+    name += Cur();
+    Advance();
+  }
+  return true;
+}
+
+void TElXMLParser::TakeChar(std::u16string& out) {
+  const char16_t c = Cur();
+  if (c >= 0xD800 && c <= 0xDBFF) {
+    const char16_t low = FIn.Has(FPos + 1) ? FIn.At(FPos + 1) : 0;
+    if (low < 0xDC00 || low > 0xDFFF) Fail("invalid character (unpaired surrogate)");
+    out += c;
+    out += low;
+    FPos += 2;
+    return;
+  }
+  if (!IsXMLCharCode(c)) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "character U+%04X is not allowed in XML", static_cast<unsigned>(c));
+    Fail(buf);
+  }
+  out += c;
+  Advance();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document
+
+void TElXMLParser::ParseDocument(const std::string* bytes, TElXMLDetection detection) {
+  FBytes = bytes;
+  FDetection = detection;
+  ParseStartUp();
+  bool haveRoot = false;
+  for (;;) {
+    SkipSpace();
+    if (AtEnd()) break;
+    if (Match(u"<!DOCTYPE", true)) {
+      if (FDoc->FDocumentType) Fail("TElXMLDOMDocument: duplicate DTD");
+      if (haveRoot) Fail("TElXMLDOMDocument: DTD after the document element");
+      ParseDocType();
+    } else if (Match(u"<?", true)) {
+      FDoc->Link(ParsePI().release(), nullptr);
+    } else if (Match(u"<!--", true)) {
+      FDoc->Link(ParseComment().release(), nullptr);
+    } else if (Cur() == u'<') {
+      if (haveRoot) Fail("TElXMLDOMDocument: more than one document element");
+      ParseElement(FDoc);
+      haveRoot = true;
+    } else {
+      Fail("TElXMLDOMDocument: element expected");
+    }
+  }
+  if (!haveRoot) Fail("TElXMLDOMDocument: element expected");
+}
+
+void TElXMLParser::ParseStartUp() {
+  FDoc->FVersion.clear();
+  FDoc->FEncoding.clear();
+  FDoc->FStandalone = -1;
+  // A declaration is "<?xml" followed by white space ("<?xml-stylesheet" is an instruction).
+  if (!Match(u"<?xml", true) || !FIn.Has(FPos + 5) ||
+      !(IsXMLSpace(FIn.At(FPos + 5)) || FIn.At(FPos + 5) == u'?')) {
+    // Without a declaration the bytes must not claim a form the caller's name contradicts.
+    return;
+  }
+  FPos += 5;
+  SkipSpace();
+  Expect(u"version");
+  SkipSpace();
+  if (!Match(u"=")) Fail("ParseStartUp: \"=\" expected");
+  SkipSpace();
+  char16_t q = Cur();
+  if (AtEnd() || (q != u'"' && q != u'\'')) Fail("ParseStartUp: quote expected");
+  Advance();
+  auto isVersionChar = [](char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u'.' || c == u'_' || c == u'-' || c == u':';
+  };
+  while (!AtEnd() && isVersionChar(Cur())) {
+    FDoc->FVersion += Cur();
+    Advance();
+  }
+  Expect(std::u16string(1, q));
+  bool space = SkipSpace();
+  if (space && Match(u"encoding")) {
+    SkipSpace();
+    if (!Match(u"=")) Fail("ParseStartUp: \"=\" expected");
+    SkipSpace();
+    q = Cur();
+    if (AtEnd() || (q != u'"' && q != u'\'')) Fail("ParseStartUp: quote expected");
+    Advance();
+    const char16_t f = Cur();
+    if (!((f >= u'a' && f <= u'z') || (f >= u'A' && f <= u'Z')))
+      Fail("ParseStartUp: expected letter (A-Z,a-z)");
+    while (!AtEnd()) {
+      const char16_t c = Cur();
+      if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+            c == u'.' || c == u'_' || c == u'-'))
+        break;
+      FDoc->FEncoding += c;
+      Advance();
+    }
+    Expect(std::u16string(1, q));
+    SwitchEncoding(FDoc->FEncoding);
+    space = SkipSpace();
+  }
+  if (space && Match(u"standalone")) {
+    SkipSpace();
+    if (!Match(u"=")) Fail("ParseStartUp: \"=\" expected");
+    SkipSpace();
+    q = Cur();
+    if (AtEnd() || (q != u'"' && q != u'\'')) Fail("ParseStartUp: quote expected");
+    Advance();
+    const std::u16string qs(1, q);
+    if (Match(u"yes" + qs)) FDoc->FStandalone = 1;
+    else if (Match(u"no" + qs)) FDoc->FStandalone = 0;
+    else {
+      const std::string q8 = ToUTF8(qs);
+      Fail(q8 + "yes" + q8 + " or " + q8 + "no" + q8 + " expected");
+    }
+    SkipSpace();
+  }
+  Expect(u"?>");
+}
+
+void TElXMLParser::SwitchEncoding(const std::u16string& name) {
+  if (!FBytes) return;  // a text has no bytes to decode again
+  const std::string n8 = ToUTF8(name);
+  switch (FDetection.Kind) {
+    case TElXMLDetectedEncoding::UTF8Mark:
+      if (!IsUTF8Name(name))
+        Fail("ParseStartUp: encoding \"" + n8 + "\" contradicts the byte-order mark");
+      return;
+    case TElXMLDetectedEncoding::UTF16LE:
+    case TElXMLDetectedEncoding::UTF16BE:
+      if (!IsUTF16Name(name))
+        Fail("ParseStartUp: encoding \"" + n8 + "\" contradicts the UTF-16 input");
+      return;
+    case TElXMLDetectedEncoding::None: break;
+  }
+  if (IsUTF16Name(name))
+    Fail("ParseStartUp: encoding \"" + n8 + "\" without a UTF-16 byte-order mark");
+  const int64_t offset = FIn.PositionBefore(FPos);
+  auto source = CreateCharSource(*FBytes, static_cast<size_t>(offset), FDetection.Kind, name);
+  if (!source) Fail("ParseStartUp: unknown encoding \"" + n8 + "\"");
+  FIn.Restart(FPos, std::move(source));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Elements
+
+void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
+  bool empty = false;
+  TElXMLDOMElement* first = ParseStartTag(container, empty);
+  if (!first) Fail("TElXMLDOMDocument: parsing error");
+  if (empty) return;
+  std::vector<TElXMLDOMElement*> open{first};
+  std::u16string name;
+  while (!open.empty()) {
+    TElXMLDOMElement* top = open.back();
+    if (AtEnd()) Fail("TElXMLDOMElement: end of input inside element " + Bracketed(top->NodeName()));
+    if (Match(u"</")) {
+      if (!ReadName(name)) Fail("TElXMLDOMElement: end-tag name expected");
+      if (name != top->NodeName())
+        Fail("TElXMLDOMElement: closing tag name mismatch: " + Bracketed(top->NodeName()) + " vs " +
+             Bracketed(name));
+      SkipSpace();
+      if (!Match(u">")) Fail("TElXMLDOMElement: \">\" expected");
+      open.pop_back();
+      continue;
+    }
+    if (Cur() == u'<' && !Match(u"<?", true) && !Match(u"<!", true)) {
+      if (open.size() >= kMaxDepth) Fail("TElXMLDOMElement: elements nested too deeply");
+      TElXMLDOMElement* child = ParseStartTag(top, empty);
+      if (!child) Fail("TElXMLDOMElement: name expected");
+      if (!empty) open.push_back(child);
+      continue;
+    }
+    if (!ParseContentItem(top)) Fail("TElXMLDOMElement: name expected");
+  }
+}
+
+// One non-element content item (text, reference, CDATA, comment, instruction); false when the
+// input there starts none of them.
+bool TElXMLParser::ParseContentItem(TElXMLDOMElement* parent) {
+  if (Match(u"<?", true)) {
+    parent->Link(ParsePI().release(), nullptr);
+  } else if (Match(u"<![CDATA[", true)) {
+    ParseCDATA(parent);
+  } else if (Match(u"<!--", true)) {
+    parent->Link(ParseComment().release(), nullptr);
+  } else if (Cur() == u'&') {
+    ParseReference(parent);
+  } else if (Cur() == u'<') {
+    return false;
+  } else {
+    ParseText(parent);
+  }
+  return true;
+}
+
+void TElXMLParser::ParseContent(TElXMLDOMElement* e) {
+  while (!AtEnd()) {
+    if (Match(u"</", true)) {
+      Advance();
+      Advance();
+      std::u16string name;
+      if (!ReadName(name)) Fail("TElXMLDOMElement: end-tag name expected");
+      Fail("TElXMLDOMElement: closing tag name mismatch: " + Bracketed(e->NodeName()) + " vs " +
+           Bracketed(name));
+    }
+    if (Cur() == u'<' && !Match(u"<?", true) && !Match(u"<!", true)) {
+      ParseElement(e);
+      continue;
+    }
+    if (!ParseContentItem(e)) Fail("TElXMLDOMElement: name expected");
+  }
+}
+
+TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& empty) {
+  const size_t start = FPos;
+  std::u16string name;
+  if (!Match(u"<") || !ReadName(name)) {
+    FPos = start;
+    return nullptr;
+  }
+  std::unique_ptr<TElXMLDOMElement> owned(new TElXMLDOMElement(FDoc));
+  TElXMLDOMElement* e = owned.get();
+  e->FLocalName = name;  // split once the attributes are known
+  container->Link(owned.release(), nullptr);
+  empty = false;
+  for (;;) {
+    const bool space = SkipSpace();
+    if (Match(u"/>")) {
+      empty = true;
+      break;
+    }
+    if (Match(u">")) break;
+    if (AtEnd() || !IsXMLNameStartChar(Cur())) Fail("TElXMLDOMElement: name expected");
+    if (!space) Fail("TElXMLDOMElement: white space expected before an attribute");
+    ParseAttribute(e);
+  }
+  ResolveNames(e);
+  return e;
+}
+
+void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
+  std::u16string name;
+  ReadName(name);
+  if (e->GetAttributeNode(name)) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
+  std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(FDoc));
+  if (name == u"xmlns") {
+    a->FPrefix = u"xmlns";
+  } else {
+    const size_t colon = name.find(u':');
+    if (colon == std::u16string::npos) {
+      a->FLocalName = name;
+    } else {
+      a->FPrefix = name.substr(0, colon);
+      a->FLocalName = name.substr(colon + 1);
+    }
+  }
+  SkipSpace();
+  if (!Match(u"=")) Fail("TElXMLDOMAttr: missing '='");
+  SkipSpace();
+  const char16_t q = Cur();
+  if (AtEnd() || (q != u'"' && q != u'\'')) Fail("TElXMLDOMAttr: quotes expected");
+  a->FQuoteChar = q;
+  Advance();
+  std::u16string text;
+  auto flushText = [&]() {
+    if (text.empty()) return;
+    a->Link(FDoc->CreateTextNode(text).release(), nullptr);
+    text.clear();
+  };
+  for (;;) {
+    if (AtEnd()) Fail("TElXMLDOMAttr: end of input inside an attribute value");
+    const char16_t c = Cur();
+    if (c == q) {
+      Advance();
+      break;
+    }
+    if (c == u'<') Fail("TElXMLDOMAttr: '<' in an attribute value");
+    if (c == u'&') {
+      flushText();
+      ParseReference(a.get());
+      continue;
+    }
+    // Attribute-value normalisation: each white-space character becomes a blank.
+    if (IsXMLSpace(c)) {
+      text += u' ';
+      Advance();
+    } else {
+      TakeChar(text);
+    }
+  }
+  flushText();
+  // Values of attributes declared with a tokenized type are trimmed and their blanks collapsed.
+  auto tok = FTokenized.find(e->FLocalName);
+  if (tok != FTokenized.end() && tok->second.count(name) && a->FirstChild() &&
+      a->FirstChild() == a->LastChild() && a->FirstChild()->NodeType() == ntText) {
+    std::u16string v = a->FirstChild()->GetNodeValue(), r;
+    for (char16_t c : v) {
+      if (c == u' ' && (r.empty() || r.back() == u' ')) continue;
+      r += c;
+    }
+    if (!r.empty() && r.back() == u' ') r.pop_back();
+    a->SetNodeValue(r);
+  }
+  e->FAttributes->Append(std::move(a));
+}
+
+void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
+  const std::u16string qname = e->FLocalName;
+  const size_t colon = qname.find(u':');
+  if (colon != std::u16string::npos) {
+    e->FPrefix = qname.substr(0, colon);
+    e->FLocalName = qname.substr(colon + 1);
+  }
+  e->FNamespaceURI = e->LookupNamespaceURI(e->FPrefix);
+  auto& items = e->FAttributes->FItems;
+  for (TElXMLDOMAttr* a : items)
+    if (!a->FPrefix.empty() && a->FPrefix != u"xmlns")
+      a->FNamespaceURI = e->LookupNamespaceURI(a->FPrefix);
+  // Two attributes may not share a namespace and a local name under different prefixes.
+  for (size_t i = 0; i < items.size(); ++i)
+    for (size_t j = i + 1; j < items.size(); ++j)
+      if (!items[j]->FNamespaceURI.empty() && items[i]->FNamespaceURI == items[j]->FNamespaceURI &&
+          items[i]->FLocalName == items[j]->FLocalName)
+        Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(items[j]->NodeName()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Character data, references, comments, instructions
+
+void TElXMLParser::ParseText(TElXMLDOMNode* parent) {
+  std::u16string text;
+  while (!AtEnd()) {
+    const char16_t c = Cur();
+    if (c == u'<' || c == u'&') break;
+    if (c == u']' && Match(u"]]>", true)) Fail("TElXMLDOMElement: \"]]>\" in character data");
+    TakeChar(text);
+  }
+  parent->Link(FDoc->CreateTextNode(text).release(), nullptr);
+}
+
+void TElXMLParser::ParseCDATA(TElXMLDOMNode* parent) {
+  if (!Match(u"<![CDATA[")) Fail("TElXMLDOMCDATASection: invalid CDATA signature");
+  std::u16string text;
+  while (!Match(u"]]>")) {
+    if (AtEnd()) Fail("TElXMLDOMCDATASection: end of input inside a CDATA section");
+    TakeChar(text);
+  }
+  parent->Link(FDoc->CreateCDATASection(text).release(), nullptr);
+}
+
+std::unique_ptr<TElXMLDOMComment> TElXMLParser::ParseComment() {
+  if (!Match(u"<!--")) Fail("TElXMLDOMComment: invalid comment signature");
+  std::u16string text;
+  for (;;) {
+    if (AtEnd()) Fail("TElXMLDOMComment: end of input inside a comment");
+    if (Match(u"--", true)) {
+      if (Match(u"-->")) break;
+      Advance();
+      Fail("TElXMLDOMComment: \"--\" inside a comment");
+    }
+    TakeChar(text);
+  }
+  return FDoc->CreateComment(text);
+}
+
+std::unique_ptr<TElXMLDOMProcessingInstruction> TElXMLParser::ParsePI() {
+  if (!Match(u"<?")) Fail("TElXMLDOMProcessingInstruction: invalid PI signature");
+  std::u16string text;
+  if (AtEnd() || !IsXMLNameStartChar(Cur()))
+    Fail("TElXMLDOMProcessingInstruction: target name expected");
+  while (!Match(u"?>")) {
+    if (AtEnd()) Fail("TElXMLDOMProcessingInstruction: end of input inside an instruction");
+    TakeChar(text);
+  }
+  // The target "xml" (in any case) is reserved for the declaration at the very start.
+  size_t t = 0;
+  while (t < text.size() && IsXMLNameChar(text[t])) ++t;
+  std::u16string target = text.substr(0, t);
+  for (char16_t& c : target)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  if (target == u"xml") Fail("you can't use \"<?xml\" here");
+  if (t < text.size() && !IsXMLSpace(text[t]))
+    Fail("TElXMLDOMProcessingInstruction: white space expected after the target");
+  std::unique_ptr<TElXMLDOMProcessingInstruction> pi(new TElXMLDOMProcessingInstruction(FDoc));
+  pi->FLocalName = u" ";
+  pi->FNodeValue = text;
+  return pi;
+}
+
+void TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
+  Advance();  // "&"
+  std::u16string ref;
+  bool isChar = true;
+  if (Match(u"#x")) {
+    ref = u"$";
+    while (!AtEnd() && ((Cur() >= u'0' && Cur() <= u'9') || (Cur() >= u'a' && Cur() <= u'f') ||
+                        (Cur() >= u'A' && Cur() <= u'F'))) {
+      ref += Cur();
+      Advance();
+    }
+    if (ref.size() == 1) Fail("TElXMLDOMElement: entity is empty");
+  } else if (Match(u"#")) {
+    while (!AtEnd() && Cur() >= u'0' && Cur() <= u'9') {
+      ref += Cur();
+      Advance();
+    }
+    if (ref.empty()) Fail("TElXMLDOMElement: entity is empty");
+  } else {
+    isChar = false;
+    if (!ReadName(ref)) Fail("TElXMLDOMElement: entity name expected");
+  }
+  Expect(u";");
+  if (isChar) {
+    uint32_t cp;
+    if (!CharReferenceValue(ref, cp) || !IsXMLCharCode(cp))
+      Fail("TElXMLDOMElement: character reference to a character XML does not allow");
+  } else if (!PredefinedEntity(ref)) {
+    CheckEntity(ref);
+  }
+  std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(FDoc));
+  r->FLocalName = u" ";
+  r->FNodeValue = ref;
+  parent->Link(r.release(), nullptr);
+}
+
+uint64_t TElXMLParser::EntityLength(const std::u16string& name, std::set<std::u16string>& open) {
+  if (PredefinedEntity(name)) return 1;
+  auto known = FEntityLengths.find(name);
+  if (known != FEntityLengths.end()) return known->second;
+  const TElXMLDOMDocumentType* dt = FDoc->FDocumentType.get();
+  const tRandomData* ent = dt ? dt->FindEntity(name) : nullptr;
+  if (!ent) Fail("TElXMLDOMElement: undeclared entity " + Bracketed(name));
+  if (!open.insert(name).second) Fail("TElXMLDOMElement: recursive entity " + Bracketed(name));
+  uint64_t length = 0;
+  const std::u16string& v = ent->Value;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i] == u'&') {
+      const size_t semi = v.find(u';', i + 1);
+      length += EntityLength(v.substr(i + 1, semi - i - 1), open);
+      i = semi;
+    } else {
+      ++length;
+    }
+    if (length > kMaxEntityExpansion) Fail("TElXMLDOMElement: entity expansion too large");
+  }
+  open.erase(name);
+  FEntityLengths[name] = length;
+  return length;
+}
+
+void TElXMLParser::CheckEntity(const std::u16string& name) {
+  std::set<std::u16string> open;
+  EntityLength(name, open);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document type
+
+void TElXMLParser::ParseDocType() {
+  Expect(u"<!DOCTYPE");
+  std::u16string name;
+  if (!SkipSpace() || !ReadName(name)) Fail("TElXMLDOMDocument: DTD parsing error");
+  std::unique_ptr<TElXMLDOMDocumentType> dt(new TElXMLDOMDocumentType(FDoc));
+  dt->FLocalName = name;
+  SkipSpace();
+  if (Match(u"SYSTEM")) {
+    SkipSpace();
+    dt->FSystemId = ReadSystemLiteral();
+  } else if (Match(u"PUBLIC")) {
+    SkipSpace();
+    dt->FPublicId = ReadPubidLiteral();
+    SkipSpace();
+    dt->FSystemId = ReadSystemLiteral();
+  }
+  SkipSpace();
+  TElXMLDOMDocumentType* raw = dt.get();
+  FDoc->FDocumentType = std::move(dt);
+  if (Match(u"[")) {
+    ParseInternalSubset(raw);
+    SkipSpace();
+  }
+  if (!Match(u">")) Fail("TElXMLDOMDocumentType: invalid DTD signature [1]");
+}
+
+void TElXMLParser::ParseInternalSubset(TElXMLDOMDocumentType* dt) {
+  for (;;) {
+    SkipSpace();
+    if (AtEnd()) Fail("TElXMLDOMDocumentType: premature end of stream");
+    if (Match(u"]")) return;
+    if (Match(u"<!ENTITY", true)) ParseEntityDecl(dt);
+    else if (Match(u"<!ELEMENT", true)) ParseElementDecl();
+    else if (Match(u"<!ATTLIST", true)) ParseAttlistDecl(dt);
+    else if (Match(u"<!NOTATION", true)) ParseNotationDecl();
+    else if (Match(u"<?", true)) ParsePI();
+    else if (Match(u"<!--", true)) ParseComment();
+    else Fail("TElXMLDOMDocumentType: invalid DTD node");
+  }
+}
+
+char16_t TElXMLParser::OpenQuote() {
+  const char16_t q = Cur();
+  if (AtEnd() || (q != u'"' && q != u'\'')) Fail("quotes missed");
+  Advance();
+  return q;
+}
+
+static std::string Missed(char16_t q) { return q == u'\'' ? "' missed" : "\" missed"; }
+
+std::u16string TElXMLParser::ReadPubidLiteral() {
+  const char16_t q = OpenQuote();
+  std::u16string v;
+  while (!AtEnd() && Cur() != q && IsPubidChar(Cur())) {
+    v += Cur();
+    Advance();
+  }
+  if (!Match(std::u16string(1, q))) Fail(Missed(q));
+  return v;
+}
+
+std::u16string TElXMLParser::ReadSystemLiteral() {
+  const char16_t q = OpenQuote();
+  std::u16string v;
+  while (!AtEnd() && Cur() != q) TakeChar(v);
+  if (!Match(std::u16string(1, q))) Fail(Missed(q));
+  return v;
+}
+
+// An entity's replacement text: character references are replaced by their character, entity
+// references are kept as "&name;" (resolved where the entity is used). Markup is not accepted.
+std::u16string TElXMLParser::ReadEntityValue() {
+  const char16_t q = OpenQuote();
+  std::u16string v;
+  for (;;) {
+    if (AtEnd()) Fail(Missed(q));
+    const char16_t c = Cur();
+    if (c == q) {
+      Advance();
+      break;
+    }
+    if (c == u'%') Fail("TElXMLDOMDocumentType: parameter-entity reference in an entity value");
+    if (c == u'<') Fail("TElXMLDOMDocumentType: markup in an entity value is not supported");
+    if (c != u'&') {
+      TakeChar(v);
+      continue;
+    }
+    Advance();
+    std::u16string ref;
+    if (Match(u"#")) {
+      if (Match(u"x")) ref = u"$";
+      while (!AtEnd() && Cur() != u';') {
+        ref += Cur();
+        Advance();
+      }
+      Expect(u";");
+      uint32_t cp;
+      if (!CharReferenceValue(ref, cp) || !IsXMLCharCode(cp))
+        Fail("TElXMLDOMElement: character reference to a character XML does not allow");
+      if (cp == u'<' || cp == u'&')
+        Fail("TElXMLDOMDocumentType: markup in an entity value is not supported");
+      AppendCodePoint(v, cp);
+    } else {
+      if (!ReadName(ref)) Fail("TElXMLDOMElement: entity name expected");
+      Expect(u";");
+      v += u'&' + ref + u';';
+    }
+  }
+  return v;
+}
+
+void TElXMLParser::ParseEntityDecl(TElXMLDOMDocumentType* dt) {
+  Expect(u"<!ENTITY");
+  SkipSpace();
+  bool parameter = false;
+  if (Match(u"%")) {
+    parameter = true;
+    SkipSpace();
+  }
+  std::u16string name;
+  if (!ReadName(name)) Fail("TElXMLDOMDocumentType: entity name expected");
+  SkipSpace();
+  std::u16string value = ReadEntityValue();
+  SkipSpace();
+  Expect(u">");
+  // Parameter entities are never referenced where we accept references; the first declaration
+  // of a general entity is binding.
+  if (!parameter && !dt->FindEntity(name)) dt->FEntities.push_back({name, value});
+}
+
+void TElXMLParser::ParseElementDecl() {
+  Expect(u"<!ELEMENT");
+  SkipSpace();
+  std::u16string name;
+  if (!ReadName(name)) Fail("TElXMLDOMDocumentType: element name omitted");
+  SkipSpace();
+  if (Match(u"EMPTY") || Match(u"ANY")) {
+  } else if (Match(u"(")) {
+    SkipSpace();
+    if (Match(u"#PCDATA")) {
+      SkipSpace();
+      if (Match(u")")) {
+        Match(u"*");
+      } else {
+        for (;;) {
+          if (!Match(u"|")) Fail("TElXMLDOMDocumentType: '|' expected");
+          SkipSpace();
+          if (!ReadName(name)) Fail("TElXMLDOMDocumentType: name omitted");
+          SkipSpace();
+          if (Match(u")")) {
+            Expect(u"*");
+            break;
+          }
+        }
+      }
+    } else {
+      ParseGroup(1);
+    }
+  } else {
+    Fail("Invalid content specification");
+  }
+  SkipSpace();
+  Expect(u">");
+}
+
+// After "(" and blanks: particles separated by one kind of separator, then ")" and an
+// optional occurrence mark.
+void TElXMLParser::ParseGroup(size_t depth) {
+  if (depth > kMaxGroupDepth) Fail("Invalid content specification");
+  ParseContentParticle(depth);
+  SkipSpace();
+  if (!Match(u")")) {
+    const char16_t sep = Cur();
+    if (sep != u'|' && sep != u',') Fail("TElXMLDOMDocumentType: \"|\" or \",\" expected");
+    for (;;) {
+      Expect(std::u16string(1, sep));
+      SkipSpace();
+      ParseContentParticle(depth);
+      SkipSpace();
+      if (Match(u")")) break;
+    }
+  }
+  if (Cur() == u'?' || Cur() == u'*' || Cur() == u'+') Advance();
+}
+
+void TElXMLParser::ParseContentParticle(size_t depth) {
+  if (Match(u"(")) {
+    SkipSpace();
+    ParseGroup(depth + 1);
+    return;
+  }
+  std::u16string name;
+  if (!ReadName(name)) Fail("TElXMLDOMDocumentType: name omitted");
+  if (Cur() == u'?' || Cur() == u'*' || Cur() == u'+') Advance();
+}
+
+void TElXMLParser::ParseNotationDecl() {
+  Expect(u"<!NOTATION");
+  SkipSpace();
+  std::u16string name;
+  if (!ReadName(name)) Fail("TElXMLDOMDocumentType: notation name expected");
+  SkipSpace();
+  if (Match(u"SYSTEM")) {
+    SkipSpace();
+    ReadSystemLiteral();
+  } else if (Match(u"PUBLIC")) {
+    SkipSpace();
+    ReadPubidLiteral();
+    SkipSpace();
+    if (Cur() == u'"' || Cur() == u'\'') ReadSystemLiteral();
+  } else {
+    Fail("TElXMLDOMDocumentType: external or public ID expected");
+  }
+  SkipSpace();
+  Expect(u">");
+}
+
+// An attribute default: like an attribute value (white space becomes blanks, references are
+// replaced), without markup.
+std::u16string TElXMLParser::ReadDefaultValue() {
+  const char16_t q = OpenQuote();
+  std::u16string v;
+  for (;;) {
+    if (AtEnd()) Fail(Missed(q));
+    const char16_t c = Cur();
+    if (c == q) {
+      Advance();
+      break;
+    }
+    if (c == u'<') Fail("TElXMLDOMAttr: '<' in an attribute value");
+    if (c == u'&') {
+      std::unique_ptr<TElXMLDOMAttr> holder(new TElXMLDOMAttr(FDoc));
+      ParseReference(holder.get());
+      AppendAttributeReferenceValue(v, holder->FirstChild()->GetNodeValue(), FDoc);
+      continue;
+    }
+    if (IsXMLSpace(c)) {
+      v += u' ';
+      Advance();
+    } else {
+      TakeChar(v);
+    }
+  }
+  return v;
+}
+
+void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
+  Expect(u"<!ATTLIST");
+  SkipSpace();
+  std::u16string element;
+  if (!ReadName(element)) Fail("TElXMLDOMDocumentType: element name missed");
+  auto keyword = [&](std::u16string_view k) {
+    if (!Match(k, true)) return false;
+    if (FIn.Has(FPos + k.size()) && IsXMLNameChar(FIn.At(FPos + k.size()))) return false;
+    FPos += k.size();
+    return true;
+  };
+  for (;;) {
+    SkipSpace();
+    if (Match(u">")) break;
+    std::u16string attr;
+    if (!ReadName(attr)) Fail("TElXMLDOMDocumentType: attribute name missed");
+    SkipSpace();
+    bool tokenized = true;
+    if (keyword(u"CDATA")) {
+      tokenized = false;
+    } else if (keyword(u"ID") || keyword(u"IDREF") || keyword(u"IDREFS") || keyword(u"ENTITY") ||
+               keyword(u"ENTITIES") || keyword(u"NMTOKEN") || keyword(u"NMTOKENS")) {
+    } else if (keyword(u"NOTATION") || Cur() == u'(') {
+      const bool notation = Cur() != u'(';
+      SkipSpace();
+      Expect(u"(");
+      for (;;) {
+        SkipSpace();
+        std::u16string token;
+        while (!AtEnd() && IsXMLNameChar(Cur())) {
+          token += Cur();
+          Advance();
+        }
+        if (token.empty() || (notation && !IsXMLNameStartChar(token[0])))
+          Fail("TElXMLDOMDocumentType: name missed");
+        SkipSpace();
+        if (Match(u")")) break;
+        Expect(u"|");
+      }
+    } else {
+      Fail("TElXMLDOMDocumentType: invalid tokenized type");
+    }
+    SkipSpace();
+    if (Match(u"#REQUIRED") || Match(u"#IMPLIED")) {
+    } else {
+      if (Match(u"#FIXED")) SkipSpace();
+      std::u16string value = ReadDefaultValue();
+      if (tokenized) {
+        std::u16string r;
+        for (char16_t c : value)
+          if (!(c == u' ' && (r.empty() || r.back() == u' '))) r += c;
+        if (!r.empty() && r.back() == u' ') r.pop_back();
+        value = r;
+      }
+      bool known = false;
+      for (const tRandomData2& d : dt->FDefaults)
+        known = known || (d.ElementName == element && d.AttributeName == attr);
+      if (!known) dt->FDefaults.push_back({element, attr, value});
+    }
+    if (tokenized) FTokenized[element].insert(attr);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+namespace {
+
+std::string ReadAll(TElStream& stream) {
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    const int64_t n = stream.Read(buf, sizeof buf);
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void TElXMLDOMDocument::LoadFromBytes(std::string_view data, const std::u16string& encodingName,
+                                      bool /*normalizeEOL: always done*/) {
+  Clear();
+  const std::string bytes(data);
+  try {
+    const TElXMLDetection detection = DetectEncoding(bytes);
+    const std::u16string name = encodingName.empty() ? u"utf-8" : encodingName;
+    auto source = CreateCharSource(bytes, detection.Skip, detection.Kind, name);
+    if (!source) throw EElXMLEncodingError("Unknown encoding \"" + ToUTF8(name) + "\"");
+    TElXMLInput input(std::move(source));
+    input.SetStart(static_cast<int64_t>(detection.Skip));
+    TElXMLParser parser(this, input);
+    parser.ParseDocument(&bytes, detection);
+  } catch (...) {
+    Clear();  // no partial tree is handed on
+    throw;
+  }
+}
+
+void TElXMLDOMDocument::LoadFromStream(TElStream& stream, const std::u16string& encodingName,
+                                       bool normalizeEOL) {
+  LoadFromBytes(ReadAll(stream), encodingName, normalizeEOL);
+}
+
+void TElXMLDOMDocument::LoadFromStream(TElStream& stream) { LoadFromStream(stream, u"", false); }
+
+void TElXMLDOMElement::SetInnerXML(const std::u16string& text) {
+  RemoveAllChildren();
+  if (text.empty()) return;
+  TElXMLInput input(text);
+  TElXMLParser parser(FOwnerDocument, input);
+  try {
+    parser.ParseContent(this);
+  } catch (...) {
+    RemoveAllChildren();
+    throw;
+  }
+}
+
+std::unique_ptr<TElXMLDOMElement> TElXMLDOMDocument::ElementFromXML(const std::u16string& text) {
+  std::unique_ptr<TElXMLDOMElement> holder = CreateElement(u" ");
+  holder->SetInnerXML(text);
+  TElXMLDOMNode* only = holder->FirstChild();
+  if (!only || only != holder->LastChild() || only->NodeType() != ntElement) return nullptr;
+  std::unique_ptr<TElXMLDOMNode> copy = only->CloneNode(true);
+  return std::unique_ptr<TElXMLDOMElement>(static_cast<TElXMLDOMElement*>(copy.release()));
+}
+
+std::unique_ptr<TElXMLDOMNodeList> TElXMLDOMDocument::NodesFromXML(const std::u16string& text) {
+  std::unique_ptr<TElXMLDOMElement> holder = CreateElement(u" ");
+  holder->SetInnerXML(text);
+  if (!holder->HasChildNodes()) return nullptr;
+  return std::make_unique<TElXMLDOMNodeList>(holder.release(), true);
+}
+
+}  // namespace esocial::engine
