@@ -1,0 +1,286 @@
+#include "TestEditor.h"
+#include "core/binding/Binding.h"
+#include "platform/forms/Widgets.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+using namespace esocial;
+using namespace esocial::binding;
+
+namespace {
+
+int argc = 1;
+char arg0[] = "binding-test";
+char* argv[] = {arg0, nullptr};
+void app() { static QApplication* a = new QApplication(argc, argv); (void)a; }
+
+const std::string kRootOpen = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<eSocial xmlns=\"") +
+                              testeditor::kNamespace + "\">";
+
+std::string err(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+// The grids of an editor's form, filled with their initial rows.
+class Grids {
+public:
+    explicit Grids(const EditorDef& def) {
+        app();
+        for (const GridDecl* g : formGrids(def)) {
+            auto grid = std::make_unique<forms::ValueListEditor>(QString::fromStdString(g->name));
+            for (const GridRow& r : g->rows)
+                grid->appendRow(QString::fromStdString(r.key), QString::fromUtf8(r.value.c_str()));
+            grids_[g->name] = std::move(grid);
+        }
+    }
+    forms::ValueListEditor& operator[](const std::string& name) { return *grids_.at(name); }
+    GridLookup lookup() {
+        return [this](const std::string& n) { auto it = grids_.find(n); return it == grids_.end() ? nullptr : it->second.get(); };
+    }
+    void clearAll() {
+        for (auto& [n, g] : grids_)
+            for (int r = 0; r < g->rowCount(); ++r)
+                g->setValueAt(r, "");
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<forms::ValueListEditor>> grids_;
+};
+
+std::string build(Grids& g, const EditorDef& def = testeditor::editor()) {
+    EsocialDocument doc = NewEsocialDocument(*def.module);
+    doc.doc.setEncoding("UTF-8");
+    buildDocument(def, doc, g.lookup());
+    return doc.doc.saveToString();
+}
+
+}  // namespace
+
+TEST(BindingTables, TestEditorTableIsSound) {
+    EXPECT_EQ(validateFieldTable(testeditor::editor()), std::vector<std::string>{});
+}
+
+TEST(BindingTables, BrokenRowsAreReported) {
+    struct Case { FieldRow row; const char* expect; } cases[] = {
+        {{FieldRow::Write, "ValueListEditor2", "TpAmb", 'N', 1, "ideEvento/tpAmbx", ValueKind::ShortInt}, "has no child element \"tpAmbx\""},
+        {{FieldRow::Write, "ValueListEditor2", "TpAmb", 'N', 1, "ideEvento/tpAmb", ValueKind::Integer}, "value kind Integer but the class declares ShortInt"},
+        {{FieldRow::Write, "ValueListEditor2", "TpAmb", 'N', 1, "ideEventoo/tpAmb", ValueKind::ShortInt}, "has no child element \"ideEventoo\""},
+        {{FieldRow::Write, "ValueListEditor2", "Nada", 'N', 1, "ideEvento/tpAmb", ValueKind::ShortInt}, "has no row \"Nada\""},
+        {{FieldRow::Write, "ValueListEditor99", "TpAmb", 'N', 1, "ideEvento/tpAmb", ValueKind::ShortInt}, "the form has no grid ValueListEditor99"},
+        {{FieldRow::Write, "ValueListEditor5", "TpDep", 'C', 2, "trabalhador/dependente/tpDep", ValueKind::Text}, "is repeated: write it as \"dependente[]\""},
+        {{FieldRow::Write, "ValueListEditor3", "NmTrab", 'C', 2, "trabalhador[]/nmTrab", ValueKind::Text}, "is not repeated"},
+        {{FieldRow::Write, "ValueListEditor3", "NmTrab", 'C', 2, "trabalhador", ValueKind::Text}, "is a group, not a simple value"},
+        {{FieldRow::Write, "ValueListEditor3", "NmTrab", 'C', 2, "@Idx", ValueKind::Text}, "has no attribute \"Idx\""},
+        {{FieldRow::Write, "ValueListEditor3", "NmTrab", 'C', 2, "trabalhador//nmTrab", ValueKind::Text}, "bad path"},
+        {{FieldRow::AddItem, "", "", 'C', -1, "trabalhador/nascimento", ValueKind::Text}, "is not a repeated child"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expect);
+        EditorDef def = testeditor::editor();
+        def.fields = {c.row};
+        auto problems = validateFieldTable(def);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(c.expect), std::string::npos) << problems[0];
+    }
+    // An item written before any AddItem of its list.
+    EditorDef def = testeditor::editor();
+    def.fields = {{FieldRow::Write, "ValueListEditor5", "TpDep", 'C', 2, "trabalhador/dependente[]/tpDep", ValueKind::Text}};
+    auto problems = validateFieldTable(def);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("no AddItem opens an item"), std::string::npos);
+}
+
+TEST(BindingRuntime, NewDocumentAndCreationOrder) {
+    EsocialDocument d = NewEsocialDocument(testeditor::module());
+    d.doc.setEncoding("UTF-8");
+    EXPECT_EQ(d.doc.saveToString(), std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<eSocial xmlns=\"") +
+                                        testeditor::kNamespace + "\"/>\n");
+    Element evt = d.message();
+    evt.get("trabalhador").setText("nmTrab", "A");
+    evt.get("ideEvento").setInt("tpAmb", -1);
+    EXPECT_EQ(evt.getAttr("Id"), "");                      // added empty
+    EXPECT_THROW(evt.get("ideEvento").getInt("indRetif"), xml::XmlError);   // added empty, then fails
+    EXPECT_EQ(d.doc.saveToString(), kRootOpen +
+                                        "<evtTeste Id=\"\"><trabalhador><nmTrab>A</nmTrab></trabalhador>"
+                                        "<ideEvento><tpAmb>-1</tpAmb><indRetif/></ideEvento></evtTeste></eSocial>\n");
+    EXPECT_EQ(evt.get("ideEvento").getInt("tpAmb"), -1);
+    EXPECT_NE(err([&] { evt.get("nada"); }).find("TXMLEvtTeste has no child \"nada\""), std::string::npos);
+    EXPECT_THROW(evt.get("ideEvento").setText("tpAmb", "1"), BindingError);   // not a text child
+}
+
+TEST(BindingRuntime, ValueKindsAndRanges) {
+    struct Case { ValueKind kind; const char* in; const char* out; } cases[] = {
+        {ValueKind::Text, "0010", "0010"},
+        {ValueKind::ShortInt, "-128", "-128"}, {ValueKind::ShortInt, "127", "127"},
+        {ValueKind::ShortInt, "058", "58"}, {ValueKind::ShortInt, "200", nullptr},
+        {ValueKind::ShortInt, "-129", nullptr}, {ValueKind::ShortInt, "1552", nullptr},
+        {ValueKind::Byte, "255", "255"}, {ValueKind::Byte, "256", nullptr}, {ValueKind::Byte, "-1", nullptr},
+        {ValueKind::Integer, "2147483647", "2147483647"}, {ValueKind::Integer, "-2147483648", "-2147483648"},
+        {ValueKind::Integer, "2147483648", nullptr}, {ValueKind::Integer, "1.5", nullptr},
+        {ValueKind::Integer, "", nullptr}, {ValueKind::Integer, "12a", nullptr},
+        {ValueKind::LongWord, "4294967295", "4294967295"}, {ValueKind::LongWord, "4294967296", nullptr},
+        {ValueKind::LongWord, "-1", nullptr},
+        {ValueKind::Boolean, "TRUE", "true"}, {ValueKind::Boolean, "false", "false"},
+        {ValueKind::Boolean, "0", "false"}, {ValueKind::Boolean, "2", "true"}, {ValueKind::Boolean, "sim", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(valueKindName(c.kind)) + " " + c.in);
+        if (c.out)
+            EXPECT_EQ(storedText(c.kind, c.in), c.out);
+        else
+            EXPECT_THROW(storedText(c.kind, c.in), xml::XmlError);
+    }
+    EsocialDocument d = NewEsocialDocument(testeditor::module());
+    Element ide = d.message().get("ideEvento");
+    EXPECT_NE(err([&] { ide.setInt("tpAmb", 200); }).find("out of range for ShortInt"), std::string::npos);
+    EXPECT_TRUE(ide.node().findChild("tpAmb").isNull());   // nothing wrapped into it
+    Element info = d.message().get("info");
+    info.setInt("qtd", 4294967295LL);
+    EXPECT_EQ(info.getInt("qtd"), 4294967295LL);
+    info.node().child("qtd").setText("4294967297");           // read back: low 32 bits
+    EXPECT_EQ(info.getInt("qtd"), 1);
+}
+
+TEST(BindingRuntime, ListsAddInsertItem) {
+    EsocialDocument d = NewEsocialDocument(testeditor::module());
+    Element trab = d.message().get("trabalhador");
+    List deps = trab.list("dependente");
+    EXPECT_EQ(deps.count(), 0);
+    EXPECT_EQ(err([&] { deps.item(0); }), "List index out of bounds (0)");
+    deps.add().setText("nmDep", "A");
+    trab.get("contato").setText("email", "x@y");
+    deps.add().setText("nmDep", "B");                 // after contato
+    deps.insert(0).setText("nmDep", "Z");
+    EXPECT_EQ(deps.count(), 3);
+    EXPECT_EQ(deps.item(0).getText("nmDep"), "Z");
+    EXPECT_EQ(deps.item(2).getText("nmDep"), "B");
+    EXPECT_EQ(err([&] { deps.item(3); }), "List index out of bounds (3)");
+    EXPECT_EQ(deps.item(1).type()->cls, "TXMLTDependente");
+    EXPECT_NE(d.doc.saveToString().find("<trabalhador><dependente><nmDep>Z</nmDep></dependente><dependente>"
+                                        "<nmDep>A</nmDep></dependente><contato><email>x@y</email></contato>"
+                                        "<dependente><nmDep>B</nmDep></dependente></trabalhador>"),
+              std::string::npos);
+    EXPECT_THROW(trab.list("nmTrab"), BindingError);
+}
+
+TEST(BindingRuntime, LoadChecksRootNameAndNamespace) {
+    char dir[] = "/tmp/binding-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string base = dir;
+    auto load = [&](const std::string& body) {
+        xml::writeFileAtomically(base + "/f.xml", body);
+        return LoadEsocialDocument(testeditor::module(), base + "/f.xml");
+    };
+    EXPECT_NO_THROW(load(std::string("<eSocial xmlns='") + testeditor::kNamespace + "'><evtTeste/></eSocial>"));
+    EXPECT_THROW(load("<eSocial xmlns='http://example.invalid/schema/evt/evtOutro/v1'/>"), xml::XmlError);
+    EXPECT_THROW(load(std::string("<outro xmlns='") + testeditor::kNamespace + "'/>"), xml::XmlError);
+    EXPECT_THROW(load("<eSocial/>"), xml::XmlError);
+    EXPECT_THROW(load("<eSocial"), xml::XmlError);
+    EXPECT_THROW(LoadEsocialDocument(testeditor::module(), base + "/none.xml"), xml::XmlError);
+    std::filesystem::remove_all(base);
+}
+
+TEST(BindingEngine, BuildsTheInitialValues) {
+    Grids g(testeditor::editor());
+    EXPECT_EQ(build(g), kRootOpen +
+                            "<evtTeste Id=\"ID1234\"><ideEvento><indRetif>1</indRetif><tpAmb>2</tpAmb></ideEvento>"
+                            "<trabalhador><cpfTrab>12345678909</cpfTrab><nmTrab>Jose da Silva</nmTrab>"
+                            "<nascimento><dtNascto>1980-01-31</dtNascto><codMunic>2927408</codMunic></nascimento>"
+                            "</trabalhador><info><qtd>3</qtd><valor>1500.50</valor></info></evtTeste></eSocial>\n");
+    // Cleaned values are visible in the grids.
+    EXPECT_EQ(g["ValueListEditor3"].value("NmTrab"), "Jose da Silva");
+    EXPECT_EQ(g["ValueListEditor8"].value("Valor"), "1500.50");
+}
+
+TEST(BindingEngine, EmptyGridsWriteNoElementAtAll) {
+    Grids g(testeditor::editor());
+    g.clearAll();
+    EXPECT_EQ(build(g), std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<eSocial xmlns=\"") +
+                            testeditor::kNamespace + "\"/>\n");
+}
+
+TEST(BindingEngine, ItemsComeIntoBeingOnlyWithAValue) {
+    Grids g(testeditor::editor());
+    g.clearAll();
+    g["ValueListEditor6"].setValue("NmDep", "Maria");
+    g["ValueListEditor7"].setValue("Email", "a@b");
+    EXPECT_EQ(build(g), kRootOpen +
+                            "<evtTeste><trabalhador><dependente><nmDep>Maria</nmDep></dependente>"
+                            "<contato><email>a@b</email></contato></trabalhador></evtTeste></eSocial>\n");
+    g["ValueListEditor5"].setValue("TpDep", "1");
+    EXPECT_EQ(build(g), kRootOpen +
+                            "<evtTeste><trabalhador><dependente><tpDep>1</tpDep></dependente>"
+                            "<dependente><nmDep>Maria</nmDep></dependente>"
+                            "<contato><email>a@b</email></contato></trabalhador></evtTeste></eSocial>\n");
+}
+
+TEST(BindingEngine, ConversionFailureStopsBeforeCreatingTheField) {
+    Grids g(testeditor::editor());
+    g["ValueListEditor4"].setValue("CodMunic", "1.5");
+    EsocialDocument doc = NewEsocialDocument(testeditor::module());
+    EXPECT_THROW(buildDocument(testeditor::editor(), doc, g.lookup()), xml::XmlError);
+    const std::string xml = doc.doc.saveToString();
+    EXPECT_NE(xml.find("<dtNascto>1980-01-31</dtNascto></nascimento>"), std::string::npos);
+    EXPECT_EQ(xml.find("codMunic"), std::string::npos);
+    EXPECT_EQ(xml.find("info"), std::string::npos);
+}
+
+TEST(BindingEngine, OutOfRangeNumbersFailInsteadOfWrapping) {
+    Grids g(testeditor::editor());
+    g.clearAll();
+    g["ValueListEditor2"].setValue("TpAmb", "200");
+    EsocialDocument doc = NewEsocialDocument(testeditor::module());
+    EXPECT_THROW(buildDocument(testeditor::editor(), doc, g.lookup()), xml::XmlError);
+    // Nothing of the group was created for the value that failed.
+    EXPECT_EQ(doc.doc.saveToString().find("ideEvento"), std::string::npos);
+    g["ValueListEditor2"].setValue("TpAmb", "");
+    g["ValueListEditor8"].setValue("Qtd", "4294967296");
+    EXPECT_THROW(buildDocument(testeditor::editor(), doc, g.lookup()), xml::XmlError);
+}
+
+TEST(BindingEngine, LongValuesAreKeptWhole) {
+    Grids g(testeditor::editor());
+    const QString obs = QString(600, QLatin1Char('x'));
+    g["ValueListEditor8"].setValue("Obs", obs);
+    EXPECT_NE(build(g).find("<obs>" + obs.toStdString() + "</obs>"), std::string::npos);
+}
+
+TEST(BindingEngine, RefillPutsLoadedValuesBackAndKeepsAbsentRows) {
+    Grids g(testeditor::editor());
+    g["ValueListEditor6"].setValue("NmDep", "Maria");
+    g["ValueListEditor5"].setValue("TpDep", "2");
+    EsocialDocument doc = NewEsocialDocument(testeditor::module());
+    buildDocument(testeditor::editor(), doc, g.lookup());
+
+    Grids other(testeditor::editor());
+    other.clearAll();
+    other["ValueListEditor2"].setValue("NrRecibo", "typed");   // absent in the file: kept
+    other["ValueListEditor7"].setValue("Email", "kept@x");
+    refillGrids(testeditor::editor(), doc, other.lookup());
+    EXPECT_EQ(other["ValueListEditor1"].value("Id"), "ID1234");
+    EXPECT_EQ(other["ValueListEditor2"].value("IndRetif"), "1");
+    EXPECT_EQ(other["ValueListEditor2"].value("NrRecibo"), "typed");
+    EXPECT_EQ(other["ValueListEditor3"].value("NmTrab"), "Jose da Silva");
+    EXPECT_EQ(other["ValueListEditor4"].value("CodMunic"), "2927408");
+    EXPECT_EQ(other["ValueListEditor5"].value("TpDep"), "2");
+    EXPECT_EQ(other["ValueListEditor6"].value("NmDep"), "Maria");
+    EXPECT_EQ(other["ValueListEditor7"].value("Email"), "kept@x");
+    EXPECT_EQ(other["ValueListEditor8"].value("Valor"), "1500.50");
+    // The document was not touched, and building again gives the same document.
+    const std::string before = doc.doc.saveToString();
+    refillGrids(testeditor::editor(), doc, other.lookup());
+    EXPECT_EQ(doc.doc.saveToString(), before);
+    other["ValueListEditor2"].setValue("NrRecibo", "");
+    other["ValueListEditor7"].setValue("Email", "");
+    EXPECT_EQ(build(other), before);
+}
