@@ -1,0 +1,414 @@
+#include "XmlCodec.h"
+
+#include "CharsetRegistry.h"
+#include "XmlErrors.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace esocial::engine {
+
+namespace {
+
+constexpr int64_t kWindowSize = 4096;
+constexpr int64_t kWindowKeep = 256;
+constexpr int64_t kWindowSlide = kWindowSize - kWindowKeep;
+
+bool IsHigh(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLow(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+// ---- TElXMLCodec ----
+
+TElXMLCodec::TElXMLCodec() : window_(kWindowSize) {}
+
+TElXMLCodec::~TElXMLCodec() {
+    try {
+        Flush();
+    } catch (...) {
+        // Destruction must not throw; a writer that cares calls Flush itself first.
+    }
+    buffered_.SetInner(nullptr);
+    owned_.reset();
+}
+
+void TElXMLCodec::SetCharset(const std::string& name) {
+    charset_ = CreateCharsetByName(name);
+    charset_->SetBuffer(&buffer_);
+}
+
+std::string TElXMLCodec::GetEncodingName() { return charset_->GetName(); }
+
+bool TElXMLCodec::EndOfStream() { return insideCharacter_ < 0 && buffered_.AtEnd(); }
+
+int64_t TElXMLCodec::GetPosition() {
+    return insideCharacter_ >= 0 ? insideCharacter_ : buffered_.Seek(0, TSeekOrigin::soCurrent);
+}
+
+void TElXMLCodec::SetPosition(int64_t position) {
+    const auto it = lowHalves_.find(position);
+    if (it != lowHalves_.end()) {
+        insideCharacter_ = position;
+        buffered_.Seek(it->second.next, TSeekOrigin::soBeginning);
+        return;
+    }
+    insideCharacter_ = -1;
+    buffered_.Seek(position, TSeekOrigin::soBeginning);
+}
+
+int64_t TElXMLCodec::GetSize() { return buffered_.GetSize(); }
+
+void TElXMLCodec::SetSize(int64_t size) { buffered_.SetSize(size); }
+
+void TElXMLCodec::SetStream(TElStream* stream) {
+    buffered_.Flush();
+    if (owned_ != nullptr && owned_.get() != stream) owned_.reset();
+    if (owned_ != nullptr) owned_.release();  // the same stream given again by reference
+    stream_ = stream;
+    buffered_.SetInner(stream);
+    buffer_.Clear();
+    lowHalves_.clear();
+    insideCharacter_ = -1;
+    ResetWindow(0);
+}
+
+void TElXMLCodec::SetStream(std::unique_ptr<TElStream> stream) {
+    TElStream* raw = stream.get();
+    SetStream(raw);
+    owned_ = std::move(stream);
+}
+
+void TElXMLCodec::ResetWindow(int64_t start) {
+    windowStart_ = start;
+    std::fill(window_.begin(), window_.end(), WindowEntry{});
+}
+
+void TElXMLCodec::StoreInWindow(int64_t position, char16_t unit, int64_t next) {
+    if (position < windowStart_ || position >= windowStart_ + kWindowSize + kWindowKeep) {
+        ResetWindow(position);
+    } else if (position >= windowStart_ + kWindowSize) {
+        // Slide forward, keeping the last entries.
+        std::move(window_.begin() + kWindowSlide, window_.end(), window_.begin());
+        std::fill(window_.begin() + kWindowKeep, window_.end(), WindowEntry{});
+        windowStart_ += kWindowSlide;
+    }
+    window_[static_cast<size_t>(position - windowStart_)] = {unit, next};
+}
+
+void TElXMLCodec::DecodeError(int64_t at, bool atEnd) {
+    buffered_.Seek(at, TSeekOrigin::soBeginning);
+    throw EElXMLEncodingError(atEnd ? kMsgCodecUnexpectedEof : kMsgInvalidChar);
+}
+
+TPlCodePoint TElXMLCodec::DecodeOne(int64_t& consumedTo) {
+    const int64_t start = buffered_.Seek(0, TSeekOrigin::soCurrent);
+    buffer_.Clear();
+    TPlCodePoint cp = kNoCharacter;
+    const int n = charset_->ConvertToUCS(buffered_, cp);
+    if (n <= 0) {
+        const bool pulledNothing = buffer_.Size() == 0;
+        const bool atEnd = buffered_.AtEnd();
+        buffer_.Clear();
+        DecodeError(start, atEnd && (pulledNothing || charset_->FailedAtEndOfStream()));
+    }
+    // Bytes the set looked at but did not use go back to the stream.
+    consumedTo = start + n;
+    buffered_.Seek(consumedTo, TSeekOrigin::soBeginning);
+    buffer_.Clear();
+    return cp;
+}
+
+char16_t TElXMLCodec::ReadChar() {
+    if (insideCharacter_ >= 0) {
+        const auto it = lowHalves_.find(insideCharacter_);
+        insideCharacter_ = -1;
+        if (it != lowHalves_.end()) {
+            buffered_.Seek(it->second.next, TSeekOrigin::soBeginning);
+            return it->second.unit;
+        }
+    }
+    for (;;) {
+        const int64_t p = buffered_.Seek(0, TSeekOrigin::soCurrent);
+        if (p >= windowStart_ && p < windowStart_ + kWindowSize) {
+            const WindowEntry& e = window_[static_cast<size_t>(p - windowStart_)];
+            if (e.next >= 0) {
+                buffered_.Seek(e.next, TSeekOrigin::soBeginning);
+                if (IsHigh(e.unit) && lowHalves_.count(p + 1) != 0) insideCharacter_ = p + 1;
+                return e.unit;
+            }
+        }
+        int64_t end = p;
+        TPlCodePoint cp = DecodeOne(end);
+        if (cp == kNothing) continue;  // a byte-order mark: no character
+        if (IsHigh(cp)) {
+            // A set that delivers UTF-16 units (UTF-7): the low unit must follow.
+            int64_t end2 = end;
+            const TPlCodePoint low = DecodeOne(end2);
+            if (!IsLow(low)) DecodeError(p, false);
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            end = end2;
+        } else if (IsLow(cp) || cp > 0x10FFFF) {
+            DecodeError(p, false);
+        }
+        if (cp < 0x10000) {
+            StoreInWindow(p, static_cast<char16_t>(cp), end);
+            return static_cast<char16_t>(cp);
+        }
+        // Two units; the low one is found at the position just inside the character.
+        if (end - p < 2) DecodeError(p, false);
+        const uint32_t v = cp - 0x10000;
+        const auto high = static_cast<char16_t>(0xD800 + (v >> 10));
+        const auto low = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+        lowHalves_[p + 1] = {low, end};
+        insideCharacter_ = p + 1;
+        StoreInWindow(p, high, end);
+        return high;
+    }
+}
+
+void TElXMLCodec::WriteCodePoint(TPlCodePoint cp) {
+    if (charset_->ConvertFromUCS(cp) < 0) charset_->WriteDefaultCharacter();
+}
+
+void TElXMLCodec::WriteChar(char16_t unit) {
+    writing_ = true;
+    if (pendingHigh_ != 0) {
+        const char16_t high = pendingHigh_;
+        pendingHigh_ = 0;
+        if (IsLow(unit)) {
+            WriteCodePoint(0x10000 + ((static_cast<uint32_t>(high) - 0xD800) << 10) + (unit - 0xDC00u));
+            buffer_.FlushTo(buffered_);
+            return;
+        }
+        charset_->WriteDefaultCharacter();  // a high surrogate without its partner
+    }
+    if (IsHigh(unit)) {
+        pendingHigh_ = unit;
+    } else if (IsLow(unit)) {
+        charset_->WriteDefaultCharacter();
+    } else {
+        WriteCodePoint(unit);
+    }
+    buffer_.FlushTo(buffered_);
+}
+
+void TElXMLCodec::WriteString(std::u16string_view text) {
+    for (char16_t u : text) WriteChar(u);
+}
+
+void TElXMLCodec::WriteStart() {
+    writing_ = true;
+    buffer_.Clear();
+    charset_->ResetState();
+    if (writeBOM_) charset_->WriteByteOrderMark();
+    charset_->WriteHeader();
+    buffer_.FlushTo(buffered_);
+}
+
+void TElXMLCodec::Flush() {
+    if (charset_ != nullptr && writing_) {
+        if (pendingHigh_ != 0) {
+            pendingHigh_ = 0;
+            charset_->WriteDefaultCharacter();
+        }
+        charset_->WriteFinish();
+        buffer_.FlushTo(buffered_);
+    }
+    buffered_.Flush();
+}
+
+void TransferCodecStream(TElXMLCodec& source, TElXMLCodec& target) {
+    source.buffered_.Flush();
+    const int64_t position = source.buffered_.Seek(0, TSeekOrigin::soCurrent);
+    TElStream* stream = source.stream_;
+    std::unique_ptr<TElStream> owned = std::move(source.owned_);
+    source.SetStream(static_cast<TElStream*>(nullptr));
+    if (owned != nullptr)
+        target.SetStream(std::move(owned));
+    else
+        target.SetStream(stream);
+    target.buffered_.Seek(position, TSeekOrigin::soBeginning);
+}
+
+// ---- subclasses ----
+
+TElXML8BitCodec::TElXML8BitCodec(const std::string& charsetName) {
+    SetCharset(charsetName.empty() ? GetSystemCharsetName() : charsetName);
+}
+
+TElXMLUTF8Codec::TElXMLUTF8Codec() { SetCharset("utf-8"); }
+
+TElXMLUnicodeCodec::TElXMLUnicodeCodec(bool bigEndian) : bigEndian_(bigEndian) {
+    SetCharset(bigEndian ? "utf-16be" : "utf-16");
+}
+
+void TElXMLUnicodeCodec::SetBigEndian(bool bigEndian) {
+    if (bigEndian == bigEndian_) return;
+    bigEndian_ = bigEndian;
+    SetCharset(bigEndian ? "utf-16be" : "utf-16");
+}
+
+TElXMLUTF32Codec::TElXMLUTF32Codec(bool bigEndian) { SetCharset(bigEndian ? "utf-32be" : "utf-32"); }
+
+TElXMLStringCodec::TElXMLStringCodec() { SetCharset("utf-16"); }
+
+void TElXMLStringCodec::SetText(std::u16string text) {
+    text_ = std::move(text);
+    length_ = static_cast<int64_t>(text_.size());
+}
+
+std::u16string TElXMLStringCodec::GetText() const {
+    return text_.substr(0, static_cast<size_t>(std::clamp<int64_t>(length_, 0, static_cast<int64_t>(text_.size()))));
+}
+
+void TElXMLStringCodec::SetSize(int64_t size) {
+    length_ = std::max<int64_t>(size, 0);
+    if (length_ > static_cast<int64_t>(text_.size())) text_.resize(static_cast<size_t>(length_));
+}
+
+char16_t TElXMLStringCodec::ReadChar() {
+    if (position_ < 0 || position_ >= length_) throw EElXMLEncodingError(kMsgStringCodecUnexpectedEof);
+    return text_[static_cast<size_t>(position_++)];
+}
+
+void TElXMLStringCodec::WriteChar(char16_t unit) {
+    if (position_ < 0) return;
+    if (position_ >= static_cast<int64_t>(text_.size())) {
+        const int64_t grown = text_.empty() ? 1024 : static_cast<int64_t>(text_.size()) * 2;
+        text_.resize(static_cast<size_t>(std::max(grown, position_ + 1)));
+    }
+    text_[static_cast<size_t>(position_++)] = unit;
+    length_ = position_;
+}
+
+// ---- codec choice ----
+
+namespace {
+
+struct Choice {
+    TElXMLCodecPtr codec;
+    int skip = 0;
+};
+
+Choice ChooseCodec(const uint8_t* b, int64_t got, const std::string& encodingName) {
+    auto has = [&](std::initializer_list<int> bytes) {
+        if (got < static_cast<int64_t>(bytes.size())) return false;
+        int i = 0;
+        for (int v : bytes)
+            if (b[i++] != v) return false;
+        return true;
+    };
+    Choice c;
+    auto byMark = [&](TElXMLCodecPtr codec, int skip, TElXMLCodecOrigin origin) {
+        c.codec = std::move(codec);
+        c.skip = skip;
+        c.codec->SetOrigin(origin);
+    };
+    if (has({0xFF, 0xFE, 0x00, 0x00}))
+        byMark(std::make_unique<TElXMLUTF32Codec>(false), 4, TElXMLCodecOrigin::ByteOrderMark);
+    else if (has({0x00, 0x00, 0xFE, 0xFF}))
+        byMark(std::make_unique<TElXMLUTF32Codec>(true), 4, TElXMLCodecOrigin::ByteOrderMark);
+    else if (has({0xFE, 0xFF}))
+        byMark(std::make_unique<TElXMLUnicodeCodec>(true), 2, TElXMLCodecOrigin::ByteOrderMark);
+    else if (has({0xFF, 0xFE}))
+        byMark(std::make_unique<TElXMLUnicodeCodec>(false), 2, TElXMLCodecOrigin::ByteOrderMark);
+    else if (has({0xEF, 0xBB, 0xBF}))
+        byMark(std::make_unique<TElXMLUTF8Codec>(), 3, TElXMLCodecOrigin::ByteOrderMark);
+    else if (has({0x00, 0x3C, 0x00, 0x3F}))
+        byMark(std::make_unique<TElXMLUnicodeCodec>(true), 0, TElXMLCodecOrigin::Pattern);
+    else if (has({0x3C, 0x00, 0x3F, 0x00}))
+        byMark(std::make_unique<TElXMLUnicodeCodec>(false), 0, TElXMLCodecOrigin::Pattern);
+    else {
+        const std::string lower = Lower(encodingName);
+        if (lower == "utf-8" || lower == "utf8")
+            c.codec = std::make_unique<TElXMLUTF8Codec>();
+        else
+            c.codec = std::make_unique<TElXML8BitCodec>(lower);
+    }
+    return c;
+}
+
+Choice ChooseForStream(TElStream& stream, const std::string& encodingName) {
+    uint8_t head[4] = {0, 0, 0, 0};
+    const int64_t start = stream.Seek(0, TSeekOrigin::soCurrent);
+    const int64_t got = stream.Read(head, 4);
+    stream.Seek(start, TSeekOrigin::soBeginning);
+    return ChooseCodec(head, got, encodingName);
+}
+
+}  // namespace
+
+TElXMLCodecPtr CreateCodecForStream(TElStream& stream, const std::string& encodingName) {
+    Choice c = ChooseForStream(stream, encodingName);
+    c.codec->SetStream(&stream);
+    c.codec->SetPosition(c.codec->GetPosition() + c.skip);
+    return std::move(c.codec);
+}
+
+TElXMLCodecPtr CreateCodecForStream(std::unique_ptr<TElStream> stream, const std::string& encodingName) {
+    Choice c = ChooseForStream(*stream, encodingName);
+    c.codec->SetStream(std::move(stream));
+    c.codec->SetPosition(c.codec->GetPosition() + c.skip);
+    return std::move(c.codec);
+}
+
+TElXMLCodecPtr CreateCodecForCodecStream(TElXMLCodec& source, const std::string& encodingName) {
+    const int64_t start = source.GetPosition();
+    uint8_t head[4] = {0, 0, 0, 0};
+    int64_t got = 0;
+    if (TElStream* s = source.Stream()) {
+        source.Flush();
+        const int64_t saved = s->Seek(0, TSeekOrigin::soCurrent);
+        s->Seek(start, TSeekOrigin::soBeginning);
+        got = s->Read(head, 4);
+        s->Seek(saved, TSeekOrigin::soBeginning);
+    }
+    Choice c = ChooseCodec(head, got, encodingName);
+    TransferCodecStream(source, *c.codec);
+    c.codec->SetPosition(start + c.skip);
+    return std::move(c.codec);
+}
+
+TElXMLCodecPtr CreateCodecForEncoding(const std::string& encodingName) {
+    const std::string lower = Lower(encodingName);
+    if (lower == "utf-8" || lower == "utf8") return std::make_unique<TElXMLUTF8Codec>();
+    if (lower == "utf-16" || lower == "utf-16le" || lower == "utf16" || lower == "utf16le")
+        return std::make_unique<TElXMLUnicodeCodec>(false);
+    if (lower == "utf-16be" || lower == "utf16be") return std::make_unique<TElXMLUnicodeCodec>(true);
+    return std::make_unique<TElXML8BitCodec>(encodingName);
+}
+
+TElXMLCodecPtr SwitchCodecForDeclaration(TElXMLCodec& current, const std::string& declaredEncoding) {
+    const std::string declared = Upper(declaredEncoding);
+    const std::string canonical = IsKnownCharsetName(declaredEncoding) ? GetCanonicalCharsetName(declaredEncoding) : "";
+    const std::string mine = current.Charset().GetName();
+    if (current.Origin() == TElXMLCodecOrigin::ByteOrderMark) {
+        bool same = false;
+        if (mine == "utf-8") same = canonical == "utf-8";
+        if (mine == "utf-16") same = canonical == "utf-16";
+        if (mine == "utf-16BE") same = canonical == "utf-16BE" || declared == "UTF-16";
+        if (mine == "utf-32") same = canonical == "utf-32";
+        if (mine == "utf-32BE") same = canonical == "utf-32BE" || declared == "UTF-32";
+        if (!same)
+            throw EElXMLEncodingError("Encoding \"" + declaredEncoding + "\" contradicts the byte-order mark");
+        return nullptr;
+    }
+    if (current.Origin() == TElXMLCodecOrigin::Pattern && (canonical == "utf-16" || canonical == "utf-16BE"))
+        return nullptr;  // UTF-16 found from "<?" already, in the right byte order
+    TElXMLCodecPtr codec = CreateCodecForEncoding(declaredEncoding);
+    TransferCodecStream(current, *codec);
+    return codec;
+}
+
+}  // namespace esocial::engine
