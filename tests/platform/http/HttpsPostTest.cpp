@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace esocial::http;
 using namespace esocial::testing;
@@ -16,12 +17,9 @@ protected:
     static void SetUpTestSuite() {
         // Nothing may leave 127.0.0.1, whatever proxy the machine has.
         for (const char *v : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) ::unsetenv(v);
-        pki_ = new TestPki();
+        pki_ = std::make_unique<TestPki>();
     }
-    static void TearDownTestSuite() {
-        delete pki_;
-        pki_ = nullptr;
-    }
+    static void TearDownTestSuite() { pki_.reset(); }
 
     PostRequest request(const MockEsocialServer &server, const std::string &path = "/servico") const {
         PostRequest r;
@@ -39,9 +37,8 @@ protected:
         s.extraCaFile = pki_->caFile();
         return s;
     }
-    static TestPki *pki_;
+    inline static std::unique_ptr<TestPki> pki_;
 };
-TestPki *HttpsPostTest::pki_ = nullptr;
 
 TEST_F(HttpsPostTest, PostsWithClientCertificateAndHeaders) {
     MockEsocialServer server(*pki_);

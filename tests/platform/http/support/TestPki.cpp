@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace esocial::testing {
@@ -110,10 +112,25 @@ void writeFile(const std::string &path, const std::string &data, unsigned mode) 
     ::close(fd);
 }
 
-TestPki::TestPki() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "esocial-pki-XXXXXX").string();
+std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TempFolder::TempFolder(const std::string &prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    folder_ = tmpl;
+    path_ = tmpl;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+TestPki::TestPki() {
     ca = issue("Autoridade Certificadora de Teste", nullptr, true, "", -1, 3650, "Teste");
     server = issue("127.0.0.1", &ca, false, "127.0.0.1", -1, 365);
     client = issue("EMPRESA TESTE LTDA:12345678000199", &ca, false, "", -1, 365, "Empresa Teste");
@@ -122,14 +139,9 @@ TestPki::TestPki() {
     otherHostServer = issue("outro-servidor.invalid", &ca, false, "", -1, 365);
     writeFile(caFile(), toPem(ca.cert.get()), 0644);
     std::filesystem::create_directories(storeFolder());
-    ::chmod((folder_ + "/store").c_str(), 0700);
+    ::chmod((folder_ / "store").c_str(), 0700);
     ::chmod(storeFolder().c_str(), 0700);
     writeFile(storeFolder() + "/01-empresa.pem", toPem(client.cert.get()) + toPem(client.key.get()), 0600);
-}
-
-TestPki::~TestPki() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
 }
 
 }  // namespace esocial::testing

@@ -34,23 +34,38 @@ std::string toPem(EVP_PKEY *key);
 std::string sha256Hex(X509 *cert);
 void writeFile(const std::string &path, const std::string &data, unsigned mode);
 
+std::string readFile(const std::string &path);
+
+// A private temporary folder, removed with everything in it when the object goes.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string &prefix = "esocial-test");
+    ~TempFolder();
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+    const std::string &path() const { return path_; }
+    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
 class TestPki {
 public:
     TestPki();
-    ~TestPki();
     TestPki(const TestPki &) = delete;
     TestPki &operator=(const TestPki &) = delete;
 
-    const std::string &folder() const { return folder_; }
-    std::string caFile() const { return folder_ + "/ca.pem"; }               // the trusted test CA
-    std::string storeFolder() const { return folder_ + "/store/MY"; }        // mode 0700, one entry
+    const std::string &folder() const { return folder_.path(); }
+    std::string caFile() const { return folder_ / "ca.pem"; }            // the trusted test CA
+    std::string storeFolder() const { return folder_ / "store/MY"; }     // mode 0700, one entry
 
     Issued ca, server, client;        // client: in the store
     Issued unknownCa, unknownServer;  // a server certificate nobody trusts
     Issued otherHostServer;           // trusted CA, but issued for another host name
 
 private:
-    std::string folder_;
+    TempFolder folder_{"esocial-pki"};
 };
 
 }  // namespace esocial::testing

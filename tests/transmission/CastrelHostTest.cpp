@@ -1,0 +1,387 @@
+// libcastrel.so as a host program sees it: a C program loads it with dlopen and calls the
+// exports, against mock eSocial servers on 127.0.0.1 that demand a client certificate.
+#include "MockEsocialServer.h"
+#include "PkiFixture.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace esocial::testing;
+
+namespace {
+
+const std::string kErr = "-1 ERRO: Exception disparada durante transmissão. Mensagem: ";
+const std::string kTipo = "-3 ERRO: Valor do parâmetro iTipo desconhecido pela Castrel.dll";
+const std::string kNoCert = "ATENÇÃO: Nenhum certificado selecionado. O procedimento foi cancelado.";
+const std::string kBom = "\xEF\xBB\xBF";
+
+const std::string kLot =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<eSocial xmlns=\"http://www.esocial.gov.br/schema/lote/eventos/envio/v1_1_1\">\n"
+    "  <envioLoteEventos grupo=\"1\"><ideEmpregador><tpInsc>1</tpInsc><nrInsc>12345678</nrInsc></ideEmpregador>"
+    "<eventos><evento Id=\"ID1\"><eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01\">"
+    "<evtTSVInicio Id=\"ID1\"><nmTrab>José Conceição</nmTrab></evtTSVInicio></eSocial></evento></eventos>"
+    "</envioLoteEventos>\n</eSocial>\n";
+const std::string kQuery =
+    "<eSocial xmlns=\"http://www.esocial.gov.br/schema/lote/eventos/envio/consulta/retornoProcessamento/v1_0_0\">"
+    "<consultaLoteEventos><protocoloEnvio>1.2.201712.0000000000000000001</protocoloEnvio></consultaLoteEventos>"
+    "</eSocial>";
+
+const char *kSendPath = "/servicos/empregador/enviarloteeventos/WsEnviarLoteEventos.svc";
+const char *kQueryPath = "/servicos/empregador/consultarloteeventos/WsConsultarLoteEventos.svc";
+
+void writeText(const fs::path &p, const std::string &text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string lowerHex(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// The element path of the request body, checked with XPath on a real parse.
+bool bodyHas(const std::string &body, const std::string &xpath, const std::string &serviceNs) {
+    xmlDocPtr doc = xmlReadMemory(body.data(), static_cast<int>(body.size()), nullptr, nullptr, XML_PARSE_NONET);
+    if (!doc) return false;
+    xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+    xmlXPathRegisterNs(ctx, BAD_CAST "soap", BAD_CAST "http://schemas.xmlsoap.org/soap/envelope/");
+    xmlXPathRegisterNs(ctx, BAD_CAST "svc", BAD_CAST serviceNs.c_str());
+    xmlXPathRegisterNs(ctx, BAD_CAST "lot", BAD_CAST "http://www.esocial.gov.br/schema/lote/eventos/envio/v1_1_1");
+    xmlXPathRegisterNs(ctx, BAD_CAST "qry",
+                       BAD_CAST "http://www.esocial.gov.br/schema/lote/eventos/envio/consulta/retornoProcessamento/v1_0_0");
+    xmlXPathObjectPtr r = xmlXPathEvalExpression(BAD_CAST xpath.c_str(), ctx);
+    bool found = r && r->nodesetval && r->nodesetval->nodeNr == 1;
+    xmlXPathFreeObject(r);
+    xmlXPathFreeContext(ctx);
+    xmlFreeDoc(doc);
+    return found;
+}
+
+struct HostRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class CastrelHost : public PkiTest {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir_ / "home");
+        fs::create_directories(dir_ / "config" / "esocial");
+        writeText(dir_ / "lote.xml", kLot);
+        writeText(dir_ / "consulta.xml", kQuery);
+        prodSend_ = std::make_unique<MockEsocialServer>(*pki_);
+        prodQuery_ = std::make_unique<MockEsocialServer>(*pki_);
+        restricted_ = std::make_unique<MockEsocialServer>(*pki_);
+        env_ = {
+            {"PATH", "/usr/bin:/bin"},
+            {"HOME", (dir_ / "home").string()},
+            {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+            {"XDG_DATA_HOME", (dir_ / "data").string()},
+            {"XDG_RUNTIME_DIR", dir_.string()},
+            {"QT_QPA_PLATFORM", "offscreen"},
+            {"ESOCIAL_CERT_STORE", pki_->storeFolder()},
+            {"ESOCIAL_CA_FILE", pki_->caFile()},
+            {"ESOCIAL_URL_ENVIO_PRODUCAO", prodSend_->baseUrl()},
+            {"ESOCIAL_URL_CONSULTA_PRODUCAO", prodQuery_->baseUrl() + "/"},
+            {"ESOCIAL_URL_PRODUCAO_RESTRITA", restricted_->baseUrl()},
+            {"ESOCIAL_TIMEOUT", "20"},
+        };
+        useDefaultCertificate();
+    }
+    // The default-certificate file names row 0 (the test client), so no dialog is needed.
+    void useDefaultCertificate() {
+        writeText(dir_ / "config" / "esocial" / "DefCertificado.res",
+                  "0\r\n" + lowerHex(sha256Hex(pki_->client.cert.get())) + "\r\n");
+    }
+    void forgetDefaultCertificate() { fs::remove(dir_ / "config" / "esocial" / "DefCertificado.res"); }
+
+    HostRun run(const std::vector<std::string> &args) {
+        HostRun result;
+        fs::path outFile = dir_ / "host.out", errFile = dir_ / "host.err";
+        std::vector<std::string> argStore = {ESOCIAL_BIN_DIR "/castrel_host", ESOCIAL_BIN_DIR "/libcastrel.so"};
+        argStore.insert(argStore.end(), args.begin(), args.end());
+        std::vector<std::string> envStore;
+        for (const auto &[k, v] : env_) envStore.push_back(k + "=" + v);
+        std::vector<char *> argv, envp;
+        for (auto &a : argStore) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto &e : envStore) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int o = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = readFile(outFile.string());
+        result.err = readFile(errFile.string());
+        return result;
+    }
+
+    HostRun text(const char *op, int tipo, int salvar, const char *file) {
+        return run({op, std::to_string(tipo), std::to_string(salvar), (dir_ / file).string()});
+    }
+    HostRun path(const char *op, const fs::path &xml, const fs::path &answer, int tipo, int salvar) {
+        return run({op, xml.string(), answer.string(), std::to_string(tipo), std::to_string(salvar)});
+    }
+
+    std::vector<fs::path> returnFiles() const {
+        std::vector<fs::path> found;
+        for (const auto &e : fs::directory_iterator(dir_ / "home"))
+            if (e.path().filename().string().rfind("Retorno_esocial_", 0) == 0) found.push_back(e.path());
+        return found;
+    }
+
+    int totalConnections() const { return prodSend_->connections() + prodQuery_->connections() + restricted_->connections(); }
+
+    std::unique_ptr<MockEsocialServer> prodSend_, prodQuery_, restricted_;
+    std::map<std::string, std::string> env_;
+};
+
+struct Route {
+    const char *op;      // host command
+    int tipo;
+    const char *file;
+    bool send;
+    int server;          // 0 production send, 1 production query, 2 restricted
+};
+
+TEST_F(CastrelHost, SendAndQueryReachTheRightServiceWithCertificate) {
+    const Route routes[] = {
+        {"send", 1, "lote.xml", true, 0},
+        {"query", 1, "consulta.xml", false, 1},
+        {"send", 2, "lote.xml", true, 2},
+        {"query", 2, "consulta.xml", false, 2},
+    };
+    MockEsocialServer *servers[] = {prodSend_.get(), prodQuery_.get(), restricted_.get()};
+    size_t seenBefore[3] = {0, 0, 0};
+    for (const Route &r : routes) {
+        SCOPED_TRACE(std::string(r.op) + " iTipo " + std::to_string(r.tipo));
+        HostRun h = text(r.op, r.tipo, 0, r.file);
+        ASSERT_EQ(h.status, 0) << h.err;
+        const std::string answer = r.send ? MockEsocialServer::defaultSendAnswer() : MockEsocialServer::defaultQueryAnswer();
+        EXPECT_EQ(h.out, answer + "\r\n");
+
+        MockEsocialServer &server = *servers[r.server];
+        auto seen = server.requests();
+        ASSERT_EQ(seen.size(), seenBefore[r.server] + 1);
+        ++seenBefore[r.server];
+        const RecordedRequest &req = seen.back();
+        EXPECT_EQ(req.method, "POST");
+        EXPECT_EQ(req.target, r.send ? kSendPath : kQueryPath);
+        EXPECT_EQ(req.soapAction, r.send ? kSendAction : kQueryAction);
+        EXPECT_EQ(req.contentType.rfind("text/xml", 0), 0u) << req.contentType;
+        EXPECT_EQ(req.clientSha256, sha256Hex(pki_->client.cert.get()));
+        EXPECT_NE(req.clientSubject.find("EMPRESA TESTE LTDA"), std::string::npos);
+        const std::string ns = r.send ? kSendNamespace : kQueryNamespace;
+        EXPECT_TRUE(bodyHas(req.body,
+                            r.send ? "/soap:Envelope/soap:Body/svc:EnviarLoteEventos/svc:loteEventos/lot:eSocial"
+                                   : "/soap:Envelope/soap:Body/svc:ConsultarLoteEventos/svc:consulta/qry:eSocial",
+                            ns))
+            << req.body;
+        // The message's own declaration does not travel inside the envelope.
+        EXPECT_EQ(req.body.find("<?xml", 1), std::string::npos);
+        if (r.send) {
+            EXPECT_NE(req.body.find("José Conceição"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(returnFiles().empty());
+}
+
+TEST_F(CastrelHost, FileCallsWriteTheAnswerWithByteOrderMark) {
+    const fs::path answer = dir_ / "resposta.xml";
+    writeText(answer, "resposta antiga");
+    HostRun h = path("sendpath", dir_ / "lote.xml", answer, 2, 0);
+    EXPECT_EQ(h.out, "0") << h.err;
+    EXPECT_EQ(readFile(answer.string()), kBom + MockEsocialServer::defaultSendAnswer() + "\r\n");
+
+    h = path("querypath", dir_ / "consulta.xml", answer, 1, 0);
+    EXPECT_EQ(h.out, "0") << h.err;
+    const std::string written = readFile(answer.string());
+    EXPECT_EQ(written, kBom + MockEsocialServer::defaultQueryAnswer() + "\r\n");
+    // The accented answer arrives as UTF-8 ("ação", "–").
+    EXPECT_NE(written.find("a\xC3\xA7\xC3\xA3o"), std::string::npos);
+    // The file's lines were sent joined with CR LF, a message the service parses the same way.
+    ASSERT_EQ(prodQuery_->requests().size(), 1u);
+    EXPECT_EQ(restricted_->requests().size(), 1u);
+}
+
+TEST_F(CastrelHost, SavingTheAnswerCreatesAPrivateReturnFileInHome) {
+    HostRun h = text("send", 1, 1, "lote.xml");
+    EXPECT_EQ(h.out, MockEsocialServer::defaultSendAnswer() + "\r\n");
+    h = text("send", 1, 1, "lote.xml");   // a second answer never overwrites the first
+    auto files = returnFiles();
+    ASSERT_EQ(files.size(), 2u);
+    for (const auto &f : files) {
+        EXPECT_EQ(readFile(f.string()), MockEsocialServer::defaultSendAnswer() + "\r\n");
+        struct stat st;
+        ASSERT_EQ(::stat(f.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        const std::string name = f.filename().string();
+        // Retorno_esocial_yyyy-mm-dd_hhmmss[_n].xml
+        EXPECT_TRUE(name.size() >= 37 && name[20] == '-' && name[23] == '-' && name[26] == '_') << name;
+    }
+    // Without a display the message goes to standard error.
+    EXPECT_NE(h.err.find("Arquivo de retorno salvo em " + (dir_ / "home").string()), std::string::npos) << h.err;
+}
+
+TEST_F(CastrelHost, AnswerIsReturnedEvenWhenItCannotBeSaved) {
+    env_["HOME"] = (dir_ / "nao-existe").string();
+    HostRun h = text("send", 2, 1, "lote.xml");
+    EXPECT_EQ(h.out, MockEsocialServer::defaultSendAnswer() + "\r\n");
+    EXPECT_NE(h.err.find("Não foi possível salvar o arquivo de retorno"), std::string::npos) << h.err;
+}
+
+struct Fail {
+    Behaviour behaviour;
+    std::string expectedStart;
+};
+
+TEST_F(CastrelHost, ServiceFailuresGiveTheErrorText) {
+    env_["ESOCIAL_TIMEOUT"] = "1";
+    const Fail fails[] = {
+        {Behaviour::SoapFault, kErr + MockEsocialServer::faultText()},
+        {Behaviour::Http500, kErr + "Erro HTTP 500 (Internal Server Error): Falha interna do servidor de teste"},
+        {Behaviour::Http404, kErr + "Erro HTTP 404 (Not Found)"},
+        {Behaviour::Malformed, kErr + "A resposta do servidor não é um XML válido"},
+        {Behaviour::Hang, kErr + "Tempo esgotado na comunicação com o servidor"},
+    };
+    for (const Fail &f : fails) {
+        SCOPED_TRACE(f.expectedStart);
+        restricted_->setBehaviour(f.behaviour);
+        HostRun h = text("send", 2, 1, "lote.xml");
+        EXPECT_EQ(h.out.rfind(f.expectedStart, 0), 0u) << h.out;
+        if (f.behaviour != Behaviour::Malformed && f.behaviour != Behaviour::Hang) {
+            EXPECT_EQ(h.out, f.expectedStart);
+        }
+
+        const fs::path answer = dir_ / "erro.xml";
+        h = path("querypath", dir_ / "consulta.xml", answer, 2, 0);
+        EXPECT_EQ(h.out, "-2");
+        EXPECT_EQ(readFile(answer.string()).rfind(f.expectedStart, 0), 0u);
+    }
+    EXPECT_TRUE(returnFiles().empty());   // nothing is saved for a failure
+}
+
+TEST_F(CastrelHost, ServerFromAnUnknownCaIsRefused) {
+    MockEsocialServer stranger(*pki_, MockEsocialServer::Identity::UnknownCa);
+    env_["ESOCIAL_URL_ENVIO_PRODUCAO"] = stranger.baseUrl();
+    HostRun h = text("send", 1, 0, "lote.xml");
+    EXPECT_EQ(h.out.rfind(kErr + "Falha na conexão segura (TLS) com o servidor", 0), 0u) << h.out;
+    EXPECT_TRUE(stranger.requests().empty());
+}
+
+TEST_F(CastrelHost, UnknownTipoIsRefusedWithoutRequest) {
+    for (int tipo : {0, 3, -1}) {
+        EXPECT_EQ(text("send", tipo, 1, "lote.xml").out, kTipo);
+        EXPECT_EQ(text("query", tipo, 0, "consulta.xml").out, kTipo);
+        const fs::path answer = dir_ / "tipo.xml";
+        EXPECT_EQ(path("sendpath", dir_ / "lote.xml", answer, tipo, 0).out, "-2");
+        EXPECT_EQ(readFile(answer.string()), kTipo + "\r\n");
+    }
+    EXPECT_EQ(totalConnections(), 0);
+    EXPECT_TRUE(returnFiles().empty());
+}
+
+TEST_F(CastrelHost, WithoutCertificateNothingIsSent) {
+    // No default file and no display to ask: the choice is cancelled.
+    forgetDefaultCertificate();
+    HostRun h = text("send", 1, 1, "lote.xml");
+    EXPECT_EQ(h.out, kErr + kNoCert);
+    EXPECT_NE(h.err.find(kNoCert), std::string::npos) << h.err;
+
+    // A default file whose certificate is no longer in the store asks again: cancelled too.
+    writeText(dir_ / "config" / "esocial" / "DefCertificado.res", "0\r\n" + std::string(64, 'a') + "\r\n");
+    EXPECT_EQ(text("query", 2, 0, "consulta.xml").out, kErr + kNoCert);
+
+    // A store the user cannot use (open to others) gives no certificate either.
+    fs::path open = dir_ / "open-store";
+    fs::create_directories(open);
+    fs::copy_file(fs::path(pki_->storeFolder()) / "01-empresa.pem", open / "01-empresa.pem");
+    ::chmod(open.c_str(), 0755);
+    env_["ESOCIAL_CERT_STORE"] = open.string();
+    useDefaultCertificate();
+    h = text("send", 1, 0, "lote.xml");
+    EXPECT_EQ(h.out.rfind(kErr, 0), 0u);
+    EXPECT_NE(h.out.find(kNoCert), std::string::npos) << h.out;
+
+    EXPECT_EQ(totalConnections(), 0);
+    EXPECT_TRUE(returnFiles().empty());
+}
+
+TEST_F(CastrelHost, BadMessagesAreRefusedBeforeAnyRequest) {
+    const std::pair<const char *, const char *> bad[] = {
+        {"vazio.xml", ""},
+        {"quebrado.xml", "<eSocial><envioLoteEventos></eSocial>"},
+        {"dtd.xml", "<!DOCTYPE eSocial [<!ENTITY x \"y\">]><eSocial>&x;</eSocial>"},
+        {"prefixo.xml", "<a:eSocial/>"},
+    };
+    for (const auto &[name, content] : bad) {
+        SCOPED_TRACE(name);
+        writeText(dir_ / name, content);
+        HostRun h = text("send", 1, 0, name);
+        EXPECT_EQ(h.out.rfind(kErr + "A mensagem XML informada", 0), 0u) << h.out;
+    }
+    EXPECT_EQ(totalConnections(), 0);
+}
+
+TEST_F(CastrelHost, MissingMessageFileLeavesTheAnswerFileAlone) {
+    const fs::path answer = dir_ / "anterior.xml";
+    writeText(answer, "resposta anterior");
+    EXPECT_EQ(path("querypath", dir_ / "nao-existe.xml", answer, 1, 0).out, "-1");
+    EXPECT_EQ(path("sendpath", dir_, answer, 1, 0).out, "-1");   // a folder is no message file
+    EXPECT_EQ(readFile(answer.string()), "resposta anterior");
+    EXPECT_EQ(totalConnections(), 0);
+}
+
+TEST_F(CastrelHost, RestrictedQueryWithoutEsocialAnswer) {
+    restricted_->setQueryAnswer("<retorno xmlns=\"urn:outro\"><status>sem dados</status></retorno>");
+    HostRun h = text("query", 2, 0, "consulta.xml");
+    EXPECT_EQ(h.status, 0);
+    EXPECT_EQ(h.out, "");
+    auto files = returnFiles();   // kept for the user even without bSalvar
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(readFile(files[0].string()), "<retorno xmlns=\"urn:outro\"><status>sem dados</status></retorno>\r\n");
+
+    const fs::path answer = dir_ / "vazio.xml";
+    writeText(answer, "antigo");
+    EXPECT_EQ(path("querypath", dir_ / "consulta.xml", answer, 2, 0).out, "-3");
+    EXPECT_FALSE(fs::exists(answer));
+}
+
+TEST_F(CastrelHost, ComEntryPointsAndNullArguments) {
+    EXPECT_EQ(run({"com"}).out, std::to_string(static_cast<int32_t>(0x80040111u)) + " 0 0 0 null");
+    HostRun h = run({"nulls"});
+    EXPECT_EQ(h.status, 0) << h.err;
+    EXPECT_EQ(h.out, kErr + "nenhuma mensagem XML foi informada\n" + kErr + "nenhuma mensagem XML foi informada\n" +
+                         kTipo + "\n-3 -3 -3 -3\n" + std::to_string(static_cast<int32_t>(0x80040111u)) + "\n");
+    EXPECT_EQ(totalConnections(), 0);
+}
+
+TEST_F(CastrelHost, TextStaysValidUntilTheNextCall) {
+    HostRun h = run({"twice", (dir_ / "lote.xml").string()});
+    EXPECT_EQ(h.out, kTipo + "\n--\n" + MockEsocialServer::defaultSendAnswer() + "\r\n");
+}
+
+}  // namespace
