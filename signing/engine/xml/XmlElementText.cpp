@@ -1,0 +1,191 @@
+#include "XmlElementText.h"
+
+#include <vector>
+
+#include "XmlErrors.h"
+#include "XmlSupport.h"
+
+namespace esocial::engine {
+namespace {
+
+// The nodes that carry a text: runs, and references for "<", "&" and NUL.
+std::vector<std::unique_ptr<TElXMLDOMNode>> EscapedNodes(const std::u16string& text, TElXMLDOMDocument* doc) {
+    std::vector<std::unique_ptr<TElXMLDOMNode>> nodes;
+    std::u16string run;
+    auto flush = [&] {
+        if (!run.empty()) nodes.push_back(doc->CreateTextNode(run));
+        run.clear();
+    };
+    for (char16_t c : text) {
+        if (c == u'<' || c == u'&' || c == 0) {
+            flush();
+            nodes.push_back(doc->CreateEntityReference(c == u'<' ? u"lt" : c == u'&' ? u"amp" : u"0"));
+        } else {
+            run.push_back(c);
+        }
+    }
+    flush();
+    return nodes;
+}
+
+TElXMLDOMDocument* DocumentOf(TElXMLDOMNode* node) {
+    return node->NodeType() == ntDocument ? static_cast<TElXMLDOMDocument*>(node) : node->OwnerDocument();
+}
+
+// The character of a reference text, or the text the reference stands for.
+std::u16string ReferenceCharacters(const std::u16string& name) {
+    if (name == u"apos") return u"'";
+    if (name == u"amp") return u"&";
+    if (name == u"lt") return u"<";
+    if (name == u"gt") return u">";
+    if (name == u"quot") return u"\"";
+    bool hex = !name.empty() && name[0] == u'$';
+    std::u16string_view digits = std::u16string_view(name).substr(hex ? 1 : 0);
+    bool number = !digits.empty();
+    std::uint64_t value = 0;
+    for (char16_t c : digits) {
+        int d = c >= u'0' && c <= u'9' ? c - u'0'
+                : hex && (c | 0x20) >= u'a' && (c | 0x20) <= u'f' ? (c | 0x20) - u'a' + 10
+                                                                  : -1;
+        if (d < 0) {
+            number = false;
+            break;
+        }
+        value = value * (hex ? 16 : 10) + static_cast<unsigned>(d);
+        if (value > 0x10FFFF) value = 0xFFFD;
+    }
+    if (!number) return u"&" + name + u";";
+    std::u16string out;
+    if (value >= 0x10000) {
+        out.push_back(static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(value));
+    }
+    return out;
+}
+
+std::u16string ElementText(const TElXMLDOMElement* element, bool strict) {
+    std::u16string out;
+    for (TElXMLDOMNode* c = element->FirstChild(); c; c = c->NextSibling()) {
+        switch (c->NodeType()) {
+            case ntText: out += c->GetNodeValue(); break;
+            case ntEntityReference: {
+                std::u16string v = c->GetNodeValue();
+                out += ReferenceCharacters(v.empty() ? c->NodeName() : v);
+                break;
+            }
+            case ntComment: break;
+            default:
+                if (strict) throw EElXMLError(kMsgInvalidXmlElement);
+                break;
+        }
+    }
+    return out;
+}
+
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+bool HasId(const TElXMLDOMElement* e, std::u16string_view id) {
+    for (const char16_t* name : {u"Id", u"id", u"ID"})
+        if (TElXMLDOMAttr* a = e->GetAttributeNode(name)) return a->GetNodeValue() == id;
+    return false;
+}
+
+}  // namespace
+
+void AppendEscapedText(const std::u16string& text, TElXMLDOMNode* node) {
+    if (node == nullptr) throw EElXMLError(kMsgNoXmlElement);
+    for (auto& n : EscapedNodes(text, DocumentOf(node))) node->AppendChild(std::move(n));
+}
+
+void InsertEscapedText(const std::u16string& text, TElXMLDOMNode* node, TElXMLDOMNode* child) {
+    if (node == nullptr) throw EElXMLError(kMsgNoXmlElement);
+    for (auto& n : EscapedNodes(text, DocumentOf(node))) node->InsertBefore(std::move(n), child);
+}
+
+std::u16string GetElementText(const TElXMLDOMElement* element) {
+    return element == nullptr ? std::u16string() : ElementText(element, false);
+}
+
+std::u16string GetElementTextStrict(const TElXMLDOMElement* element) {
+    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
+    return ElementText(element, true);
+}
+
+TElXMLDOMElement* FindChildByName(const TElXMLDOMNode* parent, std::u16string_view name) {
+    if (parent == nullptr) return nullptr;
+    for (TElXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling())
+        if (c->NodeType() == ntElement && c->LocalName() == name) return static_cast<TElXMLDOMElement*>(c);
+    return nullptr;
+}
+
+TElXMLDOMElement* FindChildElement(const TElXMLDOMNode* parent, std::u16string_view name,
+                                   std::u16string_view namespaceURI, std::u16string_view prefix) {
+    if (parent == nullptr) return nullptr;
+    bool prefixUnbound = true;
+    if (parent->NodeType() == ntElement)
+        prefixUnbound = static_cast<const TElXMLDOMElement*>(parent)->LookupNamespaceURI(std::u16string(prefix)).empty();
+    for (TElXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
+        if (c->NodeType() != ntElement || !SameIgnoringCase(c->LocalName(), name)) continue;
+        if (c->NamespaceURI() == namespaceURI || (prefixUnbound && c->Prefix() == prefix))
+            return static_cast<TElXMLDOMElement*>(c);
+    }
+    return nullptr;
+}
+
+TElXMLDOMElement* FindSigChild(const TElXMLDOMNode* parent, std::u16string_view name) {
+    return FindChildElement(parent, name, kXmlSignatureNamespace, u"ds");
+}
+
+TElXMLDOMElement* FindEncChild(const TElXMLDOMNode* parent, std::u16string_view name) {
+    return FindChildElement(parent, name, kXmlEncryptionNamespace, u"xenc");
+}
+
+TElXMLDOMElement* FindChildNS(const TElXMLDOMNode* parent, std::u16string_view name, std::u16string_view namespaceURI) {
+    return FindChildElement(parent, name, namespaceURI, u"");
+}
+
+TElXMLDOMElement* FindElementById(TElXMLDOMElement* element, std::u16string_view id) {
+    if (element == nullptr) return nullptr;
+    if (HasId(element, id)) return element;
+    for (TElXMLDOMNode* c = element->FirstChild(); c; c = c->NextSibling())
+        if (c->NodeType() == ntElement)
+            if (TElXMLDOMElement* found = FindElementById(static_cast<TElXMLDOMElement*>(c), id)) return found;
+    return nullptr;
+}
+
+TElXMLDOMElement* FindElementNS(TElXMLDOMNode* node, std::u16string_view localName, std::u16string_view namespaceURI) {
+    if (node == nullptr) return nullptr;
+    if (node->NodeType() == ntElement && node->LocalName() == localName && node->NamespaceURI() == namespaceURI)
+        return static_cast<TElXMLDOMElement*>(node);
+    for (TElXMLDOMNode* c = node->FirstChild(); c; c = c->NextSibling())
+        if (c->NodeType() == ntElement)
+            if (TElXMLDOMElement* found = FindElementNS(c, localName, namespaceURI)) return found;
+    return nullptr;
+}
+
+void AddNamespaceDeclarations(TElXMLDOMElement* element, std::u16string_view prefixList,
+                              const std::u16string& namespaceURI) {
+    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
+    std::size_t i = 0;
+    while (i <= prefixList.size()) {
+        std::size_t space = prefixList.find(u' ', i);
+        if (space == std::u16string_view::npos) space = prefixList.size();
+        std::u16string_view piece = prefixList.substr(i, space - i);
+        while (!piece.empty() && piece.front() <= u' ') piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() <= u' ') piece.remove_suffix(1);
+        if (!piece.empty())
+            element->SetAttributeNS(u"", piece == u"#default" ? u"xmlns" : u"xmlns:" + std::u16string(piece), namespaceURI);
+        i = space + 1;
+    }
+}
+
+}  // namespace esocial::engine

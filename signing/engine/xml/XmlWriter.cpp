@@ -1,0 +1,779 @@
+#include "XmlWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "CharsetRegistry.h"
+#include "XmlErrors.h"
+#include "XmlSupport.h"
+
+namespace esocial::engine {
+namespace {
+
+constexpr std::u16string_view kXmlns = u"xmlns";
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+
+bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+std::u16string HexText(char32_t value) {
+    std::u16string out;
+    do {
+        out.insert(out.begin(), kHexDigits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return out;
+}
+
+void AppendCodePoint(std::u16string& out, char32_t cp) {
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+        out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(cp));
+    }
+}
+
+// Strings compared by code point (the order of UTF-8 bytes), as canonical XML sorts.
+bool CodePointLess(std::u16string_view a, std::u16string_view b) {
+    auto key = [](char16_t c) -> unsigned {
+        // Units U+E000..U+FFFF sort above the surrogates that encode U+10000 and up.
+        if (c >= 0xD800 && c <= 0xDFFF) return c + 0x2000u;
+        if (c >= 0xE000) return c - 0x800u;
+        return c;
+    };
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return key(a[i]) < key(b[i]);
+    return a.size() < b.size();
+}
+
+bool IsDeclaration(const TElXMLDOMAttr* a) { return a->Prefix() == kXmlns; }
+
+// The canonical order of attributes: namespace declarations by declared prefix (the default one
+// first), then the others by namespace URI (none first) and local name.
+bool CanonicalAttrLess(const TElXMLDOMAttr* a, const TElXMLDOMAttr* b) {
+    bool da = IsDeclaration(a), db = IsDeclaration(b);
+    if (da != db) return da;
+    if (!da && a->NamespaceURI() != b->NamespaceURI()) return CodePointLess(a->NamespaceURI(), b->NamespaceURI());
+    if (a->LocalName() != b->LocalName()) return CodePointLess(a->LocalName(), b->LocalName());
+    return CodePointLess(a->Prefix(), b->Prefix());
+}
+
+// Name written for an attribute: "prefix:local" when both are present, else them joined.
+std::u16string AttributeName(const TElXMLDOMAttr* a) {
+    if (!a->Prefix().empty() && !a->LocalName().empty()) return a->Prefix() + u":" + a->LocalName();
+    return a->Prefix() + a->LocalName();
+}
+
+bool AllOf(std::u16string_view s, bool (*pred)(char16_t)) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), pred);
+}
+bool IsDecimal(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsHex(char16_t c) { return IsDecimal(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+
+// The reference text of an entity reference node (the name for nodes made without a value).
+std::u16string ReferenceText(const TElXMLDOMNode* n) {
+    std::u16string v = n->GetNodeValue();
+    return v.empty() ? n->NodeName() : v;
+}
+
+// The code point of a character reference ("65" or "$41"); false for named references.
+bool CharacterReference(std::u16string_view text, char32_t& cp) {
+    unsigned base = 10;
+    if (!text.empty() && text[0] == u'$' && AllOf(text.substr(1), IsHex)) {
+        base = 16;
+        text.remove_prefix(1);
+    } else if (!AllOf(text, IsDecimal)) {
+        return false;
+    }
+    std::uint64_t v = 0;
+    for (char16_t c : text) {
+        unsigned d = IsDecimal(c) ? c - u'0' : (c | 0x20) - u'a' + 10;
+        v = v * base + d;
+        if (v > 0x10FFFF) v = 0x110000;  // saturate: not a character
+    }
+    cp = static_cast<char32_t>(v);
+    return true;
+}
+
+bool WritesComments(TElXMLCanonicalizationMethod mode) { return mode != xcmCanon && mode != xcmExclCanon; }
+
+class Writer {
+public:
+    Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode)
+        : out_(out), canonical_(IsCanonicalMode(mode)), comments_(WritesComments(mode)),
+          everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr) {}
+
+    void Finish() {
+        Flush();
+        out_.Flush();
+    }
+
+    void Node(TElXMLDOMNode* n) {
+        switch (n->NodeType()) {
+            case ntDocument: Document(static_cast<TElXMLDOMDocument*>(n)); break;
+            case ntElement: Element(static_cast<TElXMLDOMElement*>(n)); break;
+            case ntAttribute: Attribute(static_cast<TElXMLDOMAttr*>(n)); break;
+            case ntText: Text(n->GetNodeValue(), InAttribute(n), u'"'); break;
+            case ntCDATASection: CData(n->GetNodeValue(), InAttribute(n)); break;
+            case ntComment: Comment(n->GetNodeValue()); break;
+            case ntProcessingInstruction: Instruction(n->GetNodeValue()); break;
+            case ntEntityReference: Reference(n, InAttribute(n), u'"'); break;
+            default: break;  // the document type is never written
+        }
+    }
+
+private:
+    static bool InAttribute(const TElXMLDOMNode* n) {
+        return n->ParentNode() != nullptr && n->ParentNode()->NodeType() == ntAttribute;
+    }
+
+    void Flush() {
+        if (!buf_.empty()) out_.Write(buf_);
+        buf_.clear();
+    }
+    void Put(std::u16string_view s) {
+        buf_.append(s);
+        if (buf_.size() >= 16384) Flush();
+    }
+    void Put(char16_t c) {
+        buf_.push_back(c);
+        if (buf_.size() >= 16384) Flush();
+    }
+
+    // One code point of character data: as itself when the output can hold it, else as a
+    // character reference.
+    void Char(char32_t cp) {
+        if (everything_ || out_.CanEncode(cp)) {
+            std::u16string s;
+            AppendCodePoint(s, cp);
+            Put(s);
+        } else {
+            Put(u"&#x");
+            Put(HexText(cp));
+            Put(u';');
+        }
+    }
+
+    // Walks a UTF-16 text by code point (a lone surrogate stands for itself).
+    template <typename F>
+    static void ForEachCodePoint(std::u16string_view s, F f) {
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            char32_t c = s[i];
+            if (IsHighSurrogate(c) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+                ++i;
+            }
+            f(c);
+        }
+    }
+
+    // Markup and names: every character must be representable.
+    void Markup(std::u16string_view s) {
+        if (!everything_)
+            ForEachCodePoint(s, [&](char32_t c) {
+                if (!out_.CanEncode(c)) throw EElXMLEncodingError("Character cannot be written in the target encoding");
+            });
+        Put(s);
+    }
+
+    // Unescaped character content (comments, instructions, entity replacement text).
+    void Raw(std::u16string_view s) {
+        if (everything_) Put(s);
+        else ForEachCodePoint(s, [&](char32_t c) { Char(c); });
+    }
+
+    void Text(std::u16string_view s, bool inAttr, char16_t quote) {
+        ForEachCodePoint(s, [&](char32_t c) {
+            if (canonical_) {
+                switch (c) {
+                    case u'\n': inAttr ? Put(u"&#xA;") : Put(u'\n'); return;
+                    case u'\t': inAttr ? Put(u"&#x9;") : Put(u'\t'); return;
+                    case u'"': inAttr ? Put(u"&quot;") : Put(u'"'); return;
+                    case u'&': Put(u"&amp;"); return;
+                    case u'<': Put(u"&lt;"); return;
+                    case u'>': inAttr ? Put(u'>') : Put(u"&gt;"); return;
+                    default:
+                        if (c < 0x20) {
+                            Put(u"&#x");
+                            Put(HexText(c));
+                            Put(u';');
+                        } else {
+                            Char(c);
+                        }
+                        return;
+                }
+            }
+            if (c == u'&') Put(u"&amp;");
+            else if (c == u'<') Put(u"&lt;");
+            else if (!inAttr && c == u'>') Put(u"&gt;");
+            else if (inAttr && c == quote) Put(quote == u'\'' ? u"&apos;" : u"&quot;");
+            else Char(c);
+        });
+    }
+
+    void Document(TElXMLDOMDocument* d) {
+        Flush();
+        out_.WriteStart();
+        if (!d->Version().empty()) {
+            Markup(u"<?xml version=\"");
+            Markup(d->Version());
+            Markup(u"\"");
+            std::u16string encoding = out_.EncodingName();
+            if (!encoding.empty()) {
+                Markup(u" encoding=\"");
+                Markup(encoding);
+                Markup(u"\"");
+            }
+            if (d->Standalone() == 0) Markup(u" standalone=\"no\"");
+            if (d->Standalone() == 1) Markup(u" standalone=\"yes\"");
+            Markup(u"?>");
+            if (canonical_) Put(u'\n');
+        }
+        for (TElXMLDOMNode* c = d->FirstChild(); c; c = c->NextSibling()) Node(c);
+    }
+
+    void Children(TElXMLDOMNode* n) {
+        for (TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) Node(c);
+    }
+
+    void Element(TElXMLDOMElement* e) {
+        if (!e->ExclusiveCopy()) CompleteNamespaces(e);
+        std::u16string name = e->NodeName();
+        Put(u'<');
+        Markup(name);
+        TElXMLDOMNamedNodeMap* map = e->Attributes();
+        if (!canonical_) {
+            for (int i = 0; i < map->Count(); ++i) {
+                Put(u' ');
+                Attribute(map->Item(i));
+            }
+            if (!e->HasChildNodes()) {
+                Put(u"/>");
+                return;
+            }
+        } else {
+            std::vector<TElXMLDOMAttr*> attrs;
+            for (int i = 0; i < map->Count(); ++i) attrs.push_back(map->Item(i));
+            // Attribute defaults of the internal subset appear in the canonical form.
+            std::vector<std::unique_ptr<TElXMLDOMAttr>> defaults;
+            TElXMLDOMDocument* doc = e->OwnerDocument();
+            if (doc != nullptr && doc->DocumentType() != nullptr) {
+                for (const tRandomData2& def : doc->DocumentType()->AttributeDefaults()) {
+                    if (def.ElementName != e->LocalName() || e->HasAttribute(def.AttributeName)) continue;
+                    bool already = std::any_of(defaults.begin(), defaults.end(), [&](const auto& a) {
+                        return a->LocalName() == def.AttributeName;
+                    });
+                    if (already) continue;
+                    std::unique_ptr<TElXMLDOMAttr> a = doc->CreateAttribute(def.AttributeName);
+                    a->SetNodeValue(def.Value);
+                    a->SetDefault(true);
+                    attrs.push_back(a.get());
+                    defaults.push_back(std::move(a));
+                }
+            }
+            std::sort(attrs.begin(), attrs.end(), CanonicalAttrLess);
+            for (TElXMLDOMAttr* a : attrs) {
+                if (IsDeclaration(a) && Superfluous(e, a)) continue;
+                Put(u' ');
+                Attribute(a);
+            }
+        }
+        Put(u'>');
+        Children(e);
+        Put(u"</");
+        Markup(name);
+        Put(u'>');
+    }
+
+    // A declaration is left out when the nearest ancestor holding the same declared name gives it
+    // the same value; with no such ancestor, only an empty one outside exclusive copies is.
+    static bool Superfluous(const TElXMLDOMElement* e, const TElXMLDOMAttr* d) {
+        std::u16string name = d->NodeName();
+        std::u16string value = d->GetNodeValue();
+        for (TElXMLDOMNode* p = e->ParentNode(); p != nullptr && p->NodeType() == ntElement; p = p->ParentNode()) {
+            if (TElXMLDOMAttr* a = static_cast<TElXMLDOMElement*>(p)->GetAttributeNode(name))
+                return a->GetNodeValue() == value;
+        }
+        return value.empty() && !e->ExclusiveCopy();
+    }
+
+    void Attribute(TElXMLDOMAttr* a) {
+        Markup(AttributeName(a));
+        char16_t quote = canonical_ ? u'"' : a->QuoteChar();
+        if (quote != u'"' && quote != u'\'') quote = u'"';
+        Put(u'=');
+        Put(quote);
+        for (TElXMLDOMNode* c = a->FirstChild(); c; c = c->NextSibling()) {
+            if (c->NodeType() == ntEntityReference) Reference(c, true, quote);
+            else Text(c->GetNodeValue(), true, quote);
+        }
+        Put(quote);
+    }
+
+    void CData(const std::u16string& s, bool inAttr) {
+        if (canonical_) {
+            Text(s, inAttr, u'"');
+            return;
+        }
+        // "]]>" cannot stand inside a section: it is split over two sections.
+        Put(u"<![CDATA[");
+        ForEachCodePoint(s, [&](char32_t c) {
+            if (c == u'>' && buf_.size() >= 2 && buf_.compare(buf_.size() - 2, 2, u"]]") == 0) {
+                Put(u"]]><![CDATA[>");
+            } else if (everything_ || out_.CanEncode(c)) {
+                Char(c);
+            } else {
+                Put(u"]]>");
+                Char(c);
+                Put(u"<![CDATA[");
+            }
+        });
+        Put(u"]]>");
+    }
+
+    void Comment(const std::u16string& s) {
+        if (!comments_) return;
+        // "--" cannot stand inside a comment, nor "-" at its end.
+        std::u16string safe;
+        safe.reserve(s.size());
+        for (char16_t c : s) {
+            if (c == u'-' && !safe.empty() && safe.back() == u'-') safe.push_back(u' ');
+            safe.push_back(c);
+        }
+        if (!safe.empty() && safe.back() == u'-') safe.push_back(u' ');
+        Put(u"<!--");
+        Raw(safe);
+        Put(u"-->");
+    }
+
+    void Instruction(const std::u16string& s) {
+        Put(u"<?");
+        if (canonical_) {
+            // Canonical form: the target, then one blank and the data when there is data.
+            auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+            std::size_t t = 0;
+            while (t < s.size() && !blank(s[t])) ++t;
+            std::size_t d = t;
+            while (d < s.size() && blank(s[d])) ++d;
+            Raw(std::u16string_view(s).substr(0, t));
+            if (d < s.size()) {
+                Put(u' ');
+                Raw(std::u16string_view(s).substr(d));
+            }
+        } else {
+            Raw(s);
+        }
+        Put(u"?>");
+    }
+
+    void Reference(TElXMLDOMNode* n, bool inAttr, char16_t quote) {
+        std::u16string text = ReferenceText(n);
+        char32_t cp = 0;
+        bool isChar = CharacterReference(text, cp);
+        if (!canonical_) {
+            Put(u'&');
+            if (isChar && text[0] == u'$') {
+                Put(u"#x");
+                Put(std::u16string_view(text).substr(1));
+            } else if (isChar) {
+                Put(u'#');
+                Put(text);
+            } else {
+                Markup(text);
+            }
+            Put(u';');
+            return;
+        }
+        if (isChar) {
+            std::u16string ch;
+            AppendCodePoint(ch, cp);
+            Text(ch, inAttr, quote);
+        } else if (text == u"apos") {
+            Put(u'\'');
+        } else if (text == u"amp") {
+            Put(u"&amp;");
+        } else if (text == u"lt") {
+            Put(u"&lt;");
+        } else if (text == u"quot") {
+            inAttr ? Put(u"&quot;") : Put(u'"');
+        } else if (text == u"gt") {
+            inAttr ? Put(u'>') : Put(u"&gt;");
+        } else {
+            TElXMLDOMDocument* doc = n->OwnerDocument();
+            if (doc != nullptr && doc->DocumentType() != nullptr)
+                if (const tRandomData* entity = doc->DocumentType()->FindEntity(text)) Raw(entity->Value);
+        }
+    }
+
+    TElXMLOutput& out_;
+    bool canonical_;
+    bool comments_;
+    bool everything_;  // the output holds every character (a string target)
+    std::u16string buf_;
+};
+
+void ForEachElement(TElXMLDOMElement* root, void (*f)(TElXMLDOMElement*)) {
+    f(root);
+    for (TElXMLDOMNode* c = root->FirstChild(); c; c = c->NextSibling())
+        if (c->NodeType() == ntElement) ForEachElement(static_cast<TElXMLDOMElement*>(c), f);
+}
+
+std::u16string WriteToString(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode) {
+    TElXMLStringOutput out;
+    WriteNode(node, mode, out);
+    return out.TakeText();
+}
+
+std::unique_ptr<TElXMLDOMElement> CloneElement(const TElXMLDOMElement* e) {
+    std::unique_ptr<TElXMLDOMNode> copy = e->CloneNode(true);
+    return std::unique_ptr<TElXMLDOMElement>(static_cast<TElXMLDOMElement*>(copy.release()));
+}
+
+bool IsXmlBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// The prefixes of an InclusiveNamespaces list, "#default" standing for the empty prefix.
+std::vector<std::u16string> ParsePrefixList(std::u16string_view list) {
+    std::vector<std::u16string> out;
+    std::size_t i = 0;
+    while (i < list.size()) {
+        while (i < list.size() && IsXmlBlank(list[i])) ++i;
+        std::size_t start = i;
+        while (i < list.size() && !IsXmlBlank(list[i])) ++i;
+        if (i == start) break;
+        std::u16string p(list.substr(start, i - start));
+        if (p == u"#default") p.clear();
+        if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(std::move(p));
+    }
+    return out;
+}
+
+bool Listed(const std::vector<std::u16string>& list, const std::u16string& prefix) {
+    return std::find(list.begin(), list.end(), prefix) != list.end();
+}
+
+void DropUnlistedDeclarations(TElXMLDOMElement* e, const std::vector<std::u16string>& list) {
+    TElXMLDOMNamedNodeMap* map = e->Attributes();
+    for (int i = map->Count() - 1; i >= 0; --i) {
+        TElXMLDOMAttr* a = map->Item(i);
+        if (IsDeclaration(a) && !Listed(list, a->LocalName())) e->RemoveAttributeNode(a);
+    }
+    for (TElXMLDOMNode* c = e->FirstChild(); c; c = c->NextSibling())
+        if (c->NodeType() == ntElement) DropUnlistedDeclarations(static_cast<TElXMLDOMElement*>(c), list);
+}
+
+// Marks an exclusive copy and declares, on the outermost element that uses it, every prefix
+// whose binding in the copy differs from the one its user needs.
+void PrepareExclusiveCopy(TElXMLDOMElement* e) {
+    e->SetExclusiveCopy(true);
+    e->SetReconciliationSuppressed(true);
+    if (e->Prefix() != u"xml" && e->LookupNamespaceURI(e->Prefix()) != e->NamespaceURI())
+        e->SetAttributeNS(u"", u"xmlns:" + e->Prefix(), e->NamespaceURI());
+    TElXMLDOMNamedNodeMap* map = e->Attributes();
+    for (int i = 0; i < map->Count(); ++i) {
+        TElXMLDOMAttr* a = map->Item(i);
+        const std::u16string& p = a->Prefix();
+        if (p.empty() || p == kXmlns || p == u"xml") continue;
+        if (e->LookupNamespaceURI(p) != a->NamespaceURI()) e->SetAttributeNS(u"", u"xmlns:" + p, a->NamespaceURI());
+    }
+    for (TElXMLDOMNode* c = e->FirstChild(); c; c = c->NextSibling())
+        if (c->NodeType() == ntElement) PrepareExclusiveCopy(static_cast<TElXMLDOMElement*>(c));
+}
+
+
+}  // namespace
+
+bool IsCanonicalMode(TElXMLCanonicalizationMethod mode) {
+    return mode == xcmCanon || mode == xcmCanonComment || mode == xcmExclCanon || mode == xcmExclCanonComment;
+}
+
+void CompleteNamespaces(TElXMLDOMElement* e) {
+    const std::u16string prefix = e->Prefix();
+    const std::u16string uri = e->NamespaceURI();
+    if (prefix != u"xml" && prefix != kXmlns && e->LookupNamespaceURI(prefix) != uri)
+        e->SetAttributeNS(u"", u"xmlns:" + prefix, uri);
+    TElXMLDOMNamedNodeMap* map = e->Attributes();
+    for (int i = 0; i < map->Count(); ++i) {
+        TElXMLDOMAttr* a = map->Item(i);
+        const std::u16string p = a->Prefix();
+        if (p.empty() || p == kXmlns || p == u"xml") continue;
+        const std::u16string attrUri = a->NamespaceURI();
+        if (e->LookupNamespaceURI(p) != attrUri && !e->HasAttribute(u"xmlns:" + p))
+            e->SetAttributeNS(u"", u"xmlns:" + p, attrUri);
+    }
+}
+
+void WriteNode(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode, TElXMLOutput& output) {
+    if (node == nullptr) return;
+    Writer w(output, mode);
+    w.Node(node);
+    w.Finish();
+}
+
+std::u16string GetXML(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode) {
+    if (node != nullptr && node->NodeType() == ntElement)
+        return GetXML(static_cast<TElXMLDOMElement*>(node), mode, nullptr);
+    if (node == nullptr) return {};
+    return WriteToString(node, mode);
+}
+
+std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* context) {
+    if (e == nullptr) return {};
+    if (mode == xcmExclCanon || mode == xcmExclCanonComment) return GetXMLExclusive(e, mode, u"");
+    if (!e->ExclusiveCopy()) ForEachElement(e, CompleteNamespaces);
+    if (!IsCanonicalMode(mode) || e->ExclusiveCopy()) return WriteToString(e, mode);
+
+    std::unique_ptr<TElXMLDOMElement> copy = CloneElement(e);
+    // Bring in the namespace declarations and xml:lang in scope from the ancestors, nearest first.
+    // The copy's own namespaces are reconciled afterwards, once those declarations are present, so
+    // that an element keeps the prefix it has in its place.
+    copy->SetReconciliationSuppressed(true);
+    TElXMLDOMNode* start = context != nullptr ? static_cast<TElXMLDOMNode*>(context) : e->ParentNode();
+    for (TElXMLDOMNode* p = start; p != nullptr && p->NodeType() == ntElement; p = p->ParentNode()) {
+        auto* a = static_cast<TElXMLDOMElement*>(p);
+        CompleteNamespaces(a);
+        TElXMLDOMNamedNodeMap* map = a->Attributes();
+        for (int i = 0; i < map->Count(); ++i) {
+            TElXMLDOMAttr* attr = map->Item(i);
+            bool carried = IsDeclaration(attr) || (attr->Prefix() == u"xml" && attr->LocalName() == u"lang");
+            if (!carried) continue;
+            std::u16string name = attr->NodeName();
+            if (!copy->HasAttribute(name)) copy->SetAttributeNS(u"", name, attr->GetNodeValue());
+        }
+    }
+    copy->SetReconciliationSuppressed(false);
+    copy->ReconcileNamespaces();
+    ForEachElement(copy.get(), CompleteNamespaces);
+    return WriteToString(copy.get(), mode);
+}
+
+std::u16string GetXMLExclusive(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode,
+                               const std::u16string& prefixList) {
+    if (e == nullptr) return {};
+    if (mode != xcmExclCanon && mode != xcmExclCanonComment) return GetXML(e, mode, nullptr);
+    std::vector<std::u16string> list = ParsePrefixList(prefixList);
+    std::unique_ptr<TElXMLDOMElement> copy = CloneElement(e);
+    DropUnlistedDeclarations(copy.get(), list);
+    // Listed prefixes in scope where the element stands are rendered on the copy's top element,
+    // as inclusive canonicalization would.
+    copy->SetReconciliationSuppressed(true);
+    for (const std::u16string& p : list) {
+        if (p == u"xml" || p == kXmlns || copy->HasAttribute(u"xmlns:" + p)) continue;
+        std::u16string uri = e->LookupNamespaceURI(p);
+        if (!uri.empty()) copy->SetAttributeNS(u"", u"xmlns:" + p, uri);
+    }
+    PrepareExclusiveCopy(copy.get());
+    return WriteToString(copy.get(), mode == xcmExclCanon ? xcmCanon : xcmCanonComment);
+}
+
+// ---- targets ----------------------------------------------------------------------------
+
+namespace {
+
+enum class Utf { k8, k16LE, k16BE };
+
+// Octets collected and handed to the stream in blocks.
+class ByteSink {
+public:
+    explicit ByteSink(TElStream& stream) : stream_(stream) {}
+    void Append(const void* data, std::size_t n) {
+        bytes_.append(static_cast<const char*>(data), n);
+        if (bytes_.size() >= 65536) Flush();
+    }
+    void Flush() {
+        std::size_t done = 0;
+        while (done < bytes_.size()) {
+            int64_t n = stream_.Write(bytes_.data() + done, static_cast<int64_t>(bytes_.size() - done));
+            if (n <= 0) throw EElXMLError("Cannot write to the output stream");
+            done += static_cast<std::size_t>(n);
+        }
+        bytes_.clear();
+    }
+
+private:
+    TElStream& stream_;
+    std::string bytes_;
+};
+
+// UTF-8 and UTF-16 outputs: they hold every character.
+class UnicodeStreamOutput : public TElXMLOutput {
+public:
+    UnicodeStreamOutput(TElStream& stream, Utf kind) : sink_(stream), kind_(kind) {}
+    std::u16string EncodingName() const override {
+        return kind_ == Utf::k8 ? u"utf-8" : kind_ == Utf::k16LE ? u"utf-16" : u"utf-16be";
+    }
+    bool CanEncode(char32_t cp) const override { return cp <= 0x10FFFF; }
+    void WriteStart() override {
+        if (kind_ == Utf::k8) sink_.Append("\xEF\xBB\xBF", 3);
+        else if (kind_ == Utf::k16LE) sink_.Append("\xFF\xFE", 2);
+        else sink_.Append("\xFE\xFF", 2);
+    }
+    void Write(std::u16string_view text) override {
+        if (kind_ == Utf::k8) {
+            std::string bytes = ToUtf8(text);
+            sink_.Append(bytes.data(), bytes.size());
+            return;
+        }
+        for (char16_t c : text) {
+            char pair[2];
+            char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+            pair[0] = kind_ == Utf::k16LE ? lo : hi;
+            pair[1] = kind_ == Utf::k16LE ? hi : lo;
+            sink_.Append(pair, 2);
+        }
+    }
+    void Flush() override { sink_.Flush(); }
+
+private:
+    ByteSink sink_;
+    Utf kind_;
+};
+
+// Any other encoding, through a character set of the registry.
+class CharsetStreamOutput : public TElXMLOutput {
+public:
+    CharsetStreamOutput(TElStream& stream, const std::string& name)
+        : sink_(stream), set_(CreateCharsetByName(name)), probe_(CreateCharsetByName(name)),
+          decoder_(CreateCharsetByName(name)) {
+        set_->SetBuffer(&buffer_);
+        probe_->SetBuffer(&probeBuffer_);
+        decoder_->SetBuffer(&decodeBuffer_);
+        name_ = FromUtf8(set_->GetName());
+        asciiSafe_ = false;
+        asciiSafe_ = CanEncode(u'<') && CanEncode(u'a');
+    }
+    std::u16string EncodingName() const override { return name_; }
+    // A character counts as representable only when its bytes read back as the same character:
+    // sets that write a best-fit look-alike (an "L" for U+0141) do not hold it.
+    bool CanEncode(char32_t cp) const override {
+        if (cp < 0x80 && asciiSafe_) return true;
+        if (cp > 0x10FFFF) return false;
+        auto known = cache_.find(cp);
+        if (known != cache_.end()) return known->second;
+        bool ok = false;
+        probeBuffer_.Clear();
+        probe_->ResetState();
+        if (probe_->ConvertFromUCS(cp) >= 0 && probeBuffer_.Size() > 0) {
+            TElMemoryStream bytes(std::string(reinterpret_cast<const char*>(probeBuffer_.Data()),
+                                              static_cast<std::size_t>(probeBuffer_.Size())));
+            decodeBuffer_.Clear();
+            decoder_->ResetState();
+            TPlCodePoint back = 0;
+            ok = decoder_->ConvertToUCS(bytes, back) > 0 && back == cp;
+        }
+        probeBuffer_.Clear();
+        cache_[cp] = ok;
+        return ok;
+    }
+    void WriteStart() override {
+        set_->ResetState();
+        set_->WriteByteOrderMark();
+        set_->WriteHeader();
+        Drain();
+    }
+    void Write(std::u16string_view text) override {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char32_t c = text[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            }
+            if (set_->ConvertFromUCS(c) < 0) set_->WriteDefaultCharacter();
+        }
+        Drain();
+    }
+    void Flush() override {
+        set_->WriteFinish();
+        Drain();
+        sink_.Flush();
+    }
+
+private:
+    void Drain() {
+        if (buffer_.Size() > 0) sink_.Append(buffer_.Data(), static_cast<std::size_t>(buffer_.Size()));
+        buffer_.Clear();
+    }
+
+    ByteSink sink_;
+    TPlConvBuffer buffer_;
+    mutable TPlConvBuffer probeBuffer_;
+    mutable TPlConvBuffer decodeBuffer_;
+    IPlCharsetPtr set_;
+    IPlCharsetPtr probe_;
+    IPlCharsetPtr decoder_;
+    mutable std::unordered_map<char32_t, bool> cache_;
+    bool asciiSafe_ = false;
+    std::u16string name_;
+};
+
+std::u16string LowerAscii(std::u16string s) {
+    for (char16_t& c : s)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    return s;
+}
+
+}  // namespace
+
+std::unique_ptr<TElXMLOutput> CreateStreamOutput(TElStream& stream, const std::u16string& encodingName) {
+    std::u16string name = LowerAscii(encodingName);
+    if (name.empty() || name == u"utf-8" || name == u"utf8") return std::make_unique<UnicodeStreamOutput>(stream, Utf::k8);
+    if (name == u"utf-16" || name == u"utf-16le" || name == u"utf16" || name == u"utf16le")
+        return std::make_unique<UnicodeStreamOutput>(stream, Utf::k16LE);
+    if (name == u"utf-16be" || name == u"utf16be") return std::make_unique<UnicodeStreamOutput>(stream, Utf::k16BE);
+    return std::make_unique<CharsetStreamOutput>(stream, ToUtf8(name));
+}
+
+void SaveToStream(TElXMLDOMDocument* document, TElStream& stream, TElXMLCanonicalizationMethod mode,
+                  const std::u16string& encodingName) {
+    std::unique_ptr<TElXMLOutput> out = CreateStreamOutput(stream, encodingName);
+    WriteNode(document, mode, *out);
+}
+
+void SaveToFile(TElXMLDOMDocument* document, const std::string& fileName, TElXMLCanonicalizationMethod mode) {
+    TElMemoryStream memory;
+    SaveToStream(document, memory, mode, u"utf-8");
+    const std::string& bytes = memory.Data();
+
+    std::string temp = fileName + ".XXXXXX";
+    std::vector<char> pattern(temp.begin(), temp.end());
+    pattern.push_back('\0');
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) throw EElXMLError("Cannot create file " + fileName + ": " + std::strerror(errno));
+    temp.assign(pattern.data());
+    // A replaced file keeps its permissions; a new one gets the usual ones for the user.
+    struct stat st {};
+    mode_t perms;
+    if (stat(fileName.c_str(), &st) == 0) {
+        perms = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        perms = 0666 & ~mask;
+    }
+    bool ok = fchmod(fd, perms) == 0;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    int error = errno;
+    ok = ok && fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), fileName.c_str()) == 0) return;
+    if (error == 0) error = errno;
+    std::remove(temp.c_str());
+    throw EElXMLError("Cannot write file " + fileName + ": " + std::strerror(error));
+}
+
+}  // namespace esocial::engine

@@ -1,0 +1,89 @@
+// The writer: a tree (or one subtree) back into XML text, plain or canonical.
+//
+// Plain modes (xcmNone, xcmMinCanon) write what the tree holds, escaping only what must be
+// escaped for the text to read back the same. The canonical modes follow Canonical XML 1.0 and
+// Exclusive XML Canonicalization 1.0 with these deliberate differences, kept because digests
+// computed elsewhere rely on them:
+//  * a document written canonically starts with its XML declaration and a line feed, and its
+//    top-level nodes follow each other with nothing between them;
+//  * of the xml: attributes only xml:lang is carried down from ancestors to a written subtree;
+//  * the replacement text of an internal-subset entity is inserted as it stands (not escaped);
+//  * an exclusive copy is written with every empty default namespace declaration it holds.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ElXMLDOM.h"
+#include "Stream.h"
+#include "VersionUri.h"
+
+namespace esocial::engine {
+
+// Where a write goes: characters in, encoded octets (or UTF-16 text) out.
+class TElXMLOutput {
+public:
+    virtual ~TElXMLOutput() = default;
+    // Starts the output: the byte-order mark of the encoding, where it has one.
+    virtual void WriteStart() {}
+    // The name written in the XML declaration ("utf-8", "utf-16", ...).
+    virtual std::u16string EncodingName() const = 0;
+    // Whether the encoding can hold the code point; others are written as character references.
+    virtual bool CanEncode(char32_t codePoint) const = 0;
+    // Text whose every character the encoding can hold.
+    virtual void Write(std::u16string_view text) = 0;
+    // Pushes everything written so far to the destination.
+    virtual void Flush() {}
+};
+
+// Characters collected into a UTF-16 string; no byte-order mark; named "utf-16".
+class TElXMLStringOutput : public TElXMLOutput {
+public:
+    std::u16string EncodingName() const override { return u"utf-16"; }
+    bool CanEncode(char32_t) const override { return true; }
+    void Write(std::u16string_view text) override { text_.append(text); }
+    const std::u16string& Text() const { return text_; }
+    std::u16string TakeText() { return std::move(text_); }
+
+private:
+    std::u16string text_;
+};
+
+// An output that encodes into a stream (not owned) in the named encoding: "utf-8" when the name
+// is empty; UTF-8 and UTF-16 directly, every other name through the character-set registry (a
+// name no set answers to gives ISO-8859-1, and the declaration then names that set).
+std::unique_ptr<TElXMLOutput> CreateStreamOutput(TElStream& stream, const std::u16string& encodingName);
+
+// Writes `node` (any kind; a document with its declaration) to `output` in `mode`.
+void WriteNode(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode, TElXMLOutput& output);
+
+// The document into a stream in the named encoding, starting with the encoding's byte-order mark.
+// The stream is left open at its new position.
+void SaveToStream(TElXMLDOMDocument* document, TElStream& stream, TElXMLCanonicalizationMethod mode,
+                  const std::u16string& encodingName);
+// The document into a new UTF-8 file. The file is written to a temporary file in the same folder
+// and renamed over the target, so a failure leaves any earlier file as it was.
+void SaveToFile(TElXMLDOMDocument* document, const std::string& fileName, TElXMLCanonicalizationMethod mode);
+
+// A node written into a string. For an element in an inclusive canonical mode this is the
+// canonical form of its subtree in its current place: namespace declarations and xml:lang in
+// scope from `context` (the element's parent when none is given) and its ancestors are included.
+// Exclusive modes go to GetXMLExclusive with an empty prefix list.
+std::u16string GetXML(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode);
+std::u16string GetXML(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* context);
+
+// Exclusive canonical form of an element's subtree; `prefixList` is the InclusiveNamespaces
+// PrefixList ("#default" names the default namespace). Listed prefixes in scope at the element
+// are rendered on it. Other modes give GetXML.
+std::u16string GetXMLExclusive(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode,
+                               const std::u16string& prefixList);
+
+// Namespace completion: declares on the element the prefixes that its name and attributes use
+// but that are not bound (or bound elsewhere) where it stands. Changes the tree.
+void CompleteNamespaces(TElXMLDOMElement* element);
+
+// True for the canonical modes (inclusive or exclusive, with or without comments).
+bool IsCanonicalMode(TElXMLCanonicalizationMethod mode);
+
+}  // namespace esocial::engine

@@ -1,0 +1,306 @@
+// The writer on trees built through the document model: plain and canonical forms, targets,
+// and the writer's own rules (escaping, namespace completion, attribute order).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "CharsetRegistry.h"
+#include "ElXMLDOM.h"
+#include "XmlErrors.h"
+#include "XmlSupport.h"
+#include "XmlWriter.h"
+
+using namespace esocial::engine;
+
+namespace {
+
+const std::u16string kDs = u"http://www.w3.org/2000/09/xmldsig#";
+
+class WriterTest : public ::testing::Test {
+protected:
+    TElXMLDOMDocument doc;
+
+    TElXMLDOMElement* Root(const std::u16string& uri, const std::u16string& name) {
+        return doc.AppendChild(doc.CreateElementNS(uri, name));
+    }
+    TElXMLDOMElement* Child(TElXMLDOMNode* parent, const std::u16string& uri, const std::u16string& name) {
+        return parent->AppendChild(doc.CreateElementNS(uri, name));
+    }
+    std::string Canon(TElXMLDOMNode* n, TElXMLCanonicalizationMethod m = xcmCanon) { return ToUtf8(GetXML(n, m)); }
+};
+
+}  // namespace
+
+TEST_F(WriterTest, NewDocumentSavedAsUtf8StartsWithMarkAndDeclaration) {
+    Root(u"", u"r");
+    TElMemoryStream stream;
+    SaveToStream(&doc, stream, xcmNone, u"utf-8");
+    EXPECT_EQ(stream.Data(), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r/>");
+    EXPECT_EQ(Canon(doc.DocumentElement()), "<r></r>");
+}
+
+TEST_F(WriterTest, DeclarationFollowsDocumentFields) {
+    Root(u"", u"r");
+    doc.SetStandalone(1);
+    EXPECT_EQ(ToUtf8(GetXML(&doc, xcmNone)), "<?xml version=\"1.0\" encoding=\"utf-16\" standalone=\"yes\"?><r/>");
+    // Deliberate: a canonical document write keeps its declaration, followed by a line feed.
+    EXPECT_EQ(ToUtf8(GetXML(&doc, xcmCanon)), "<?xml version=\"1.0\" encoding=\"utf-16\" standalone=\"yes\"?>\n<r></r>");
+    doc.SetVersion(u"");
+    doc.SetStandalone(-1);
+    EXPECT_EQ(ToUtf8(GetXML(&doc, xcmNone)), "<r/>");
+}
+
+TEST_F(WriterTest, Utf16TargetsWriteTheirMark) {
+    Root(u"", u"r");
+    doc.SetVersion(u"");
+    TElMemoryStream le, be;
+    SaveToStream(&doc, le, xcmNone, u"UTF-16");
+    SaveToStream(&doc, be, xcmNone, u"utf-16be");
+    EXPECT_EQ(le.Data(), std::string("\xFF\xFE<\0r\0/\0>\0", 10));
+    EXPECT_EQ(be.Data(), std::string("\xFE\xFF\0<\0r\0/\0>", 10));
+}
+
+TEST_F(WriterTest, SignedInfoCarriesOnlyItsOwnDefaultNamespace) {
+    TElXMLDOMElement* root = Root(u"http://ev", u"eSocial");
+    root->SetAttributeNS(u"", u"xmlns", u"http://ev");
+    root->SetAttributeNS(u"", u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
+    TElXMLDOMElement* sig = Child(root, kDs, u"Signature");
+    sig->SetAttributeNS(u"", u"xmlns", kDs);
+    TElXMLDOMElement* si = Child(sig, kDs, u"SignedInfo");
+    Child(si, kDs, u"CanonicalizationMethod");
+    EXPECT_EQ(Canon(si),
+              "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\" "
+              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+              "<CanonicalizationMethod></CanonicalizationMethod></SignedInfo>");
+    // The element alone in plain mode is written as it stands.
+    EXPECT_EQ(ToUtf8(GetXML(si, xcmNone)), "<SignedInfo><CanonicalizationMethod/></SignedInfo>");
+}
+
+TEST_F(WriterTest, CanonicalAttributeOrder) {
+    TElXMLDOMElement* e = Root(u"http://d", u"e");
+    e->SetAttribute(u"b", u"1");
+    e->SetAttribute(u"a", u"2");
+    e->SetAttributeNS(u"u", u"x:c", u"3");
+    e->SetAttributeNS(u"", u"xmlns:x", u"u");
+    e->SetAttributeNS(u"", u"xmlns", u"http://d");
+    EXPECT_EQ(Canon(e), "<e xmlns=\"http://d\" xmlns:x=\"u\" a=\"2\" b=\"1\" x:c=\"3\"></e>");
+}
+
+// Mend: namespace declarations by prefix, then attributes by namespace URI and local name, also
+// when an attribute without prefix has a namespace (the order must stay a strict ordering).
+TEST_F(WriterTest, AttributeOrderIsW3COrderWithNamespacedUnprefixedAttribute) {
+    TElXMLDOMElement* e = Root(u"", u"e");
+    e->SetAttributeNS(u"", u"xmlns:q", u"http://b");
+    e->SetAttributeNS(u"", u"xmlns:p", u"http://a");
+    e->SetAttributeNS(u"http://b", u"k", u"1");
+    e->SetAttributeNS(u"http://a", u"p:k", u"2");
+    e->SetAttribute(u"z", u"3");
+    e->SetAttributeNS(u"http://b", u"q:a", u"4");
+    EXPECT_EQ(Canon(e), "<e xmlns:p=\"http://a\" xmlns:q=\"http://b\" z=\"3\" p:k=\"2\" q:a=\"4\" k=\"1\"></e>");
+}
+
+TEST_F(WriterTest, CanonicalEscaping) {
+    TElXMLDOMElement* e = Root(u"", u"e");
+    e->AppendChild(doc.CreateTextNode(u"\r\n>&<\"'\t\x01"));
+    e->SetAttribute(u"a", u"\t\n\"<>&'\r");
+    EXPECT_EQ(Canon(e), "<e a=\"&#x9;&#xA;&quot;&lt;>&amp;'&#xD;\">&#xD;\n&gt;&amp;&lt;\"'\t&#x1;</e>");
+}
+
+TEST_F(WriterTest, CommentsCdataAndInstructionsByMode) {
+    TElXMLDOMElement* e = Root(u"", u"e");
+    e->AppendChild(doc.CreateComment(u" c "));
+    e->AppendChild(doc.CreateCDATASection(u"a<b"));
+    e->AppendChild(doc.CreateProcessingInstruction(u"t", u"t  data "));
+    struct Case { TElXMLCanonicalizationMethod m; const char* out; } cases[] = {
+        {xcmNone, "<e><!-- c --><![CDATA[a<b]]><?t  data ?></e>"},
+        {xcmMinCanon, "<e><!-- c --><![CDATA[a<b]]><?t  data ?></e>"},
+        {xcmCanon, "<e>a&lt;b<?t data ?></e>"},
+        {xcmCanonComment, "<e><!-- c -->a&lt;b<?t data ?></e>"},
+        {xcmExclCanon, "<e>a&lt;b<?t data ?></e>"},
+        {xcmExclCanonComment, "<e><!-- c -->a&lt;b<?t data ?></e>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Canon(e, c.m), c.out) << c.m;
+}
+
+TEST_F(WriterTest, EmptyDefaultNamespaceDeclarations) {
+    TElXMLDOMElement* root = Root(u"http://d", u"r");
+    root->SetAttributeNS(u"", u"xmlns", u"http://d");
+    TElXMLDOMElement* plain = Child(root, u"", u"p");
+    // Appending adopts the parent's default namespace; an element that is meant to stay outside
+    // it (as the parser leaves `<p xmlns="">` once its declaration is gone) is set back by hand.
+    plain->SetNamespaceURI(u"");
+    // An element without namespace under a default namespace gets xmlns="" in every mode.
+    EXPECT_EQ(ToUtf8(GetXML(root, xcmNone)), "<r xmlns=\"http://d\"><p xmlns=\"\"/></r>");
+    EXPECT_EQ(Canon(root), "<r xmlns=\"http://d\"><p xmlns=\"\"></p></r>");
+    EXPECT_EQ(plain->GetAttribute(u"xmlns:"), u"");
+    EXPECT_TRUE(plain->HasAttribute(u"xmlns:"));
+
+    TElXMLDOMDocument other;
+    TElXMLDOMElement* lone = other.AppendChild(other.CreateElement(u"lone"));
+    lone->SetAttributeNS(u"", u"xmlns", u"");
+    EXPECT_EQ(ToUtf8(GetXML(lone, xcmNone)), "<lone xmlns=\"\"/>");
+    EXPECT_EQ(ToUtf8(GetXML(lone, xcmCanon)), "<lone></lone>");
+}
+
+TEST_F(WriterTest, EntityReferencesByMode) {
+    TElXMLDOMElement* e = Root(u"", u"e");
+    for (const char16_t* r : {u"60", u"$3E", u"gt", u"lt", u"amp", u"quot", u"apos", u"$1F600", u"unknown"})
+        e->AppendChild(doc.CreateEntityReference(r));
+    TElXMLDOMAttr* a = doc.CreateAttribute(u"a").release();
+    std::unique_ptr<TElXMLDOMAttr> owned(a);
+    e->SetAttribute(u"a", u"");
+    TElXMLDOMAttr* attr = e->GetAttributeNode(u"a");
+    for (const char16_t* r : {u"gt", u"quot", u"9", u"60"}) attr->AppendChild(doc.CreateEntityReference(r));
+    EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)),
+              "<e a=\"&gt;&quot;&#9;&#60;\">&#60;&#x3E;&gt;&lt;&amp;&quot;&apos;&#x1F600;&unknown;</e>");
+    EXPECT_EQ(Canon(e), "<e a=\">&quot;&#x9;&lt;\">&lt;&gt;&gt;&lt;&amp;\"'\xF0\x9F\x98\x80</e>");
+}
+
+// Deliberate: the replacement text of an internal-subset entity goes out as it stands.
+TEST_F(WriterTest, EntityReplacementTextIsNotEscaped) {
+    auto dt = doc.CreateDocumentType(u"e");
+    dt->Entities().push_back({u"ent", u"a<b"});
+    dt->AttributeDefaults().push_back({u"e", u"d", u"v"});
+    doc.SetDocumentType(std::move(dt));
+    TElXMLDOMElement* e = Root(u"", u"e");
+    e->AppendChild(doc.CreateEntityReference(u"ent"));
+    EXPECT_EQ(Canon(e), "<e d=\"v\">a<b</e>");
+    EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)), "<e>&ent;</e>");  // defaults only in canonical output
+    e->SetAttribute(u"d", u"own");
+    EXPECT_EQ(Canon(e), "<e d=\"own\">a<b</e>");
+}
+
+// Mend: the plain writer escapes what the tree was given, so what it writes reads back the same.
+TEST_F(WriterTest, PlainWriterEscapesTreeText) {
+    TElXMLDOMElement* e = Root(u"", u"e");
+    e->SetAttribute(u"v", u"x\"<&'>");
+    e->AppendChild(doc.CreateTextNode(u"a<b&c>d]]>"));
+    e->AppendChild(doc.CreateCDATASection(u"x]]>y]]"));
+    e->AppendChild(doc.CreateComment(u"a--b-"));
+    e->AppendChild(doc.CreateComment(u"---"));
+    EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)),
+              "<e v=\"x&quot;&lt;&amp;'>\">a&lt;b&amp;c&gt;d]]&gt;<![CDATA[x]]]]><![CDATA[>y]]]]>"
+              "<!--a- -b- --><!--- - - --></e>");
+    EXPECT_EQ(Canon(e, xcmCanonComment),
+              "<e v=\"x&quot;&lt;&amp;'>\">a&lt;b&amp;c&gt;d]]&gt;x]]&gt;y]]<!--a- -b- --><!--- - - --></e>");
+}
+
+TEST_F(WriterTest, InclusiveSubtreeCarriesXmlLangButNotXmlSpace) {
+    TElXMLDOMElement* root = Root(u"", u"r");
+    root->SetAttributeNS(u"", u"xml:lang", u"pt");
+    root->SetAttributeNS(u"", u"xml:space", u"preserve");
+    root->SetAttributeNS(u"", u"xmlns:a", u"http://a");
+    TElXMLDOMElement* mid = Child(root, u"", u"m");
+    mid->SetAttributeNS(u"", u"xml:lang", u"en");
+    TElXMLDOMElement* leaf = Child(mid, u"", u"l");
+    // Deliberate: only xml:lang comes down from the ancestors (nearest first).
+    EXPECT_EQ(Canon(leaf), "<l xmlns:a=\"http://a\" xml:lang=\"en\"></l>");
+}
+
+TEST_F(WriterTest, ExclusiveKeepsOwnDefaultAndDropsUnusedPrefixes) {
+    TElXMLDOMElement* root = Root(u"http://d", u"r");
+    root->SetAttributeNS(u"", u"xmlns", u"http://d");
+    root->SetAttributeNS(u"", u"xmlns:u", u"http://unused");
+    TElXMLDOMElement* e = Child(root, u"http://e", u"e");
+    e->SetAttributeNS(u"", u"xmlns", u"http://e");
+    e->SetAttributeNS(u"", u"xmlns:v", u"http://v");
+    e->SetAttributeNS(u"", u"xmlns:w", u"http://w");
+    e->SetAttributeNS(u"http://w", u"w:at", u"1");
+    EXPECT_EQ(ToUtf8(GetXMLExclusive(e, xcmExclCanon, u"#default")),
+              "<e xmlns=\"http://e\" xmlns:w=\"http://w\" w:at=\"1\"></e>");
+    EXPECT_EQ(ToUtf8(GetXML(e, xcmExclCanon)), "<e xmlns=\"http://e\" xmlns:w=\"http://w\" w:at=\"1\"></e>");
+}
+
+// Mend: listed prefixes that are in scope where the element stands are rendered on it, and a
+// prefix that the copy uses is never left unbound.
+TEST_F(WriterTest, ExclusiveRendersListedPrefixesInScope) {
+    TElXMLDOMElement* root = Root(u"http://d", u"r");
+    root->SetAttributeNS(u"", u"xmlns", u"http://d");
+    root->SetAttributeNS(u"", u"xmlns:ds", kDs);
+    root->SetAttributeNS(u"", u"xmlns:x", u"http://x");
+    TElXMLDOMElement* a = Child(root, u"http://d", u"a");
+    Child(a, kDs, u"ds:b");
+    EXPECT_EQ(ToUtf8(GetXMLExclusive(a, xcmExclCanon, u" ds  #default ds ")),
+              "<a xmlns=\"http://d\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:b></ds:b></a>");
+    EXPECT_EQ(ToUtf8(GetXMLExclusive(a, xcmExclCanon, u"")),
+              "<a xmlns=\"http://d\"><ds:b xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"></ds:b></a>");
+    // A listed prefix used below the element but not declared in its own subtree.
+    EXPECT_EQ(ToUtf8(GetXMLExclusive(a, xcmExclCanon, u"ds")),
+              "<a xmlns=\"http://d\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:b></ds:b></a>");
+}
+
+// Deliberate: an exclusive copy keeps an empty default declaration it holds itself.
+TEST_F(WriterTest, ExclusiveCopyKeepsEmptyDefaultDeclaration) {
+    TElXMLDOMElement* root = Root(u"", u"r");
+    TElXMLDOMElement* e = Child(root, u"", u"e");
+    e->SetAttributeNS(u"", u"xmlns", u"");
+    EXPECT_EQ(ToUtf8(GetXMLExclusive(e, xcmExclCanon, u"#default")), "<e xmlns=\"\"></e>");
+    EXPECT_EQ(ToUtf8(GetXMLExclusive(e, xcmExclCanon, u"")), "<e></e>");
+    EXPECT_EQ(Canon(e), "<e></e>");
+}
+
+TEST_F(WriterTest, CompletionDeclaresPrefixesBoundElsewhere) {
+    TElXMLDOMElement* root = Root(u"http://a", u"p:r");
+    TElXMLDOMElement* c = Child(root, u"http://b", u"p:c");
+    c->SetAttributeNS(u"http://q", u"q:at", u"1");
+    EXPECT_EQ(ToUtf8(GetXML(root, xcmNone)),
+              "<p:r xmlns:p=\"http://a\"><p:c q:at=\"1\" xmlns:p=\"http://b\" xmlns:q=\"http://q\"/></p:r>");
+    EXPECT_EQ(Canon(c), "<p:c xmlns:p=\"http://b\" xmlns:q=\"http://q\" q:at=\"1\"></p:c>");
+}
+
+TEST_F(WriterTest, SingleQuotedAttributeKeepsItsQuoteInPlainMode) {
+    TElXMLDOMElement* e = Root(u"", u"e");
+    e->SetAttribute(u"a", u"it's \"x\"");
+    e->GetAttributeNode(u"a")->SetQuoteChar(u'\'');
+    EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)), "<e a='it&apos;s \"x\"'/>");
+    EXPECT_EQ(Canon(e), "<e a=\"it's &quot;x&quot;\"></e>");
+}
+
+// Mend: characters an 8-bit target cannot hold become character references, not "?".
+TEST_F(WriterTest, EightBitTargetsUseCharacterReferences) {
+    TElXMLDOMElement* e = Root(u"", u"e");
+    e->SetAttribute(u"a", u"\u00e9\u20ac\u0141");
+    e->AppendChild(doc.CreateTextNode(u"\u00e9\u20ac\u0141\U0001F600"));
+    e->AppendChild(doc.CreateCDATASection(u"x\u0141y"));
+    e->AppendChild(doc.CreateComment(u"\u0141"));
+    doc.SetVersion(u"");
+    TElMemoryStream ascii, cp1252;
+    SaveToStream(&doc, ascii, xcmNone, u"US-ASCII");
+    EXPECT_EQ(ascii.Data(),
+              "<e a=\"&#xE9;&#x20AC;&#x141;\">&#xE9;&#x20AC;&#x141;&#x1F600;<![CDATA[x]]>&#x141;<![CDATA[y]]>"
+              "<!--&#x141;--></e>");
+    SaveToStream(&doc, cp1252, xcmNone, u"windows-1252");
+    EXPECT_EQ(cp1252.Data(), "<e a=\"\xE9\x80&#x141;\">\xE9\x80&#x141;&#x1F600;<![CDATA[x]]>&#x141;<![CDATA[y]]>"
+                             "<!--&#x141;--></e>");
+    // A name the target cannot hold cannot be written at all.
+    e->AppendChild(doc.CreateElement(u"\u0141"));
+    TElMemoryStream broken;
+    EXPECT_THROW(SaveToStream(&doc, broken, xcmNone, u"us-ascii"), EElXMLEncodingError);
+}
+
+TEST_F(WriterTest, DeclarationNamesTheTargetEncoding) {
+    Root(u"", u"r");
+    TElMemoryStream latin;
+    SaveToStream(&doc, latin, xcmNone, u"ISO-8859-1");
+    EXPECT_EQ(latin.Data(), "<?xml version=\"1.0\" encoding=\"" + GetCanonicalCharsetName("iso-8859-1") + "\"?><r/>");
+}
+
+TEST_F(WriterTest, SaveToFileReplacesWholeFile) {
+    Root(u"", u"r");
+    std::string path = ::testing::TempDir() + "/writer_save.xml";
+    {
+        std::ofstream(path) << "old content that is longer than the new one";
+    }
+    chmod(path.c_str(), 0640);
+    SaveToFile(&doc, path, xcmNone);
+    std::stringstream read;
+    read << std::ifstream(path, std::ios::binary).rdbuf();
+    EXPECT_EQ(read.str(), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r/>");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_THROW(SaveToFile(&doc, ::testing::TempDir() + "/no/such/folder/x.xml", xcmNone), EElXMLError);
+}
