@@ -1,5 +1,7 @@
 #include "TestEditor.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::testeditor {
 
 const char* const kNamespace = "http://example.invalid/schema/evt/evtTeste/v1";
@@ -7,44 +9,26 @@ const char* const kNamespace = "http://example.invalid/schema/evt/evtTeste/v1";
 namespace {
 
 using K = ValueKind;
-
-ChildDecl attr(const char* n, K k = K::Text) { return {n, true, k, "", false}; }
-ChildDecl simple(const char* n, K k = K::Text) { return {n, false, k, "", false}; }
-ChildDecl group(const char* n, const char* t) { return {n, false, K::Text, t, false}; }
-ChildDecl repeated(const char* n, const char* t) { return {n, false, K::Text, t, true}; }
+using decl::addItem;
+using decl::attr;
+using decl::list;
+using decl::node;
+using decl::text;
+using decl::field;
 
 const std::vector<TypeDecl> kTypes = {
-    {"TXMLEvtTeste", {attr("Id"), group("ideEvento", "TXMLIdeEvento"), group("trabalhador", "TXMLTrabalhador"),
-                      group("info", "TXMLInfo")}, ""},
-    {"TXMLIdeEvento", {simple("indRetif", K::ShortInt), simple("nrRecibo"), simple("tpAmb", K::ShortInt)}, ""},
-    {"TXMLTrabalhador", {simple("cpfTrab"), simple("nmTrab"), group("nascimento", "TXMLNascimento"),
-                         repeated("dependente", "TXMLTDependente"), group("contato", "TXMLContato")}, ""},
-    {"TXMLNascimento", {simple("dtNascto"), simple("codMunic", K::Integer)}, ""},
-    {"TXMLTDependente", {simple("tpDep"), simple("nmDep")}, ""},
-    {"TXMLContato", {simple("email")}, ""},
-    {"TXMLInfo", {simple("qtd", K::LongWord), simple("valor"), simple("obs")}, ""},
+    {"TXMLEvtTeste", {attr("Id"), node("ideEvento", "TXMLIdeEvento"), node("trabalhador", "TXMLTrabalhador"),
+                      node("info", "TXMLInfo")}, ""},
+    {"TXMLIdeEvento", {decl::shortInt("indRetif"), text("nrRecibo"), decl::shortInt("tpAmb")}, ""},
+    {"TXMLTrabalhador", {text("cpfTrab"), text("nmTrab"), node("nascimento", "TXMLNascimento"),
+                         list("dependente", "TXMLTDependente"), node("contato", "TXMLContato")}, ""},
+    {"TXMLNascimento", {text("dtNascto"), decl::integer("codMunic")}, ""},
+    {"TXMLTDependente", {text("tpDep"), text("nmDep")}, ""},
+    {"TXMLContato", {text("email")}, ""},
+    {"TXMLInfo", {decl::longWord("qtd"), text("valor"), text("obs")}, ""},
 };
 
 const BindingModule kModule = {"evtTeste", kNamespace, "evtTeste", "TXMLEvtTeste", true, {&kTypes}};
-
-FieldRow write(const char* grid, const char* key, char kind, int max, const char* path, K value = K::Text) {
-    FieldRow r;
-    r.op = FieldRow::Write;
-    r.grid = grid;
-    r.key = key;
-    r.kind = kind;
-    r.maxLength = max;
-    r.path = path;
-    r.value = value;
-    return r;
-}
-
-FieldRow addItem(const char* path) {
-    FieldRow r;
-    r.op = FieldRow::AddItem;
-    r.path = path;
-    return r;
-}
 
 EditorDef makeEditor(bool openEnabled) {
     EditorDef d;
@@ -74,24 +58,24 @@ EditorDef makeEditor(bool openEnabled) {
         {"Info", {{"ValueListEditor8", {{"Qtd", "3"}, {"Valor", "1500,50"}, {"Obs", ""}}}}, {}},
     };
     d.fields = {
-        write("ValueListEditor1", "Id", 'C', 36, "@Id"),
-        write("ValueListEditor2", "IndRetif", 'N', 1, "ideEvento/indRetif", K::ShortInt),
-        write("ValueListEditor2", "NrRecibo", 'C', 40, "ideEvento/nrRecibo"),
-        write("ValueListEditor2", "TpAmb", 'N', 3, "ideEvento/tpAmb", K::ShortInt),
-        write("ValueListEditor3", "CpfTrab", 'C', 11, "trabalhador/cpfTrab"),
-        write("ValueListEditor3", "NmTrab", 'C', 70, "trabalhador/nmTrab"),
-        write("ValueListEditor4", "DtNascto", 'C', 10, "trabalhador/nascimento/dtNascto"),
-        write("ValueListEditor4", "CodMunic", 'N', 7, "trabalhador/nascimento/codMunic", K::Integer),
+        field("ValueListEditor1", "Id", 'C', 36, "@Id"),
+        field("ValueListEditor2", "IndRetif", 'N', 1, "ideEvento/indRetif", K::ShortInt),
+        field("ValueListEditor2", "NrRecibo", 'C', 40, "ideEvento/nrRecibo"),
+        field("ValueListEditor2", "TpAmb", 'N', 3, "ideEvento/tpAmb", K::ShortInt),
+        field("ValueListEditor3", "CpfTrab", 'C', 11, "trabalhador/cpfTrab"),
+        field("ValueListEditor3", "NmTrab", 'C', 70, "trabalhador/nmTrab"),
+        field("ValueListEditor4", "DtNascto", 'C', 10, "trabalhador/nascimento/dtNascto"),
+        field("ValueListEditor4", "CodMunic", 'N', 7, "trabalhador/nascimento/codMunic", K::Integer),
         addItem("trabalhador/dependente"),
-        write("ValueListEditor5", "TpDep", 'C', 2, "trabalhador/dependente[]/tpDep"),
-        write("ValueListEditor5", "NmDep", 'C', 70, "trabalhador/dependente[]/nmDep"),
+        field("ValueListEditor5", "TpDep", 'C', 2, "trabalhador/dependente[]/tpDep"),
+        field("ValueListEditor5", "NmDep", 'C', 70, "trabalhador/dependente[]/nmDep"),
         addItem("trabalhador/dependente"),
-        write("ValueListEditor6", "TpDep", 'C', 2, "trabalhador/dependente[]/tpDep"),
-        write("ValueListEditor6", "NmDep", 'C', 70, "trabalhador/dependente[]/nmDep"),
-        write("ValueListEditor7", "Email", 'X', 60, "trabalhador/contato/email"),
-        write("ValueListEditor8", "Qtd", 'N', 10, "info/qtd", K::LongWord),
-        write("ValueListEditor8", "Valor", 'N', 14, "info/valor"),
-        write("ValueListEditor8", "Obs", 'C', 999, "info/obs"),
+        field("ValueListEditor6", "TpDep", 'C', 2, "trabalhador/dependente[]/tpDep"),
+        field("ValueListEditor6", "NmDep", 'C', 70, "trabalhador/dependente[]/nmDep"),
+        field("ValueListEditor7", "Email", 'X', 60, "trabalhador/contato/email"),
+        field("ValueListEditor8", "Qtd", 'N', 10, "info/qtd", K::LongWord),
+        field("ValueListEditor8", "Valor", 'N', 14, "info/valor"),
+        field("ValueListEditor8", "Obs", 'C', 999, "info/obs"),
     };
     return d;
 }
