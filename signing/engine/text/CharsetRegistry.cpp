@@ -7,6 +7,7 @@
 #include <cctype>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -44,7 +45,7 @@ struct Registry {
     bool pluginsLoaded = false;
     void* loadingLibrary = nullptr;               // the plug-in whose registration is running
     std::string loadingFile;
-    int loadingAccepted = 0;
+    std::vector<Record*> loadingRecords;          // what that plug-in registered so far
 
     Registry() {
         for (const TPlCharsetClass* c : BuiltinCharsetClasses()) classes.push_back(c);
@@ -69,7 +70,7 @@ bool RegisterLocked(Registry& r, const std::string& category, const std::string&
     record->library = r.loadingLibrary;
     for (const std::string& e : entries) r.names.emplace(Upper(e), record.get());
     r.records.push_back(std::move(record));
-    if (r.loadingLibrary != nullptr) ++r.loadingAccepted;
+    if (r.loadingLibrary != nullptr) r.loadingRecords.push_back(r.records.back().get());
     return true;
 }
 
@@ -191,36 +192,41 @@ int RegisterFromPlugin(const char* category, const char* description, const char
     return RegisterLocked(r, info.Category, info.Description, names, routine) ? 1 : 0;
 }
 
-// A plug-in file may be loaded only when it is a regular file owned by root or by us that
-// neither group nor others may write.
-bool TrustedFile(const struct stat& st) {
-    return S_ISREG(st.st_mode) && (st.st_uid == 0 || st.st_uid == geteuid()) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+// A plug-in file or its folder is trusted only when it belongs to root or to us and neither
+// group nor others may write it (so nobody else can put or swap a library there).
+bool Trusted(const struct stat& st) {
+    return (st.st_uid == 0 || st.st_uid == geteuid()) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 bool LoadOne(Registry& r, const std::string& folder, const std::string& file) {
-    if (r.libraries.count(file) != 0) return false;
     const std::string path = folder + file;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !TrustedFile(st)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !Trusted(st)) {
         ::close(fd);
         return false;
     }
-    // Load exactly the file that was checked, not whatever the path names by now.
-    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd);
-    void* handle = ::dlopen(byDescriptor.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The library mapped must be the file just checked.
+    bool same = false;
+    if (handle != nullptr) {
+        struct link_map* map = nullptr;
+        struct stat loaded {};
+        same = ::dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr &&
+               ::stat(map->l_name, &loaded) == 0 && loaded.st_dev == st.st_dev && loaded.st_ino == st.st_ino;
+    }
     ::close(fd);
     if (handle == nullptr) return false;
     auto entry = reinterpret_cast<EsocialRegisterCharsetLibraryFn>(::dlsym(handle, ESOCIAL_CHARSET_PLUGIN_EXPORT));
-    if (entry == nullptr) {
+    if (!same || entry == nullptr) {
         ::dlclose(handle);
         return false;
     }
     static const EsocialCharsetHost host{ESOCIAL_CHARSET_PLUGIN_VERSION, sizeof(EsocialCharsetHost), RegisterFromPlugin};
     r.loadingLibrary = handle;
     r.loadingFile = file;
-    r.loadingAccepted = 0;
+    r.loadingRecords.clear();
     int result = 1;
     try {
         result = entry(&host);
@@ -229,21 +235,25 @@ bool LoadOne(Registry& r, const std::string& folder, const std::string& file) {
     }
     r.loadingLibrary = nullptr;
     r.loadingFile.clear();
-    if (result != 0 || r.loadingAccepted == 0) {
+    std::vector<Record*> added;
+    added.swap(r.loadingRecords);
+    if (result != 0 || added.empty()) {
         // Failed or registered nothing: forget what it registered and unload it.
-        for (auto it = r.names.begin(); it != r.names.end();)
-            it = it->second->library == handle ? r.names.erase(it) : std::next(it);
-        std::erase_if(r.records, [handle](const std::unique_ptr<Record>& rec) { return rec->library == handle; });
+        auto mine = [&added](const Record* rec) { return std::find(added.begin(), added.end(), rec) != added.end(); };
+        for (auto it = r.names.begin(); it != r.names.end();) it = mine(it->second) ? r.names.erase(it) : std::next(it);
+        std::erase_if(r.records, [&mine](const std::unique_ptr<Record>& rec) { return mine(rec.get()); });
         ::dlclose(handle);
         return false;
     }
-    r.libraries.emplace(file, handle);
+    r.libraries.emplace(file, handle);  // a file name already recorded stays as it was
     return true;
 }
 
 int LoadFolderLocked(Registry& r, std::string folder) {
     if (folder.empty()) return 0;
     if (folder.back() != '/') folder += '/';
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !Trusted(st)) return 0;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return 0;
     std::vector<std::string> files;
