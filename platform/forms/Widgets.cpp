@@ -1,6 +1,7 @@
 #include "platform/forms/Widgets.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -8,7 +9,12 @@ namespace esocial::forms {
 
 MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {}
 
-void MainForm::showForm() { showMaximized(); }
+void MainForm::showForm() {
+    // Without a window manager a maximize request is ignored: fill the screen first.
+    if (QScreen* s = screen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
+}
 
 PageControl::PageControl(const QString& name, QWidget* parent) : QTabWidget(parent) {
     setObjectName(name);
@@ -98,11 +104,12 @@ QStringList ValueListEditor::strings() const {
 Memo::Memo(const QString& name, QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(name);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
 void Memo::appendLine(const QString& line) {
     appendPlainText(line);
+    horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
