@@ -2,6 +2,7 @@
 // names no element, a value kind that disagrees with the binding, or a grid row that the form
 // lacks would otherwise only show up when a user presses "1.Novo".
 #include "AllEditors.h"
+#include "core/binding/Binding.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,15 @@ TEST_P(EveryEditor, FieldTableResolvesThroughBindingsAndForm) {
         }
         EXPECT_TRUE(contains(grid->second, row.key)) << "row " << row.key << " is not in " << row.grid;
     }
+}
+
+// The engine's own check of the table must agree with the one above.
+TEST_P(EveryEditor, EngineAcceptsTheFieldTable) {
+    std::string all;
+    for (const auto& p : binding::validateFieldTable(def())) all += "\n  " + p;
+    EXPECT_TRUE(all.empty()) << all;
+    ASSERT_NE(def().module, nullptr);
+    EXPECT_TRUE(binding::Module(*def().module).missingTypes().empty());
 }
 
 std::vector<NamedEditor> editors() { return testsupport::allEditors(); }
