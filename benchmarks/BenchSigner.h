@@ -1,0 +1,21 @@
+// Signs a document the way one signing call does, with a key made for the benchmark.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace belcora::bench {
+
+class BenchSigner {
+public:
+    BenchSigner();
+    ~BenchSigner();
+    // Parses `bytes`, signs the document element and returns the written document.
+    std::string sign(const std::string& bytes);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace belcora::bench
