@@ -485,6 +485,10 @@ std::unique_ptr<TElXMLDOMNode> TElXMLEnvelopedSignatureTransform::CopyWithout(TE
 
 TElXMLTransformResult TElXMLEnvelopedSignatureTransform::TransformNode(TElXMLDOMNode* node, TElXMLDOMElement* context) {
     ClearResults();
+    return Envelope(node, context);
+}
+
+TElXMLTransformResult TElXMLEnvelopedSignatureTransform::Envelope(TElXMLDOMNode* node, TElXMLDOMElement* context) {
     if (node == nullptr) return SetNode(nullptr, nullptr, context);
     TElXMLDOMElement* signature = SignatureElement();
     TElXMLDOMElement* outContext = context != nullptr ? context : AsElement(node->ParentNode());
@@ -518,12 +522,8 @@ TElXMLTransformResult TElXMLEnvelopedSignatureTransform::TransformNodeList(TElXM
 
 TElXMLTransformResult TElXMLEnvelopedSignatureTransform::TransformData(const std::string& octets) {
     ClearResults();
-    TElXMLDOMElement* root = ParseKept(octets, "Enveloped Signature");
-    // The parsed copy holds no signature of ours; only its own elements are looked at.
-    TElXMLDOMElement* saved = signature_;
-    TElXMLTransformResult kind = TransformNode(root, nullptr);
-    signature_ = saved;
-    return kind;
+    // The parsed document is kept with the results: the output node is a copy made in it.
+    return Envelope(ParseKept(octets, "Enveloped Signature"), nullptr);
 }
 
 // ---- chain --------------------------------------------------------------------------------

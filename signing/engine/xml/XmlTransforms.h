@@ -167,6 +167,7 @@ public:
     TElXMLTransformResult TransformNodeList(TElXMLDOMNodeList* list, const TElXMLNodeArray& contexts) override;
 
 private:
+    TElXMLTransformResult Envelope(TElXMLDOMNode* node, TElXMLDOMElement* context);
     std::unique_ptr<TElXMLDOMNode> CopyWithout(TElXMLDOMNode* node, const TElXMLDOMElement* signature) const;
     TElXMLDOMElement* signature_ = nullptr;
 };

@@ -1,0 +1,318 @@
+// Transforms and chains: the signing chain, merging, the registry, messages, binary input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "ElXMLDOM.h"
+#include "XmlErrors.h"
+#include "XmlSupport.h"
+#include "XmlTransforms.h"
+#include "XmlWriter.h"
+
+using namespace esocial::engine;
+
+namespace {
+
+const std::string kEventOpen =
+    "<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01\">"
+    "<evtTSVInicio Id=\"ID1\"><ideEvento><tpAmb>2</tpAmb></ideEvento><!-- note --></evtTSVInicio>";
+const std::string kEventClose = "</eSocial>";
+
+std::string Signature(const std::string& id, const std::string& transforms) {
+    return "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"" + id +
+           "\"><SignedInfo><Reference URI=\"\"><Transforms>" + transforms +
+           "</Transforms></Reference></SignedInfo><SignatureValue>AA==</SignatureValue></Signature>";
+}
+
+const std::string kSigningTransforms =
+    "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+    "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>";
+
+std::string Xmllint(const std::string& xml) {
+    std::string path = ::testing::TempDir() + "/transform_input.xml";
+    std::ofstream(path, std::ios::binary) << xml;
+    FILE* p = popen(("xmllint --c14n " + path + " 2>/dev/null").c_str(), "r");
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    // xmllint keeps comments; the chains below use Canonical XML without comments.
+    std::size_t c;
+    while ((c = out.find("<!--")) != std::string::npos) out.erase(c, out.find("-->", c) + 3 - c);
+    return out;
+}
+
+struct Loaded {
+    std::unique_ptr<TElXMLDOMDocument> doc = std::make_unique<TElXMLDOMDocument>();
+    explicit Loaded(const std::string& xml) { doc->LoadFromBytes(xml); }
+    TElXMLDOMElement* Root() const { return doc->DocumentElement(); }
+    // The Transforms element of the signature with the given Id.
+    TElXMLDOMElement* TransformsOf(const std::u16string& id) const {
+        for (TElXMLDOMNode* n = Root()->FirstChild(); n; n = n->NextSibling())
+            if (n->NodeType() == ntElement && static_cast<TElXMLDOMElement*>(n)->GetAttribute(u"Id") == id)
+                return static_cast<TElXMLDOMElement*>(n->FirstChild()->FirstChild()->FirstChild());
+        return nullptr;
+    }
+};
+
+template <typename F>
+std::string MessageOf(F f) {
+    try {
+        f();
+    } catch (const EElXMLTransformError& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return std::string("other error: ") + e.what();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+TEST(TransformChain, SigningChainLeavesOutItsSignature) {
+    Loaded in(kEventOpen + Signature("S1", kSigningTransforms) + kEventClose);
+    TElXMLTransformChain chain;
+    chain.ReadElement(in.TransformsOf(u"S1"));
+    ASSERT_EQ(chain.Count(), 2);
+    EXPECT_EQ(chain.TransformNode(in.Root()), Xmllint(kEventOpen + kEventClose));
+}
+
+// Mend: only the signature that holds the transform is removed; an earlier signature stays, so a
+// re-signed document verifies.
+TEST(TransformChain, EnvelopedTransformRemovesOnlyItsOwnSignature) {
+    std::string earlier = Signature("S0", kSigningTransforms);
+    Loaded in(kEventOpen + earlier + Signature("S1", kSigningTransforms) + kEventClose);
+    TElXMLTransformChain chain;
+    chain.ReadElement(in.TransformsOf(u"S1"));
+    EXPECT_EQ(chain.TransformNode(in.Root()), Xmllint(kEventOpen + earlier + kEventClose));
+
+    // A transform made for a signature not yet written removes nothing; one told its signature
+    // removes that one.
+    Loaded plain(kEventOpen + earlier + kEventClose);
+    TElXMLTransformChain fresh;
+    auto* enveloped = new TElXMLEnvelopedSignatureTransform;
+    fresh.Add(std::unique_ptr<TElXMLTransform>(enveloped));
+    fresh.Add(std::make_unique<TElXMLC14NTransform>());
+    EXPECT_EQ(fresh.TransformNode(plain.Root()), Xmllint(kEventOpen + earlier + kEventClose));
+    enveloped->SetSignatureElement(static_cast<TElXMLDOMElement*>(plain.Root()->LastChild()));
+    EXPECT_EQ(fresh.TransformNode(plain.Root()), Xmllint(kEventOpen + kEventClose));
+    // The signature itself as input gives nothing.
+    EXPECT_EQ(fresh.TransformNode(plain.Root()->LastChild()), "");
+}
+
+TEST(TransformChain, CanonicalizationsMergeIntoOneWithComments) {
+    Loaded in(kEventOpen + kEventClose);
+    TElXMLTransformChain chain;
+    chain.Add(std::make_unique<TElXMLC14NTransform>());
+    auto comments = std::make_unique<TElXMLC14NTransform>();
+    comments->SetCanonicalizationMethod(xcmCanonComment);
+    chain.Add(std::move(comments));
+    chain.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
+    chain.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
+    EXPECT_EQ(chain.TransformNode(in.Root()), ToUtf8(GetXML(in.Root(), xcmCanonComment)));
+    EXPECT_NE(chain.TransformNode(in.Root()).find("<!-- note -->"), std::string::npos);
+    // The caller's chain keeps its own transforms and settings.
+    EXPECT_EQ(static_cast<TElXMLC14NTransform*>(chain.Items(0))->CanonicalizationMethod(), xcmCanon);
+    EXPECT_EQ(chain.Items(0)->OutputData(), "");
+}
+
+TEST(TransformChain, NullAndEmptyChains) {
+    Loaded in(kEventOpen + kEventClose);
+    TElXMLTransformChain empty;
+    EXPECT_EQ(empty.TransformData("not xml at all"), "not xml at all");
+    EXPECT_EQ(empty.TransformNode(in.Root()), Xmllint(kEventOpen + kEventClose));
+    TElXMLTransformChain null;
+    null.Add(std::make_unique<TElXMLNullTransform>());
+    EXPECT_EQ(null.TransformData("octets"), "octets");
+    EXPECT_EQ(null.TransformNode(in.Root()), Xmllint(kEventOpen + kEventClose));
+}
+
+TEST(TransformChain, BinaryInput) {
+    TElXMLTransformChain c14n;
+    c14n.Add(std::make_unique<TElXMLC14NTransform>());
+    EXPECT_EQ(c14n.TransformData(""), "");
+    EXPECT_EQ(c14n.TransformData("<a  b='1'><c/></a>"), "<a b=\"1\"><c></c></a>");
+    std::string message = MessageOf([&] { c14n.TransformData("plain text"); });
+    EXPECT_EQ(message.rfind("Cann't apply C14N transform to binary data. (XML parse error at position ", 0), 0u)
+        << message;
+
+    TElXMLTransformChain enveloped;
+    enveloped.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
+    EXPECT_EQ(enveloped.TransformData("<a><b/></a>"), "<a><b></b></a>");
+    message = MessageOf([&] { enveloped.TransformData("<a><b></a>"); });
+    EXPECT_EQ(message.rfind("Cann't apply Enveloped Signature transform to binary data. (XML parse error", 0), 0u)
+        << message;
+}
+
+TEST(TransformChain, Base64Transform) {
+    TElXMLTransformChain chain;
+    chain.Add(std::make_unique<TElXMLBase64Transform>());
+    EXPECT_EQ(chain.TransformData("QUJD\r\nREVG"), "ABCDEF");
+    EXPECT_EQ(chain.TransformData(""), "");
+    EXPECT_EQ(MessageOf([&] { chain.TransformData("QUJ"); }), "Transform from Base64 failed.");
+    EXPECT_EQ(MessageOf([&] { chain.TransformData(std::string("QU\0JD", 5)); }), "Transform from Base64 failed.");
+    Loaded in("<r><v>QU<!-- c -->JD</v><w>REVG</w></r>");
+    EXPECT_EQ(chain.TransformNode(in.Root()->FirstChild()), "ABC");
+    EXPECT_EQ(chain.TransformNode(in.Root()), "");
+    TElXMLDOMNodeList list(in.Root(), false);
+    EXPECT_EQ(chain.TransformNodeList(&list), "ABCDEF");
+}
+
+TEST(TransformChain, NodeListInput) {
+    Loaded in("<r xmlns=\"http://r\"><a x=\"1\"/><!-- c --><b/></r>");
+    TElXMLDOMNodeList list(in.Root(), false);
+    TElXMLTransformChain chain;
+    EXPECT_EQ(chain.TransformNodeList(&list), "<a xmlns=\"http://r\" x=\"1\"></a><b xmlns=\"http://r\"></b>");
+    chain.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
+    EXPECT_EQ(chain.TransformNodeList(&list), "<a xmlns=\"http://r\" x=\"1\"></a><b xmlns=\"http://r\"></b>");
+}
+
+TEST(TransformChain, ReadElementMessages) {
+    Loaded in(
+        "<r><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>\n"
+        "  <!-- between -->text<Transform Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\">"
+        "<ec:InclusiveNamespaces xmlns:ec=\"http://www.w3.org/2001/10/xml-exc-c14n#\" PrefixList=\"ds #default\"/>"
+        "</Transform></Transforms>"
+        "<Transforms><Transform Algorithm=\"http://www.w3.org/TR/1999/REC-xpath-19991116\"/></Transforms>"
+        "<Transforms><?pi?></Transforms>"
+        "<Other/>"
+        "<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#base64\">"
+        "<x/></Transform><Transform Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\"><x/></Transform>"
+        "</Transforms></r>");
+    std::vector<TElXMLDOMElement*> e;
+    for (TElXMLDOMNode* n = in.Root()->FirstChild(); n; n = n->NextSibling()) e.push_back(static_cast<TElXMLDOMElement*>(n));
+    TElXMLTransformChain chain;
+    chain.ReadElement(e[0]);
+    ASSERT_EQ(chain.Count(), 2);
+    auto* exc = static_cast<TElXMLC14NTransform*>(chain.Items(1));
+    EXPECT_EQ(exc->CanonicalizationMethod(), xcmExclCanon);
+    EXPECT_EQ(exc->InclusiveNamespacesPrefixList(), u"ds #default");
+    EXPECT_EQ(MessageOf([&] { TElXMLTransformChain().ReadElement(e[1]); }), "Unsupported transform.");
+    EXPECT_EQ(MessageOf([&] { TElXMLTransformChain().ReadElement(e[2]); }), "Invalid XML element.");
+    EXPECT_EQ(MessageOf([&] { TElXMLTransformChain().ReadElement(e[3]); }), "Invalid XML element.");
+    EXPECT_EQ(MessageOf([&] { TElXMLTransformChain().ReadElement(nullptr); }), "No XML element available.");
+    // Unknown children: the base64 transform ignores them, an exclusive canonicalization does not.
+    EXPECT_EQ(MessageOf([&] { TElXMLTransformChain().ReadElement(e[4]); }), "Invalid XML element.");
+    EXPECT_EQ(MessageOf([&] { chain.Items(5); }), "Index out of bounds (5).");
+    EXPECT_EQ(MessageOf([&] { chain.Items(-1); }), "Index out of bounds (-1).");
+    EXPECT_EQ(MessageOf([&] { TElXMLBase64Transform().ReadElement(e[3]); }), "Bad transform algorithm.");
+    EXPECT_EQ(MessageOf([&] { TElXMLBase64Transform().ReadElement(nullptr); }), "No XML element available.");
+}
+
+TEST(TransformChain, ExclusiveTransformKeepsListedPrefixes) {
+    Loaded in(
+        "<r xmlns=\"http://d\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:x=\"http://x\"><a/>"
+        "<ds:Transforms><ds:Transform Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\">"
+        "<ec:InclusiveNamespaces xmlns:ec=\"http://www.w3.org/2001/10/xml-exc-c14n#\" PrefixList=\"ds #default\"/>"
+        "</ds:Transform></ds:Transforms></r>");
+    TElXMLTransformChain chain;
+    chain.ReadElement(static_cast<TElXMLDOMElement*>(in.Root()->LastChild()));
+    EXPECT_EQ(chain.TransformNode(in.Root()->FirstChild()),
+              "<a xmlns=\"http://d\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"></a>");
+}
+
+TEST(TransformChain, WriteElementAndReadBack) {
+    TElXMLDOMDocument doc;
+    TElXMLTransformChain chain;
+    chain.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
+    auto exc = std::make_unique<TElXMLC14NTransform>();
+    exc->SetCanonicalizationMethod(xcmExclCanonComment);
+    exc->SetInclusiveNamespacesPrefixList(u"ds");
+    chain.Add(std::move(exc));
+    TElXMLDOMElement* written = doc.AppendChild(chain.WriteElement(&doc));
+    EXPECT_EQ(ToUtf8(GetXML(written, xcmNone)),
+              "<Transforms xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
+              "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+              "<Transform Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#WithComments\">"
+              "<ec:InclusiveNamespaces xmlns:ec=\"http://www.w3.org/2001/10/xml-exc-c14n#\" PrefixList=\"ds\"/>"
+              "</Transform></Transforms>");
+    TElXMLTransformChain back;
+    back.ReadElement(written);
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(static_cast<TElXMLC14NTransform*>(back.Items(1))->InclusiveNamespacesPrefixList(), u"ds");
+    EXPECT_EQ(MessageOf([&] { chain.WriteElement(nullptr); }), "No XML document available.");
+}
+
+TEST(C14NTransform, SettingsAndMessages) {
+    TElXMLC14NTransform t;
+    EXPECT_EQ(t.Algorithm(), u"http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
+    EXPECT_EQ(MessageOf([&] { t.SetCanonicalizationMethod(xcmNone); }), "Bad canonicalization method.");
+    EXPECT_EQ(MessageOf([&] { t.SetCanonicalizationMethod(static_cast<TElXMLCanonicalizationMethod>(6)); }),
+              "Bad canonicalization method.");
+    EXPECT_EQ(MessageOf([&] { t.SetInclusiveNamespacesPrefixList(u"ds"); }),
+              "Current canonicalization method doesn't have InclusiveNamespaces PrefixList.");
+    t.SetCanonicalizationMethod(xcmMinCanon);
+    EXPECT_EQ(t.Algorithm(), u"http://www.w3.org/2000/09/xmldsig#minimal");
+    t.SetCanonicalizationMethod(xcmExclCanon);
+    t.SetInclusiveNamespacesPrefixList(u"a b");
+    t.SetCanonicalizationMethod(xcmCanonComment);
+    EXPECT_EQ(t.InclusiveNamespacesPrefixList(), u"");
+}
+
+TEST(C14NTransform, AbsorbRules) {
+    auto make = [](TElXMLCanonicalizationMethod m, const char16_t* list = u"") {
+        auto t = std::make_unique<TElXMLC14NTransform>();
+        t->SetCanonicalizationMethod(m);
+        if (*list) t->SetInclusiveNamespacesPrefixList(list);
+        return t;
+    };
+    struct Case { TElXMLCanonicalizationMethod t, o; bool absorbs; TElXMLCanonicalizationMethod after; } cases[] = {
+        {xcmCanonComment, xcmCanon, true, xcmCanon},
+        {xcmCanon, xcmCanonComment, true, xcmCanonComment},
+        {xcmCanon, xcmExclCanon, false, xcmCanon},
+        {xcmCanonComment, xcmCanonComment, true, xcmCanonComment},
+        {xcmCanonComment, xcmMinCanon, false, xcmCanonComment},
+        {xcmExclCanon, xcmExclCanonComment, false, xcmExclCanon},
+        {xcmMinCanon, xcmExclCanon, true, xcmExclCanon},
+    };
+    for (const auto& c : cases) {
+        auto t = make(c.t);
+        EXPECT_EQ(t->Absorb(*make(c.o)), c.absorbs) << c.t << " " << c.o;
+        EXPECT_EQ(t->CanonicalizationMethod(), c.after) << c.t << " " << c.o;
+    }
+    auto exc = make(xcmExclCanon, u"a");
+    EXPECT_TRUE(exc->Absorb(*make(xcmExclCanon, u"b c")));
+    EXPECT_EQ(exc->InclusiveNamespacesPrefixList(), u"a b c");
+    EXPECT_FALSE(make(xcmCanon)->Absorb(TElXMLEnvelopedSignatureTransform()));
+    EXPECT_TRUE(TElXMLEnvelopedSignatureTransform().Absorb(TElXMLEnvelopedSignatureTransform()));
+    EXPECT_TRUE(TElXMLNullTransform().Absorb(TElXMLNullTransform()));
+    EXPECT_FALSE(TElXMLBase64Transform().Absorb(TElXMLBase64Transform()));
+}
+
+TEST(TransformRegistry, LookupRegisterUnregister) {
+    struct Case { const char16_t* id; const char* cls; } cases[] = {
+        {u"http://www.w3.org/2000/09/xmldsig#null", "TElXMLNullTransform"},
+        {u"http://www.w3.org/2000/09/xmldsig#base64", "TElXMLBase64Transform"},
+        {u"http://www.w3.org/TR/2001/REC-xml-c14n-20010315", "TElXMLC14NTransform"},
+        {u"http://www.w3.org/TR/2001/PR-xml-c14n-20010119#WithComments", "TElXMLC14NTransform"},
+        {u"http://www.w3.org/2001/10/xml-exc-c14n", "TElXMLC14NTransform"},
+        {u"http://www.w3.org/2000/09/xmldsig#minimal", "TElXMLC14NTransform"},
+        {u"http://www.w3.org/2000/09/xmldsig#enveloped-signature", "TElXMLEnvelopedSignatureTransform"},
+    };
+    for (const auto& c : cases) {
+        const TElXMLTransformClass* cls = FindTransformClass(c.id);
+        ASSERT_NE(cls, nullptr) << ToUtf8(c.id);
+        EXPECT_STREQ(cls->name, c.cls);
+    }
+    EXPECT_EQ(FindTransformClass(u"http://www.w3.org/2002/06/xmldsig-filter2"), nullptr);
+    EXPECT_EQ(MessageOf([] { RegisterTransform(TElXMLC14NTransform::ClassInfo()); }), "Transform already registered.");
+    UnregisterTransform(TElXMLBase64Transform::ClassInfo());
+    EXPECT_EQ(FindTransformClass(u"http://www.w3.org/2000/09/xmldsig#base64"), nullptr);
+    RegisterTransform(TElXMLBase64Transform::ClassInfo());
+    EXPECT_NE(FindTransformClass(u"http://www.w3.org/2000/09/xmldsig#base64"), nullptr);
+}
+
+TEST(TransformRegistry, ConcurrentLookups) {
+    std::vector<std::thread> threads;
+    std::atomic<int> found{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i)
+                if (FindTransformClass(u"http://www.w3.org/TR/2001/REC-xml-c14n-20010315")) ++found;
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(found.load(), 2000);
+}
