@@ -67,6 +67,7 @@ bool TPlTableCharset::InPage(uint32_t value) const {
 
 bool TPlTableCharset::CanConvert(TPlCodePoint cp) {
     if (table_ == nullptr) return false;
+    if (cp == 0) return true;  // always written as one byte
     if (static_cast<int64_t>(cp) <= table_->DirectLimit && !InPage(cp))
         return static_cast<int64_t>(cp) + shift_ >= 0 && static_cast<int64_t>(cp) + shift_ <= 255;
     if (!table_->ReverseBuilt.load(std::memory_order_acquire)) return false;
