@@ -1,0 +1,158 @@
+#include "form/TfrmMain.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <QString>
+
+#include "ElXMLDOM.h"
+#include "Stream.h"
+#include "XmlSupport.h"
+#include "XmlWriter.h"
+#include "platform/forms/Dialogs.h"
+#include "signing/library/certdialog/CertificateDialog.h"
+#include "signing/library/common/LibraryFiles.h"
+#include "form/SignatureProfile.h"
+
+namespace belcora {
+
+using namespace esocial::engine;
+
+namespace {
+
+bool sameTextIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool blank(const std::u16string& text) {
+    for (char16_t c : text)
+        if (c > u' ') return false;
+    return true;
+}
+
+// Whether the tree lists a node: elements, attributes, entity references, and text, CDATA and
+// comments that are not blank. Instructions and the document type are left out.
+bool listed(const TElXMLDOMNode* node) {
+    switch (node->NodeType()) {
+    case ntElement:
+    case ntAttribute:
+    case ntEntityReference:
+        return true;
+    case ntText:
+    case ntCDATASection:
+    case ntComment:
+        return !blank(node->GetNodeValue());
+    default:
+        return false;
+    }
+}
+
+std::string treeText(const TElXMLDOMNode* node) {
+    if (node->NodeType() == ntEntityReference) return "#entity reference";
+    return ToUtf8(node->NodeName());
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot open file \"" + path + "\".");
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw std::runtime_error("Cannot read file \"" + path + "\".");
+    return bytes;
+}
+
+}  // namespace
+
+void showErrorBox(const std::string& message) {
+    esocial::certdialog::ensureApplication();
+    esocial::forms::showMessage(nullptr, QStringLiteral("NF-e"),
+                                QStringLiteral("Error: ") + QString::fromUtf8(message),
+                                esocial::forms::MessageIcon::Critical);
+}
+
+TfrmMain::TfrmMain() : FDocument(std::make_unique<TElXMLDOMDocument>()) { prcAtualizaArvore(); }
+
+TfrmMain::~TfrmMain() {
+    tree_.clear();
+    FDocument.reset();
+}
+
+void TfrmMain::prcCarregaXML() {
+    const std::string bytes = readWholeFile(FileName);
+    try {
+        FDocument->LoadFromBytes(bytes, u"utf-8", true);
+    } catch (const std::exception& e) {
+        // Nothing of a document that did not parse whole is kept, signed or saved.
+        FDocument = std::make_unique<TElXMLDOMDocument>();
+        prcAtualizaArvore();
+        showErrorBox(e.what());
+        throw;
+    }
+    prcAtualizaArvore();
+}
+
+std::string TfrmMain::serialize() const {
+    TElMemoryStream stream;
+    SaveToStream(FDocument.get(), stream, xcmNone, u"utf-8");
+    return stream.Data();
+}
+
+void TfrmMain::prcSalvaXML() {
+    try {
+        common::replaceFileContents(FileName, serialize(), 0600);
+    } catch (const std::exception& e) {
+        showErrorBox(e.what());
+        throw;
+    }
+}
+
+int TfrmMain::fncgetNode(std::string_view name, int start) const {
+    if (start < 0) start = 0;
+    for (std::size_t i = static_cast<std::size_t>(start); i < tree_.size(); ++i)
+        if (sameTextIgnoringCase(tree_[i].text, name)) return static_cast<int>(i);
+    return 0;
+}
+
+void TfrmMain::prcremoveNode(std::string_view name) {
+    for (std::size_t i = 1; i < tree_.size(); ++i) {
+        if (tree_[i].text != name) continue;
+        TElXMLDOMNode* node = tree_[i].node;
+        const int type = node->NodeType();
+        if (type == ntElement || type == ntText || type == ntCDATASection) {
+            if (TElXMLDOMNode* parent = node->ParentNode()) parent->RemoveChild(node);
+        } else if (type == ntAttribute && tree_[i].parent >= 0 &&
+                   tree_[static_cast<std::size_t>(tree_[i].parent)].node->NodeType() == ntElement) {
+            auto* owner = static_cast<TElXMLDOMElement*>(tree_[static_cast<std::size_t>(tree_[i].parent)].node);
+            owner->RemoveAttributeNode(static_cast<TElXMLDOMAttr*>(node));
+        }
+        prcAtualizaArvore();
+        return;
+    }
+}
+
+void TfrmMain::prcAtualizaArvore() {
+    tree_.clear();
+    tree_.push_back({ToUtf8(FDocument->NodeName()), FDocument.get(), -1});
+    const int root = 0;
+    for (TElXMLDOMNode* child = FDocument->FirstChild(); child; child = child->NextSibling())
+        fncAdicionaNo(root, child);
+}
+
+void TfrmMain::fncAdicionaNo(int parent, TElXMLDOMNode* node) {
+    if (!listed(node)) return;
+    tree_.push_back({treeText(node), node, parent});
+    const int self = static_cast<int>(tree_.size()) - 1;
+    if (auto* attributes = node->Attributes())
+        for (int i = 0; i < attributes->Count(); ++i) fncAdicionaNo(self, attributes->Item(i));
+    for (TElXMLDOMNode* child = node->FirstChild(); child; child = child->NextSibling())
+        fncAdicionaNo(self, child);
+}
+
+bool TfrmMain::prcAssinaXML() { return signDocument(*this); }
+
+}  // namespace belcora

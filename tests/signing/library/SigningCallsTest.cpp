@@ -1,0 +1,311 @@
+// The signing exports of libbelcora.so called by a C host (dlopen): text and file calls, their
+// results and what they leave behind; every signature checked with xmlsec1 --verify.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "CHost.h"
+#include "tests/support/TestPki.h"
+
+namespace ts = esocial::testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kLibrary = ESOCIAL_BIN_DIR "/libbelcora.so";
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kCancelled = "-2  Usuário cancelou a operação de assinatura";
+const std::string kError = "-1  Erro durante assinatura da eSocial";
+
+const std::string kEvent =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtInfoEmpregador/v02_04_01\">\n"
+    "  <evtInfoEmpregador Id=\"ID1112223330001812026121711000000001\">\n"
+    "    <ideEvento><tpAmb>2</tpAmb><procEmi>1</procEmi><verProc>1.0</verProc></ideEvento>\n"
+    "    <ideEmpregador><tpInsc>1</tpInsc><nrInsc>11222333</nrInsc></ideEmpregador>\n"
+    "    <infoEmpregador><inclusao><idePeriodo><iniValid>2026-12</iniValid></idePeriodo>"
+    "<infoCadastro><nmRazao>Empresa Ação &amp; Cia</nmRazao></infoCadastro></inclusao>"
+    "</infoEmpregador>\n"
+    "  </evtInfoEmpregador>\n"
+    "</eSocial>\n";
+
+// Rows of the test store.
+enum Row { kSigner = 0, kWithoutKey = 1 };
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return "popen failed";
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return status == 0 ? "OK" : "FAILED(" + std::to_string(status) + "): " + out;
+}
+
+class SigningCalls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char error[512] = {};
+        ASSERT_EQ(belcora_host_load(&api_, kLibrary, error, sizeof error), 0) << error;
+        auto& pki = ts::TestPki::Shared();
+        store_ = new ts::TestStore();
+        store_->AddPem("0-signer.pem", pki.Signer());
+        store_->AddCertificateOnly("1-nokey.pem", pki.Signer());
+        ca_ = new ts::TempFolder();
+        pki.WriteCaPem(*ca_ / "ca.pem");
+    }
+    void SetUp() override {
+        ::setenv("ESOCIAL_CERT_STORE", store_->Folder().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);
+        ::setenv("TMPDIR", temp_.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        // The call's private temporary file never outlives the call.
+        for (const auto& entry : fs::directory_iterator(temp_.Path()))
+            if (entry.path().filename().string().find("esocial~") != std::string::npos)
+                ADD_FAILURE() << "left behind: " << entry.path();
+        ::unsetenv("TMPDIR");
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("ESOCIAL_CERT_STORE");
+    }
+
+    struct TextResult {
+        int32_t status;
+        std::string output;
+        std::string list;  // the list's lines after the call, joined with LF
+    };
+    // index -1 with `defaultCall` uses fncAssinarXML, else fncAssinarXMLidx.
+    TextResult signText(const std::string& text, int32_t index, bool defaultCall = false) {
+        char* output = nullptr;
+        char* list = nullptr;
+        std::size_t length = 0;
+        TextResult r;
+        r.status = belcora_host_sign_text(&api_, text.c_str(), index, defaultCall ? 1 : 0, &output,
+                                          &length, &list);
+        r.output = output ? std::string(output, length) : "<null>";
+        r.list = list ? list : "<null>";
+        std::free(output);
+        std::free(list);
+        return r;
+    }
+    std::string verify(const fs::path& file) {
+        return run("xmlsec1 --verify --trusted-pem " + (*ca_ / "ca.pem").string() + " " +
+                   file.string());
+    }
+    std::string verifyText(const std::string& signedText) {
+        const fs::path file = work_ / "signed.xml";
+        ts::WriteFile(file, signedText, fs::perms::owner_read | fs::perms::owner_write);
+        return verify(file);
+    }
+    fs::path writeEvent(const std::string& name, const std::string& text, fs::perms mode) {
+        const fs::path file = work_ / name;
+        ts::WriteFile(file, text, mode);
+        return file;
+    }
+    void writeDefaultFile(const std::string& text) {
+        fs::create_directories(config_ / "esocial");
+        ts::WriteFile(config_ / "esocial" / "DefCertificado.res", text, fs::perms::owner_all);
+    }
+
+    static BelcoraApi api_;
+    static ts::TestStore* store_;
+    static ts::TempFolder* ca_;
+    ts::TempFolder config_, temp_, work_;
+};
+BelcoraApi SigningCalls::api_{};
+ts::TestStore* SigningCalls::store_ = nullptr;
+ts::TempFolder* SigningCalls::ca_ = nullptr;
+
+TEST_F(SigningCalls, TextCallSignsWithTheProfile) {
+    const TextResult r = signText(kEvent, kSigner);
+    ASSERT_EQ(r.status, BELCORA_S_OK);
+    ASSERT_EQ(r.output.rfind(kBom + "<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u)
+        << r.output.substr(0, 80);
+    EXPECT_EQ(verifyText(r.output), "OK");
+
+    // The output is the list's text: every line followed by CR LF.
+    std::string joined;
+    for (std::size_t start = 0; start <= r.list.size();) {
+        const std::size_t end = std::min(r.list.find('\n', start), r.list.size());
+        joined += r.list.substr(start, end - start) + "\r\n";
+        start = end + 1;
+    }
+    EXPECT_EQ(r.output, joined);
+
+    // The profile: default namespace, no prefixes, certificate only, signature last in root.
+    EXPECT_NE(r.output.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"),
+              std::string::npos);
+    EXPECT_EQ(r.output.find("ds:"), std::string::npos);
+    EXPECT_NE(r.output.find("<Reference URI=\"\">"), std::string::npos);
+    EXPECT_NE(r.output.find("xmldsig-more#rsa-sha256"), std::string::npos);
+    EXPECT_NE(r.output.find("<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\""),
+              std::string::npos);
+    EXPECT_NE(r.output.find("<KeyInfo><X509Data><X509Certificate>"), std::string::npos);
+    for (const char* absent : {"KeyValue", "X509IssuerSerial", "X509SubjectName"})
+        EXPECT_EQ(r.output.find(absent), std::string::npos) << absent;
+    EXPECT_NE(r.output.find("</Signature>\r\n</eSocial>"), std::string::npos);
+}
+
+TEST_F(SigningCalls, DefaultCallTakesTheDefaultFileWithoutDialog) {
+    writeDefaultFile("0\r\n");
+    const TextResult r = signText(kEvent, -1, true);
+    ASSERT_EQ(r.status, BELCORA_S_OK);
+    EXPECT_EQ(verifyText(r.output), "OK");
+}
+
+TEST_F(SigningCalls, CancelGivesTheCancelTextAndThatOneLine) {
+    // No default file and no display: the dialog cannot ask, which counts as cancelled.
+    testing::internal::CaptureStderr();
+    const TextResult r = signText(kEvent, -1, true);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(r.status, BELCORA_S_OK);
+    EXPECT_EQ(r.output, kCancelled + "\r\n");
+    EXPECT_EQ(r.list, kCancelled);
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+}
+
+TEST_F(SigningCalls, ErrorsGiveTheErrorText) {
+    const struct {
+        const char* what;
+        std::string text;
+        int32_t row;
+    } cases[] = {
+        {"row beyond the list", kEvent, 2},
+        {"negative row other than -1", kEvent, -2},
+        {"certificate without private key", kEvent, kWithoutKey},
+        {"not XML", "esto no es XML <", kSigner},
+        {"truncated XML", kEvent.substr(0, kEvent.size() / 2), kSigner},
+        {"no Id node", "<eSocial><evt><a>1</a></evt></eSocial>", kSigner},
+        {"no node to sign", "<outro Id=\"x\"><a>1</a></outro>", kSigner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        const TextResult r = signText(c.text, c.row);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.status, BELCORA_S_OK);
+        EXPECT_EQ(r.output, kError);
+    }
+    writeDefaultFile("x\r\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(signText(kEvent, -1, true).output, kError);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(SigningCalls, ParseErrorIsReportedAsErrorBox) {
+    testing::internal::CaptureStderr();
+    const TextResult r = signText("<eSocial><a></b></eSocial>", kSigner);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.output, kError);
+    EXPECT_NE(err.find("Error: "), std::string::npos) << err;
+}
+
+TEST_F(SigningCalls, SignsOverTheWholeDocumentWhateverNodeWasFound) {
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"infoEmpregador without eSocial",
+         "<?xml version=\"1.0\"?><empresa><infoEmpregador Id=\"E1\"><a>1</a></infoEmpregador>"
+         "<outro>fora</outro></empresa>"},
+        {"eSocial below another root",
+         "<lote><eSocial><evt Id=\"E2\"><a>1</a></evt></eSocial><b>2</b></lote>"},
+        {"no XML declaration, comments and CDATA",
+         "<eSocial><!-- c --><evt Id=\"E3\"><![CDATA[a<b]]></evt></eSocial>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextResult r = signText(c.text, kSigner);
+        ASSERT_EQ(r.output.rfind(kBom + "<", 0), 0u) << r.output.substr(0, 80);
+        EXPECT_EQ(verifyText(r.output), "OK");
+    }
+}
+
+TEST_F(SigningCalls, SignatureGoesBeforeTrailingWhiteSpace) {
+    const TextResult r = signText("<eSocial><evt Id=\"E\">x</evt>\n  \n</eSocial>", kSigner);
+    EXPECT_NE(r.output.find("</Signature>\r\n  \r\n</eSocial>"), std::string::npos) << r.output;
+    EXPECT_EQ(verifyText(r.output), "OK");
+}
+
+TEST_F(SigningCalls, FileCallSignsInPlaceAndKeepsTheMode) {
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    const fs::path file = writeEvent("evento.xml", kEvent, mode);
+    int32_t code = 0;
+    ASSERT_EQ(api_.fncAssinarXMLPathidx(file.c_str(), kSigner, &code), BELCORA_S_OK);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(verify(file), "OK");
+    EXPECT_EQ(readFile(file).rfind(kBom, 0), 0u);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, mode);
+    EXPECT_EQ(std::distance(fs::directory_iterator(work_.Path()), fs::directory_iterator()), 1);
+
+    writeDefaultFile("0\r\n");
+    const fs::path second = writeEvent("evento2.xml", kEvent, mode);
+    code = 0;
+    ASSERT_EQ(api_.fncAssinarXMLPath(second.c_str(), &code), BELCORA_S_OK);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(verify(second), "OK");
+}
+
+TEST_F(SigningCalls, FailedFileCallLeavesTheFileByteForByte) {
+    const struct {
+        const char* what;
+        std::string text;
+        int32_t row;  // -1: the default call (cancelled: no display)
+    } cases[] = {
+        {"cancelled", kEvent, -1},
+        {"bad row", kEvent, 7},
+        {"parse error", kEvent.substr(0, 120), kSigner},
+        {"no Id", "<eSocial><a/></eSocial>", kSigner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = writeEvent("evento.xml", c.text, fs::perms::owner_read | fs::perms::owner_write);
+        int32_t code = 0;
+        testing::internal::CaptureStderr();
+        const int32_t status = c.row == -1 ? api_.fncAssinarXMLPath(file.c_str(), &code)
+                                           : api_.fncAssinarXMLPathidx(file.c_str(), c.row, &code);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, BELCORA_S_OK);
+        EXPECT_EQ(code, -1);
+        EXPECT_EQ(readFile(file), c.text);
+    }
+}
+
+TEST_F(SigningCalls, WriteFailureGivesMinusOneAndKeepsTheFile) {
+    const fs::path file = writeEvent("evento.xml", kEvent, fs::perms::owner_read | fs::perms::owner_write);
+    // Files may not grow beyond the unsigned event: writing the signed one fails midway.
+    struct rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = previous;
+    limited.rlim_cur = kEvent.size() + 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    int32_t code = 0;
+    testing::internal::CaptureStderr();
+    const int32_t status = api_.fncAssinarXMLPathidx(file.c_str(), kSigner, &code);
+    testing::internal::GetCapturedStderr();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(status, BELCORA_S_OK);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(readFile(file), kEvent);
+    EXPECT_EQ(std::distance(fs::directory_iterator(work_.Path()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
