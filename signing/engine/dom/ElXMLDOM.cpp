@@ -462,6 +462,13 @@ TElXMLDOMComment::TElXMLDOMComment(TElXMLDOMDocument* owner)
   FLocalName = u"#comment";
 }
 
+std::u16string TElXMLDOMEntityReference::ResolvedText(bool inAttribute) const {
+  std::u16string r;
+  if (inAttribute) AppendAttributeReferenceValue(r, FNodeValue, FOwnerDocument);
+  else AppendContentReferenceValue(r, FNodeValue, FOwnerDocument);
+  return r;
+}
+
 std::unique_ptr<TElXMLDOMNode> TElXMLDOMEntityReference::CloneNode(
     bool, TElXMLDOMDocument* target) const {
   std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(target));

@@ -296,6 +296,11 @@ class TElXMLDOMComment : public TElXMLDOMCharacterData {
 // the hexadecimal digits for "&#xHHH;". References read by the parser carry the name " ".
 class TElXMLDOMEntityReference : public TElXMLDOMNode {
  public:
+  // The text the reference stands for: the character of a predefined entity or character
+  // reference, or the replacement text of an entity declared in the internal subset with its own
+  // references resolved (white space turned into blanks when `inAttribute`); "&" + value + ";"
+  // for a name nothing declares.
+  std::u16string ResolvedText(bool inAttribute = false) const;
   std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
   using TElXMLDOMNode::CloneNode;
 
@@ -321,7 +326,9 @@ class TElXMLDOMProcessingInstruction : public TElXMLDOMNode {
       : TElXMLDOMNode(owner, ntProcessingInstruction) {}
 };
 
-// An internal-subset entity declaration: name and replacement value.
+// An internal-subset entity declaration: name and replacement text. Character references in the
+// declared value are already replaced; references to other entities stay as "&name;" (resolve
+// them with TElXMLDOMEntityReference::ResolvedText). The text never holds "<".
 struct tRandomData {
   std::u16string Name;
   std::u16string Value;
@@ -389,7 +396,7 @@ class TElXMLDOMDocument : public TElXMLDOMNode {
   // normalisation are always done, whatever `normalizeEOL` says. On any error the document is
   // left empty and the error (EXMLDOMSyntax "XML parse error at position N (0xHEX): …", or a
   // decoding error of the codec) propagates.
-  // Byte positions in error messages count from the stream's position at the call.
+  // Positions in error messages are byte offsets in the stream.
   void LoadFromStream(TElStream& stream, const std::u16string& encodingName, bool normalizeEOL);
   void LoadFromStream(TElStream& stream);
   // Same over bytes in memory.

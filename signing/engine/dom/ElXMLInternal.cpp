@@ -224,7 +224,7 @@ char16_t PredefinedEntity(std::u16string_view name) {
 namespace {
 
 void AppendEntityText(std::u16string& out, const std::u16string& refText,
-                      const TElXMLDOMDocument* doc, int depth) {
+                      const TElXMLDOMDocument* doc, bool inAttribute, int depth) {
   if (const char16_t c = PredefinedEntity(refText)) {
     out += c;
     return;
@@ -249,12 +249,12 @@ void AppendEntityText(std::u16string& out, const std::u16string& refText,
     if (c == u'&') {
       const size_t semi = v.find(u';', i + 1);
       if (semi != std::u16string::npos) {
-        AppendEntityText(out, v.substr(i + 1, semi - i - 1), doc, depth + 1);
+        AppendEntityText(out, v.substr(i + 1, semi - i - 1), doc, inAttribute, depth + 1);
         i = semi;
         continue;
       }
     }
-    out += IsXMLSpace(c) ? u' ' : c;
+    out += inAttribute && IsXMLSpace(c) ? u' ' : c;
   }
 }
 
@@ -262,7 +262,12 @@ void AppendEntityText(std::u16string& out, const std::u16string& refText,
 
 void AppendAttributeReferenceValue(std::u16string& out, const std::u16string& refText,
                                    const TElXMLDOMDocument* doc) {
-  AppendEntityText(out, refText, doc, 0);
+  AppendEntityText(out, refText, doc, true, 0);
+}
+
+void AppendContentReferenceValue(std::u16string& out, const std::u16string& refText,
+                                 const TElXMLDOMDocument* doc) {
+  AppendEntityText(out, refText, doc, false, 0);
 }
 
 }  // namespace esocial::engine

@@ -35,6 +35,9 @@ bool CharReferenceValue(std::u16string_view refText, uint32_t& cp);
 // "&" + text + ";".
 void AppendAttributeReferenceValue(std::u16string& out, const std::u16string& refText,
                                    const TElXMLDOMDocument* doc);
+// The same for character content: white space is kept.
+void AppendContentReferenceValue(std::u16string& out, const std::u16string& refText,
+                                 const TElXMLDOMDocument* doc);
 
 // The character of a predefined entity name, or 0.
 char16_t PredefinedEntity(std::u16string_view name);

@@ -4,12 +4,14 @@
 // "XML parse error at position N (0xHEX): <message>", N being the position after the character
 // the parser was looking at, and the document is left empty. Nothing outside the input is ever
 // read: external identifiers are recorded and never fetched.
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <set>
 
 #include "ElXMLDOM.h"
 #include "ElXMLInternal.h"
+#include "CharsetRegistry.h"
 #include "ElXMLSource.h"
 #include "XmlErrors.h"
 
@@ -23,14 +25,29 @@ constexpr uint64_t kMaxEntityExpansion = 1u << 20;  // units one entity referenc
 
 std::string Bracketed(const std::u16string& s) { return "[" + ToUTF8(s) + "]"; }
 
+// Names of the UTF-16 and UTF-32 forms (which an input read as 8-bit text cannot be in).
+bool IsWideEncodingName(const std::u16string& name) {
+  std::string n = ToUTF8(name);
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* p : {"utf-16", "utf16", "utf-32", "utf32", "ucs-2", "ucs2", "ucs-4", "ucs4"})
+    if (n.rfind(p, 0) == 0) return true;
+  return false;
+}
+
+bool IsUTF16Name(const std::u16string& name) {
+  std::string n = ToUTF8(name);
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return n.rfind("utf-16", 0) == 0 || n.rfind("utf16", 0) == 0;
+}
+
 }  // namespace
 
 class TElXMLParser {
  public:
   TElXMLParser(TElXMLDOMDocument* doc, TElXMLInput& in) : FDoc(doc), FIn(in) {}
 
-  // The whole document; `bytes`/`detection` allow the switch to the declared encoding.
-  void ParseDocument(const std::string* bytes, TElXMLDetection detection);
+  // The whole document read through `source`, which the declared encoding may replace.
+  void ParseDocument(TElXMLCodecSource* source);
   // Element content into `e` up to the end of the input.
   void ParseContent(TElXMLDOMElement* e);
 
@@ -81,8 +98,7 @@ class TElXMLParser {
 
   TElXMLDOMDocument* FDoc;
   TElXMLInput& FIn;
-  const std::string* FBytes = nullptr;
-  TElXMLDetection FDetection;
+  TElXMLCodecSource* FCodecSource = nullptr;
   size_t FPos = 0;
   // Attributes whose declared type is not CDATA: element name -> attribute names.
   std::map<std::u16string, std::set<std::u16string>> FTokenized;
@@ -152,9 +168,8 @@ void TElXMLParser::TakeChar(std::u16string& out) {
 // ---------------------------------------------------------------------------------------------
 // Document
 
-void TElXMLParser::ParseDocument(const std::string* bytes, TElXMLDetection detection) {
-  FBytes = bytes;
-  FDetection = detection;
+void TElXMLParser::ParseDocument(TElXMLCodecSource* source) {
+  FCodecSource = source;
   ParseStartUp();
   bool haveRoot = false;
   for (;;) {
@@ -250,26 +265,33 @@ void TElXMLParser::ParseStartUp() {
 }
 
 void TElXMLParser::SwitchEncoding(const std::u16string& name) {
-  if (!FBytes) return;  // a text has no bytes to decode again
+  if (!FCodecSource) return;  // a text has no bytes to decode again
+  TElXMLCodec& current = FCodecSource->Codec();
   const std::string n8 = ToUTF8(name);
-  switch (FDetection.Kind) {
-    case TElXMLDetectedEncoding::UTF8Mark:
-      if (!IsUTF8Name(name))
-        Fail("ParseStartUp: encoding \"" + n8 + "\" contradicts the byte-order mark");
+  switch (current.Origin()) {
+    case TElXMLCodecOrigin::ByteOrderMark:
+      // The mark decides; a declaration may only name the same encoding.
+      try {
+        if (!SwitchCodecForDeclaration(current, n8)) return;
+      } catch (const EElXMLEncodingError& e) {
+        Fail("ParseStartUp: " + e.Message());
+      }
+      Fail("ParseStartUp: encoding \"" + n8 + "\" contradicts the byte-order mark");
+    case TElXMLCodecOrigin::Pattern:
+      if (!IsUTF16Name(name)) Fail("ParseStartUp: encoding \"" + n8 + "\" contradicts the UTF-16 input");
       return;
-    case TElXMLDetectedEncoding::UTF16LE:
-    case TElXMLDetectedEncoding::UTF16BE:
-      if (!IsUTF16Name(name))
-        Fail("ParseStartUp: encoding \"" + n8 + "\" contradicts the UTF-16 input");
-      return;
-    case TElXMLDetectedEncoding::None: break;
+    case TElXMLCodecOrigin::Name: break;
   }
-  if (IsUTF16Name(name))
-    Fail("ParseStartUp: encoding \"" + n8 + "\" without a UTF-16 byte-order mark");
-  const int64_t offset = FIn.PositionBefore(FPos);
-  auto source = CreateCharSource(*FBytes, static_cast<size_t>(offset), FDetection.Kind, name);
-  if (!source) Fail("ParseStartUp: unknown encoding \"" + n8 + "\"");
+  if (IsWideEncodingName(name))
+    Fail("ParseStartUp: encoding \"" + n8 + "\" without its byte-order mark");
+  if (!IsKnownCharsetName(n8)) Fail("ParseStartUp: unknown encoding \"" + n8 + "\"");
+  // The declared encoding takes over from the character after the declaration's quote.
+  current.SetPosition(FIn.PositionBefore(FPos));
+  TElXMLCodecPtr next = SwitchCodecForDeclaration(current, n8);
+  auto source = std::make_unique<TElXMLCodecSource>(std::move(next));
+  TElXMLCodecSource* raw = source.get();
   FIn.Restart(FPos, std::move(source));
+  FCodecSource = raw;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -900,46 +922,34 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
 // ---------------------------------------------------------------------------------------------
 // Entry points
 
-namespace {
-
-std::string ReadAll(TElStream& stream) {
-  std::string bytes;
-  char buf[65536];
-  for (;;) {
-    const int64_t n = stream.Read(buf, sizeof buf);
-    if (n <= 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  return bytes;
-}
-
-}  // namespace
-
-void TElXMLDOMDocument::LoadFromBytes(std::string_view data, const std::u16string& encodingName,
-                                      bool /*normalizeEOL: always done*/) {
+void TElXMLDOMDocument::LoadFromStream(TElStream& stream, const std::u16string& encodingName,
+                                       bool /*normalizeEOL: always done*/) {
   Clear();
-  const std::string bytes(data);
   try {
-    const TElXMLDetection detection = DetectEncoding(bytes);
-    const std::u16string name = encodingName.empty() ? u"utf-8" : encodingName;
-    auto source = CreateCharSource(bytes, detection.Skip, detection.Kind, name);
-    if (!source) throw EElXMLEncodingError("Unknown encoding \"" + ToUTF8(name) + "\"");
-    TElXMLInput input(std::move(source));
-    input.SetStart(static_cast<int64_t>(detection.Skip));
+    const std::string name = encodingName.empty() ? std::string("utf-8") : ToUTF8(encodingName);
+    TElXMLCodecPtr codec = CreateCodecForStream(stream, name);
+    // A name no character set answers to is refused, not read as ISO-8859-1.
+    if (codec->Origin() == TElXMLCodecOrigin::Name && !IsKnownCharsetName(name))
+      throw EElXMLEncodingError("Unknown encoding \"" + name + "\"");
+    const int64_t start = codec->GetPosition();
+    auto source = std::make_unique<TElXMLCodecSource>(std::move(codec));
+    TElXMLCodecSource* raw = source.get();
+    TElXMLInput input(std::move(source), start);
     TElXMLParser parser(this, input);
-    parser.ParseDocument(&bytes, detection);
+    parser.ParseDocument(raw);
   } catch (...) {
     Clear();  // no partial tree is handed on
     throw;
   }
 }
 
-void TElXMLDOMDocument::LoadFromStream(TElStream& stream, const std::u16string& encodingName,
-                                       bool normalizeEOL) {
-  LoadFromBytes(ReadAll(stream), encodingName, normalizeEOL);
-}
-
 void TElXMLDOMDocument::LoadFromStream(TElStream& stream) { LoadFromStream(stream, u"", false); }
+
+void TElXMLDOMDocument::LoadFromBytes(std::string_view bytes, const std::u16string& encodingName,
+                                      bool normalizeEOL) {
+  TElMemoryStream stream{std::string(bytes)};
+  LoadFromStream(stream, encodingName, normalizeEOL);
+}
 
 void TElXMLDOMElement::SetInnerXML(const std::u16string& text) {
   RemoveAllChildren();

@@ -1,0 +1,448 @@
+// Tree operations, their errors, namespace reconciliation and the collections.
+#include <gtest/gtest.h>
+
+#include "DomTestUtil.h"
+
+namespace esocial::engine::testing {
+namespace {
+
+const std::u16string kDs = u"http://www.w3.org/2000/09/xmldsig#";
+
+class Dom : public ::testing::Test {
+ protected:
+  TElXMLDOMDocument doc;
+  TElXMLDOMElement* Root(const std::u16string& name = u"root") {
+    return doc.AppendChild(doc.CreateElement(name));
+  }
+};
+
+TEST_F(Dom, NewDocumentIsEmpty) {
+  EXPECT_EQ(doc.NodeType(), ntDocument);
+  EXPECT_EQ(A(doc.NodeName()), "#document");
+  EXPECT_EQ(A(doc.Version()), "1.0");
+  EXPECT_TRUE(doc.Encoding().empty());
+  EXPECT_EQ(doc.Standalone(), -1);
+  EXPECT_EQ(doc.DocumentType(), nullptr);
+  EXPECT_EQ(doc.DocumentElement(), nullptr);
+  EXPECT_EQ(doc.OwnerDocument(), &doc);
+}
+
+TEST_F(Dom, FactoriesSplitNamesAndNameNodes) {
+  auto e = doc.CreateElementNS(kDs, u"ds:Signature");
+  EXPECT_EQ(A(e->Prefix()), "ds");
+  EXPECT_EQ(A(e->LocalName()), "Signature");
+  EXPECT_EQ(A(e->NodeName()), "ds:Signature");
+  EXPECT_EQ(e->NamespaceURI(), kDs);
+  auto plain = doc.CreateElement(u"a:b");  // not split
+  EXPECT_EQ(A(plain->LocalName()), "a:b");
+  EXPECT_TRUE(plain->Prefix().empty());
+  EXPECT_EQ(A(doc.CreateTextNode(u"x")->NodeName()), "#text");
+  EXPECT_EQ(A(doc.CreateCDATASection(u"x")->NodeName()), "#CDATA-section");
+  EXPECT_EQ(A(doc.CreateComment(u"x")->NodeName()), "#comment");
+  auto pi = doc.CreateProcessingInstruction(u"t", u"d");
+  EXPECT_EQ(A(pi->NodeName()), "t");
+  EXPECT_EQ(A(pi->GetNodeValue()), "d");
+  auto ref = doc.CreateEntityReference(u"ent");
+  EXPECT_EQ(ref->NodeType(), ntEntityReference);
+  EXPECT_EQ(A(ref->GetNodeValue()), "ent");
+}
+
+TEST_F(Dom, FactoryErrors) {
+  struct Case {
+    std::function<void()> call;
+    const char* error;
+  } cases[] = {
+      {[&] { doc.CreateElement(u""); }, "EXMLDOMSyntax: CreateElement w/ empty tag name"},
+      {[&] { doc.CreateElementNS(u"u", u"p:"); }, "EXMLDOMSyntax: CreateElementNS w/ empty tag name"},
+      {[&] { doc.CreateAttribute(u""); }, "EXMLDOMSyntax: CreateAttributeNS w/ empty name"},
+      {[&] { doc.CreateAttributeNS(u"u", u"p:"); }, "EXMLDOMSyntax: CreateAttributeNS w/ empty name"},
+      {[&] { doc.CreateProcessingInstruction(u"", u"d"); },
+       "EXMLDOMSyntax: CreateProcessingInstruction w/ empty target"},
+      {[&] { doc.CreateEntityReference(u""); }, "EXMLDOMSyntax: CreateEntityReference w/ empty name"},
+      {[&] { Root()->SetAttribute(u"", u"v"); }, "EXMLDOMSyntax: SetAttribute w/ empty name"},
+      {[&] { doc.DocumentElement()->SetAttributeNS(u"u", u"p:", u"v"); },
+       "EXMLDOMSyntax: SetAttributeNS w/ empty name"},
+      {[&] { doc.CloneNode(true); },
+       "EXMLDOMNotSupported: CloneNode isn't implemented for TElXMLDOMDocument"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call), c.error);
+}
+
+TEST_F(Dom, AppendInsertRemoveKeepTheLinksRight) {
+  TElXMLDOMElement* r = Root();
+  auto* b = r->AppendChild(doc.CreateElement(u"b"));
+  auto* a = r->InsertBefore(doc.CreateElement(u"a"), b);
+  auto* c = r->InsertBefore(doc.CreateElement(u"c"), nullptr);  // none: append
+  EXPECT_EQ(r->FirstChild(), a);
+  EXPECT_EQ(r->LastChild(), c);
+  EXPECT_EQ(a->NextSibling(), b);
+  EXPECT_EQ(b->PreviousSibling(), a);
+  EXPECT_EQ(a->PreviousSibling(), nullptr);
+  EXPECT_EQ(c->NextSibling(), nullptr);
+  EXPECT_EQ(r->ChildNodes()->Count(), 3);
+  EXPECT_EQ(r->ChildNodes()->Item(1), b);
+  EXPECT_EQ(r->ChildNodes()->Item(3), nullptr);
+  auto* x = r->ReplaceChild(doc.CreateElement(u"x"), b);
+  EXPECT_EQ(a->NextSibling(), x);
+  EXPECT_EQ(x->NextSibling(), c);
+  r->RemoveChild(a);
+  r->RemoveChild(c);
+  EXPECT_EQ(r->FirstChild(), x);
+  EXPECT_EQ(r->LastChild(), x);
+  r->RemoveChild(x);
+  EXPECT_FALSE(r->HasChildNodes());
+  EXPECT_EQ(r->FirstChild(), nullptr);
+  EXPECT_EQ(r->LastChild(), nullptr);
+  r->RemoveChild(nullptr);  // nothing happens
+  EXPECT_EQ(r->AppendChild(std::unique_ptr<TElXMLDOMElement>()), nullptr);
+  EXPECT_EQ(r->InsertBefore(std::unique_ptr<TElXMLDOMElement>(), r), nullptr);
+  auto detached = doc.DetachChild(r);
+  EXPECT_EQ(doc.DocumentElement(), nullptr);
+  EXPECT_EQ(detached->ParentNode(), nullptr);
+}
+
+TEST_F(Dom, TreeOperationErrorsLeaveTheTreeAndTheCallersNode) {
+  TElXMLDOMElement* r = Root();
+  TElXMLDOMElement* child = r->AppendChild(doc.CreateElement(u"child"));
+  TElXMLDOMElement* grand = child->AppendChild(doc.CreateElement(u"grand"));
+  TElXMLDOMDocument other;
+  auto foreign = other.CreateElement(u"f");
+  auto free = doc.CreateElement(u"free");
+  TElXMLDOMElement* freeChild = free->AppendChild(doc.CreateElement(u"inner"));
+  // A free node whose subtree holds the target: cycle through the caller-owned node.
+  EXPECT_EQ(ErrorOf([&] { freeChild->AppendChild(std::move(free)); }),
+            "EXMLDOMHierarchyRequest: Node.AppendChild -> cycled appending");
+  ASSERT_TRUE(free);  // still the caller's
+  EXPECT_EQ(ErrorOf([&] { freeChild->InsertBefore(std::move(free), nullptr); }),
+            "EXMLDOMHierarchyRequest: Node.AppendChild -> cycled appending");
+  auto innerDoc = doc.CreateElement(u"x");
+  TElXMLDOMElement* x = innerDoc->AppendChild(doc.CreateElement(u"y"));
+  TElXMLDOMElement* z = x->AppendChild(doc.CreateElement(u"z"));
+  EXPECT_EQ(ErrorOf([&] { x->InsertBefore(std::move(innerDoc), z); }),
+            "EXMLDOMHierarchyRequest: Node.InsertBefore -> cycled inserting");
+  ASSERT_TRUE(innerDoc);
+  EXPECT_EQ(ErrorOf([&] { r->AppendChild(std::move(foreign)); }),
+            "EXMLDOMWrongDocument: Node.AppendChild");
+  EXPECT_EQ(ErrorOf([&] { r->InsertBefore(std::move(foreign), child); }),
+            "EXMLDOMWrongDocument: Node.InsertBefore");
+  ASSERT_TRUE(foreign);
+  EXPECT_EQ(ErrorOf([&] { r->InsertBefore(std::move(free), grand); }),
+            "EXMLDOMHierarchyRequest: Node.InsertBefore");
+  ASSERT_TRUE(free);
+  // A node already in the tree, wrapped by mistake, is refused and handed back untouched.
+  std::unique_ptr<TElXMLDOMNode> misuse(grand);
+  EXPECT_EQ(ErrorOf([&] { r->AppendChild(std::move(misuse)); }),
+            "EXMLDOMHierarchyRequest: Node.AppendChild -> cannot reuse node");
+  EXPECT_EQ(ErrorOf([&] { r->InsertBefore(std::move(misuse), child); }),
+            "EXMLDOMHierarchyRequest: Node.InsertBefore -> cannot reuse node");
+  (void)misuse.release();
+  EXPECT_EQ(ErrorOf([&] { r->RemoveChild(grand); }), "EXMLDOMHierarchyRequest: Node.RemoveChild");
+  EXPECT_EQ(ErrorOf([&] { r->ReplaceChild(doc.CreateElement(u"n"), grand); }),
+            "EXMLDOMHierarchyRequest: Node.InsertBefore");
+  EXPECT_EQ(r->FirstChild(), child);
+  EXPECT_EQ(r->LastChild(), child);
+  EXPECT_EQ(child->FirstChild(), grand);
+  // Appending a node to itself.
+  EXPECT_EQ(ErrorOf([&] {
+              auto self = doc.CreateElement(u"s");
+              TElXMLDOMElement* raw = self.get();
+              raw->AppendChild(std::move(self));
+            }),
+            "EXMLDOMHierarchyRequest: Node.AppendChild -> cycled appending");
+}
+
+TEST_F(Dom, AttributesByNameAndNamespace) {
+  TElXMLDOMElement* r = Root();
+  r->SetAttribute(u"Id", u"ID1");
+  r->SetAttribute(u"Id", u"ID2");  // same attribute
+  EXPECT_EQ(r->Attributes()->Count(), 1);
+  EXPECT_EQ(A(r->GetAttribute(u"Id")), "ID2");
+  EXPECT_TRUE(r->HasAttribute(u"Id"));
+  EXPECT_TRUE(r->HasAttributes());
+  EXPECT_EQ(A(r->GetAttribute(u"missing")), "");
+  r->SetAttributeNS(u"urn:x", u"x:a", u"1");
+  r->SetAttributeNS(u"urn:x", u"x:a", u"2");
+  EXPECT_EQ(r->Attributes()->Count(), 2);
+  EXPECT_EQ(A(r->GetAttributeNodeNS(u"urn:x", u"a")->Value()), "2");
+  r->RemoveAttribute(u"Id");
+  r->RemoveAttribute(u"Id");  // nothing
+  EXPECT_EQ(r->Attributes()->Count(), 1);
+  TElXMLDOMAttr* xa = r->GetAttributeNode(u"x:a");
+  auto taken = r->RemoveAttributeNode(xa);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->OwnerMap(), nullptr);
+  EXPECT_EQ(r->RemoveAttributeNode(taken.get()), nullptr);
+  EXPECT_FALSE(r->HasAttributes());
+}
+
+TEST_F(Dom, SetNamedItemReplacesInPlace) {
+  TElXMLDOMElement* r = Root();
+  r->SetAttribute(u"a", u"1");
+  r->SetAttribute(u"b", u"2");
+  r->SetAttribute(u"c", u"3");
+  auto nb = doc.CreateAttribute(u"b");
+  nb->SetNodeValue(u"new");
+  TElXMLDOMAttr* raw = nb.get();
+  auto old = r->Attributes()->SetNamedItemNS(std::move(nb));
+  ASSERT_TRUE(old);
+  EXPECT_EQ(A(old->Value()), "2");
+  EXPECT_EQ(r->Attributes()->Item(1), raw);
+  EXPECT_EQ(raw->OwnerElement(), r);
+  std::unique_ptr<TElXMLDOMAttr> misuse(raw);  // an attribute that already has its map
+  EXPECT_EQ(ErrorOf([&] { r->Attributes()->SetNamedItemNS(std::move(misuse)); }),
+            "EXMLDOMInUseAttribute: NamedNodeMap.SetNamedItemNS");
+  (void)misuse.release();
+  TElXMLDOMDocument other;
+  auto foreign = other.CreateAttribute(u"z");
+  EXPECT_EQ(ErrorOf([&] { r->Attributes()->SetNamedItemNS(std::move(foreign)); }),
+            "EXMLDOMWrongDocument: NamedNodeMap.SetNamedItemNS");
+  ASSERT_TRUE(foreign);
+  EXPECT_EQ(r->Attributes()->SetNamedItemNS(doc.CreateAttribute(u"d")), nullptr);
+  EXPECT_EQ(r->Attributes()->Count(), 4);
+}
+
+TEST_F(Dom, AttributeValueFromItsChildren) {
+  TElXMLDOMElement* r = Root();
+  r->SetAttribute(u"v", u"");
+  TElXMLDOMAttr* a = r->GetAttributeNode(u"v");
+  a->RemoveAllChildren();
+  a->AppendChild(doc.CreateTextNode(u"x"));
+  a->AppendChild(doc.CreateEntityReference(u"amp"));
+  a->AppendChild(doc.CreateTextNode(u"y"));
+  a->AppendChild(doc.CreateEntityReference(u"ent"));  // declared nowhere
+  EXPECT_EQ(A(a->Value()), "x&y&ent;");
+  for (const char* n : {"lt", "gt", "apos", "quot"}) a->AppendChild(doc.CreateEntityReference(U(n)));
+  EXPECT_EQ(A(a->Value()), "x&y&ent;<>'\"");
+  a->SetNodeValue(u"plain");
+  EXPECT_EQ(a->FirstChild(), a->LastChild());
+  EXPECT_EQ(A(a->Value()), "plain");
+}
+
+TEST_F(Dom, NamespaceDeclarationsAndLookup) {
+  TElXMLDOMElement* r = Root();
+  r->SetAttributeNS(u"", u"xmlns", u"urn:default");
+  r->SetAttributeNS(u"", u"xmlns:p", u"urn:p");
+  EXPECT_EQ(A(r->NamespaceURI()), "urn:default");  // adopted from the default declaration
+  EXPECT_EQ(A(r->GetAttributeNode(u"xmlns:")->NodeName()), "xmlns:");
+  TElXMLDOMElement* c = r->AppendChild(doc.CreateElement(u"c"));
+  EXPECT_EQ(A(c->LookupNamespaceURI(u"")), "urn:default");
+  EXPECT_EQ(A(c->LookupNamespaceURI(u"p")), "urn:p");
+  EXPECT_EQ(A(c->LookupNamespaceURI(u"q")), "");
+  EXPECT_EQ(A(c->LookupNamespaceURI(u"xml")), "http://www.w3.org/XML/1998/namespace");
+  // A second default declaration on the same element updates the first.
+  r->SetAttributeNS(u"http://www.w3.org/2000/xmlns/", u"xmlns", u"urn:other");
+  EXPECT_EQ(r->Attributes()->Count(), 2);
+  EXPECT_EQ(A(r->NamespaceURI()), "urn:other");
+  // A plain "xmlns" attribute is no declaration for the look-up, and GetAttribute tells them apart.
+  TElXMLDOMElement* d = r->AppendChild(doc.CreateElement(u"d"));
+  d->SetAttribute(u"xmlns", u"urn:plain");
+  EXPECT_EQ(A(d->GetAttribute(u"xmlns")), "urn:plain");
+  EXPECT_EQ(A(r->GetAttribute(u"xmlns")), "");
+  EXPECT_EQ(A(d->LookupNamespaceURI(u"")), "urn:other");
+}
+
+TEST_F(Dom, ReconciliationOnAppend) {
+  TElXMLDOMElement* r = Root();
+  r->SetAttributeNS(u"", u"xmlns", u"http://www.esocial.gov.br/schema/evt");
+  r->SetAttributeNS(u"", u"xmlns:ds", kDs);
+  // Its own namespace under another default that has no prefix for it: keeps the empty
+  // prefix and its own URI (the writer declares it).
+  auto other = doc.CreateElement(u"o");
+  other->SetAttributeNS(u"", u"xmlns", u"urn:o");
+  auto* alone = other->AppendChild(doc.CreateElementNS(kDs, u"Signature"));
+  EXPECT_TRUE(alone->Prefix().empty());
+  EXPECT_EQ(alone->NamespaceURI(), kDs);
+  // The same with a prefix declared for the URI above: takes that prefix.
+  auto* sig = r->AppendChild(doc.CreateElementNS(kDs, u"Signature"));
+  EXPECT_EQ(A(sig->Prefix()), "ds");
+  // No URI, prefix declared above: takes the URI bound to the prefix.
+  auto* x = r->AppendChild(doc.CreateElementNS(u"", u"ds:X"));
+  EXPECT_EQ(x->NamespaceURI(), kDs);
+  // No prefix, URI that is the default here: stays as it is.
+  auto* y = r->AppendChild(doc.CreateElementNS(u"http://www.esocial.gov.br/schema/evt", u"y"));
+  EXPECT_TRUE(y->Prefix().empty());
+  // Prefix bound to something else, URI the default: the prefix goes.
+  auto* z = r->AppendChild(doc.CreateElementNS(u"http://www.esocial.gov.br/schema/evt", u"ds:z"));
+  EXPECT_TRUE(z->Prefix().empty());
+  // URI declared with a prefix above: takes that prefix.
+  auto* w = sig->AppendChild(doc.CreateElementNS(kDs, u"q:W"));
+  EXPECT_EQ(A(w->Prefix()), "ds");
+  // Unknown URI: keeps its prefix (the writer declares it).
+  auto* u = r->AppendChild(doc.CreateElementNS(u"urn:unknown", u"u:U"));
+  EXPECT_EQ(A(u->Prefix()), "u");
+  EXPECT_EQ(A(u->NamespaceURI()), "urn:unknown");
+  // Attributes: without URI they take the binding of their prefix; with another URI the
+  // declared prefix; unprefixed ones keep theirs.
+  auto e = doc.CreateElement(u"e");
+  e->SetAttributeNS(u"", u"ds:a", u"1");
+  e->SetAttributeNS(kDs, u"zz:b", u"2");
+  e->SetAttributeNS(u"urn:n", u"c", u"3");
+  auto* ep = r->AppendChild(std::move(e));
+  EXPECT_EQ(ep->GetAttributeNode(u"ds:a")->NamespaceURI(), kDs);
+  EXPECT_NE(ep->GetAttributeNode(u"ds:b"), nullptr);
+  EXPECT_EQ(A(ep->GetAttributeNode(u"c")->NamespaceURI()), "urn:n");
+  // A copy linked by CloneNode is not reconciled while it is assembled; suppressed subtrees
+  // are skipped.
+  auto f = doc.CreateElementNS(u"urn:f", u"ds:f");
+  f->SetReconciliationSuppressed(true);
+  auto* fp = r->AppendChild(std::move(f));
+  EXPECT_EQ(A(fp->Prefix()), "ds");
+  EXPECT_EQ(A(fp->NamespaceURI()), "urn:f");
+}
+
+TEST_F(Dom, CloneNode) {
+  TElXMLDOMElement* r = Root();
+  r->SetAttributeNS(u"", u"xmlns:p", u"urn:p");
+  r->SetAttribute(u"Id", u"a");
+  r->GetAttributeNode(u"Id")->SetQuoteChar(u'\'');
+  auto* c = r->AppendChild(doc.CreateElementNS(u"urn:p", u"p:c"));
+  c->AppendChild(doc.CreateTextNode(u"t"));
+  r->AppendChild(doc.CreateComment(u"k"));
+  r->AppendChild(doc.CreateCDATASection(u"d"));
+  r->AppendChild(doc.CreateProcessingInstruction(u"pi", u"v"));
+  r->AppendChild(doc.CreateEntityReference(u"amp"));
+
+  auto shallow = r->CloneNode(false);
+  auto* se = static_cast<TElXMLDOMElement*>(shallow.get());
+  EXPECT_FALSE(se->HasChildNodes());
+  EXPECT_EQ(se->Attributes()->Count(), 2);
+  EXPECT_EQ(A(se->GetAttribute(u"Id")), "a");
+  EXPECT_EQ(se->GetAttributeNode(u"Id")->QuoteChar(), u'\'');
+  EXPECT_EQ(se->ParentNode(), nullptr);
+
+  TElXMLDOMDocument other;
+  auto deep = r->CloneNode(true, &other);
+  EXPECT_EQ(deep->OwnerDocument(), &other);
+  std::vector<int> types;
+  for (auto* n = deep->FirstChild(); n; n = n->NextSibling()) types.push_back(n->NodeType());
+  EXPECT_EQ(types, (std::vector<int>{ntElement, ntComment, ntCDATASection, ntProcessingInstruction,
+                                     ntEntityReference}));
+  auto* dc = deep->FirstChild();
+  EXPECT_EQ(A(dc->NodeName()), "p:c");
+  EXPECT_EQ(A(dc->NamespaceURI()), "urn:p");
+  EXPECT_EQ(A(dc->FirstChild()->GetNodeValue()), "t");
+  EXPECT_EQ(dc->FirstChild()->OwnerDocument(), &other);
+  EXPECT_EQ(A(deep->LastChild()->GetNodeValue()), "amp");
+  // An attribute copied alone: deep copies its value, shallow does not.
+  TElXMLDOMAttr* id = r->GetAttributeNode(u"Id");
+  EXPECT_EQ(A(id->CloneNode(true)->GetNodeValue()), "a");
+  EXPECT_EQ(A(id->CloneNode(false)->GetNodeValue()), "");
+  auto dt = doc.CreateDocumentType(u"root");
+  dt->SetSystemId(u"sys");
+  dt->Entities().push_back({u"e", u"v"});
+  auto dtc = dt->CloneNode(true);
+  auto* dtt = static_cast<TElXMLDOMDocumentType*>(dtc.get());
+  EXPECT_EQ(A(dtt->Name()), "root");
+  EXPECT_EQ(A(dtt->SystemId()), "sys");
+  EXPECT_TRUE(dtt->Entities().empty());
+}
+
+TEST_F(Dom, NodeListFilters) {
+  TElXMLDOMElement* r = Root();
+  r->AppendChild(doc.CreateElementNS(u"urn:a", u"x"));
+  r->AppendChild(doc.CreateElementNS(u"urn:b", u"x"));
+  r->AppendChild(doc.CreateElementNS(u"urn:a", u"y"));
+  r->AppendChild(doc.CreateTextNode(u"t"));
+  TElXMLDOMNodeList all(r, false);
+  EXPECT_EQ(all.Count(), 4);
+  TElXMLDOMNodeList byName(r, false, u"x");
+  EXPECT_EQ(byName.Count(), 2);
+  TElXMLDOMNodeList byNs(r, false, u"*", u"urn:a");
+  EXPECT_EQ(byNs.Count(), 2);
+  EXPECT_EQ(A(byNs.Item(1)->LocalName()), "y");
+  TElXMLDOMNodeList both(r, false, u"x", u"urn:b");
+  EXPECT_EQ(both.Count(), 1);
+  EXPECT_EQ(both.Item(1), nullptr);
+  EXPECT_EQ(both.Item(-1), nullptr);
+  // An owning list destroys its (free) node.
+  auto holder = doc.CreateElement(u"h");
+  holder->AppendChild(doc.CreateElement(u"k"));
+  TElXMLDOMNodeList owning(holder.release(), true);
+  EXPECT_EQ(owning.Count(), 1);
+}
+
+TEST(DomCollections, NodeSet) {
+  TElXMLDOMDocument doc;
+  TElXMLNodeSet set;
+  auto e = doc.CreateElement(u"e");
+  EXPECT_EQ(set.Add(nullptr), -1);
+  EXPECT_EQ(set.Add(e.get()), 0);
+  EXPECT_EQ(set.Add(e.get()), 1);
+  EXPECT_TRUE(set.Contains(e.get()));
+  EXPECT_EQ(ErrorOf([&] { set.Item(set.Count()); }), "EElXMLError: Index out of bounds (2).");
+  EXPECT_EQ(ErrorOf([&] { set.Delete(-1); }), "EElXMLError: Index out of bounds (-1).");
+  set.Delete(0);
+  EXPECT_EQ(set.Count(), 1);
+  set.Clear();
+  EXPECT_EQ(set.Count(), 0);
+  // An owning set destroys what it holds (checked by the address sanitizer build).
+  TElXMLNodeSet owning(true);
+  owning.Add(doc.CreateElement(u"a").release());
+  owning.Add(doc.CreateTextNode(u"b").release());
+  owning.Delete(1);
+  EXPECT_EQ(owning.Count(), 1);
+}
+
+TEST(DomCollections, NamespaceMap) {
+  TElXMLNamespaceMap map;
+  ASSERT_EQ(map.Count(), 2);
+  EXPECT_EQ(A(map.Prefixes(0)), "");
+  EXPECT_EQ(A(map.URIs(0)), "");
+  EXPECT_EQ(A(map.Prefixes(1)), "xml");
+  EXPECT_EQ(A(map.URIs(1)), "http://www.w3.org/XML/1998/namespace");
+  EXPECT_EQ(ErrorOf([&] { map.AddNamespace(u"", u"urn:x"); }),
+            "EElXMLError: Cannot override default prefix");
+  map.AddNamespace(u"", u"");
+  map.AddNamespace(u"ds", u"urn:1");
+  map.AddNamespace(u"ds", u"urn:2");
+  EXPECT_EQ(map.Count(), 3);
+  EXPECT_EQ(A(map.GetNamespaceURI(u"ds")), "urn:2");
+  EXPECT_EQ(A(map.GetNamespaceURI(u"nope")), "");
+  EXPECT_EQ(ErrorOf([&] { map.URIs(3); }), "EElXMLError: Index out of bounds (3).");
+  EXPECT_EQ(ErrorOf([&] { map.Prefixes(-1); }), "EElXMLError: Index out of bounds (-1).");
+}
+
+TEST_F(Dom, InnerXmlAndFragments) {
+  TElXMLDOMElement* r = Root();
+  r->SetAttributeNS(u"", u"xmlns:p", u"urn:p");
+  r->AppendChild(doc.CreateElement(u"old"));
+  r->SetInnerXML(u"<p:a x='1'>t</p:a>tail");
+  ASSERT_EQ(r->ChildNodes()->Count(), 2);
+  EXPECT_EQ(A(r->FirstChild()->NamespaceURI()), "urn:p");  // sees the declarations above
+  EXPECT_EQ(A(r->LastChild()->GetNodeValue()), "tail");
+  // A failure leaves no partial content; positions count characters of the text.
+  EXPECT_EQ(ErrorOf([&] { r->SetInnerXML(u"<a>x</b>"); }),
+            "EXMLDOMSyntax: XML parse error at position 8 (0x8): "
+            "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]");
+  EXPECT_FALSE(r->HasChildNodes());
+  r->SetInnerXML(u"");
+  EXPECT_FALSE(r->HasChildNodes());
+
+  auto one = doc.ElementFromXML(u"<e a='v'><f/></e>");
+  ASSERT_TRUE(one);
+  EXPECT_EQ(A(one->NodeName()), "e");
+  EXPECT_EQ(one->ParentNode(), nullptr);
+  EXPECT_EQ(doc.ElementFromXML(u"<e/><f/>"), nullptr);
+  EXPECT_EQ(doc.ElementFromXML(u"text"), nullptr);
+  auto list = doc.NodesFromXML(u"<e/>x<!--c-->");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->Count(), 3);
+  EXPECT_EQ(doc.NodesFromXML(u""), nullptr);
+}
+
+TEST_F(Dom, VeryDeepTreesAreDestroyedWithoutRecursion) {
+  // Built bottom-up with reconciliation suppressed, so that building is linear.
+  std::unique_ptr<TElXMLDOMElement> top = doc.CreateElement(u"d");
+  for (int i = 0; i < 200000; ++i) {
+    auto parent = doc.CreateElement(u"d");
+    top->SetReconciliationSuppressed(true);
+    parent->AppendChild(std::move(top));
+    top = std::move(parent);
+  }
+  doc.AppendChild(std::move(top));
+  doc.RemoveAllChildren();
+  EXPECT_EQ(doc.DocumentElement(), nullptr);
+}
+
+}  // namespace
+}  // namespace esocial::engine::testing

@@ -1,0 +1,439 @@
+// The parser: grammar (well-formed and malformed inputs with their messages and positions),
+// encodings, references, CDATA, the document type, and the strict rules (every error fatal,
+// normalisation always on, nothing fetched, unknown encodings refused).
+#include <gtest/gtest.h>
+
+#include "DomTestUtil.h"
+
+namespace esocial::engine::testing {
+namespace {
+
+std::string LoadError(const std::string& bytes, const std::u16string& encoding = u"utf-8") {
+  TElXMLDOMDocument doc;
+  return ErrorOf([&] { doc.LoadFromBytes(bytes, encoding, false); });
+}
+
+std::string P(int pos, const std::string& msg) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "EXMLDOMSyntax: XML parse error at position %d (0x%X): ", pos, pos);
+  return buf + msg;
+}
+
+// Text content of a node: text and CDATA as they are, references resolved.
+std::string Content(const TElXMLDOMNode* n) {
+  std::u16string r;
+  for (const TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) {
+    if (c->NodeType() == ntEntityReference)
+      r += static_cast<const TElXMLDOMEntityReference*>(c)->ResolvedText();
+    else if (c->NodeType() == ntText || c->NodeType() == ntCDATASection)
+      r += c->GetNodeValue();
+    else if (c->NodeType() == ntElement)
+      r += U(Content(c));
+  }
+  return A(r);
+}
+
+struct GrammarCase {
+  const char* input;
+  std::string error;  // empty: loads
+};
+
+TEST(ParserGrammar, WellFormedInputsLoad) {
+  const char* inputs[] = {
+      "<a/>",
+      "<a></a>",
+      "<a  x = '1'\ty=\"2\"\n/>",
+      "<a></a   >",
+      "<?xml version=\"1.0\"?><a/>",
+      "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n<a/>\n",
+      "<?xml version=\"1.0\" standalone=\"no\" ?><a/>",
+      "<?xml-stylesheet href='s.xsl'?><a/>",
+      "<!-- c --><?pi x?><a/><!-- after --><?pi y?>",
+      "<a><![CDATA[<x>&amp;]]></a>",
+      "<a>&lt;&gt;&amp;&apos;&quot;&#65;&#x41;&#x1F600;</a>",
+      "<p:a xmlns:p='urn:p'><p:b p:c='1'/></p:a>",
+      "<a xmlns='urn:d'><b xmlns=''/></a>",
+      "<_a-b.c:d\xC3\xA9/>",
+      "<!DOCTYPE a><a/>",
+      "<!DOCTYPE a SYSTEM 'a.dtd'><a/>",
+      "<!DOCTYPE a PUBLIC '-//X//Y' \"a.dtd\"><a/>",
+      "<!DOCTYPE a [ <!ELEMENT a (b|c)*> <!ELEMENT b EMPTY> <!ELEMENT c ANY>"
+      " <!ELEMENT d (#PCDATA)> <!ELEMENT e (#PCDATA|b|c)*> <!ELEMENT f (b,(c|d)+,e?)>"
+      " <!ATTLIST a x CDATA #IMPLIED y ID #REQUIRED z (p|q) 'p' w NOTATION (n) #IMPLIED>"
+      " <!NOTATION n SYSTEM 'n'> <!NOTATION m PUBLIC 'm'> <!-- c --> <?pi?>"
+      " <!ENTITY e 'v'> <!ENTITY % pe 'x'> ] ><a y='1'>&e;</a>",
+  };
+  for (const char* in : inputs) EXPECT_EQ(LoadError(in), "") << in;
+}
+
+TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
+  const GrammarCase cases[] = {
+      // The document level.
+      {"", P(0, "TElXMLDOMDocument: element expected")},
+      {"  \n", P(3, "TElXMLDOMDocument: element expected")},
+      {"<r/>x", P(5, "TElXMLDOMDocument: element expected")},
+      {"<r/><r/>", P(5, "TElXMLDOMDocument: more than one document element")},
+      {"<!DOCTYPE a><!DOCTYPE a><a/>", P(13, "TElXMLDOMDocument: duplicate DTD")},
+      {"<!DOCTYPE><a/>", P(10, "TElXMLDOMDocument: DTD parsing error")},
+      {"<a/><!DOCTYPE a>", P(5, "TElXMLDOMDocument: DTD after the document element")},
+      {"< a/>", P(1, "TElXMLDOMDocument: parsing error")},
+      // The declaration.
+      {"<?xml version='1.0'?><?xml version='1.0'?><a/>", P(43, "you can't use \"<?xml\" here")},
+      {" <?xml version='1.0'?><a/>", P(23, "you can't use \"<?xml\" here")},
+      {"<?xml encoding='UTF-8'?><a/>", P(7, "got unexpected string instead of 'version'")},
+      {"<?xml version '1.0'?><a/>", P(15, "ParseStartUp: \"=\" expected")},
+      {"<?xml version=1.0?><a/>", P(15, "ParseStartUp: quote expected")},
+      {"<?xml version='1.0\"?><a/>", P(19, "got unexpected string instead of '''")},
+      {"<?xml version='1.0' encoding='8bit'?><a/>", P(31, "ParseStartUp: expected letter (A-Z,a-z)")},
+      {"<?xml version='1.0' standalone='maybe'?><a/>",
+       P(33, "'yes' or 'no' expected")},
+      {"<?xml version=\"1.0\" standalone=\"maybe\"?><a/>",
+       P(33, "\"yes\" or \"no\" expected")},
+      {"<?xml version='1.0'encoding='UTF-8'?><a/>", P(20, "got unexpected string instead of '?>'")},
+      {"<?xml version='1.0' encoding='no-such-set'?><a/>",
+       P(43, "ParseStartUp: unknown encoding \"no-such-set\"")},
+      // Elements.
+      {"<a></b>", P(7, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]")},
+      {"<a><b></a>", P(10, "TElXMLDOMElement: closing tag name mismatch: [b] vs [a]")},
+      {"<a></a x>", P(8, "TElXMLDOMElement: \">\" expected")},
+      {"<a>", P(3, "TElXMLDOMElement: end of input inside element [a]")},
+      {"<a><b>", P(6, "TElXMLDOMElement: end of input inside element [b]")},
+      {"<a></>", P(6, "TElXMLDOMElement: end-tag name expected")},
+      {"<a><b></></a>", P(9, "TElXMLDOMElement: end-tag name expected")},
+      {"<a>< b/></a>", P(4, "TElXMLDOMElement: name expected")},
+      {"<a><!x></a>", P(4, "TElXMLDOMElement: name expected")},
+      {"<a x='1'y='2'/>", P(9, "TElXMLDOMElement: white space expected before an attribute")},
+      {"<a =''/>", P(4, "TElXMLDOMElement: name expected")},
+      {"<1a/>", P(1, "TElXMLDOMDocument: parsing error")},
+      {"<a>]]></a>", P(4, "TElXMLDOMElement: \"]]>\" in character data")},
+      {"<a>\x01</a>", P(4, "character U+0001 is not allowed in XML")},
+      // Attributes.
+      {"<a x/>", P(5, "TElXMLDOMAttr: missing '='")},
+      {"<a x=1/>", P(6, "TElXMLDOMAttr: quotes expected")},
+      {"<a x='1' x='2'/>", P(11, "TElXMLDOMAttr: duplicate attribute [x]")},
+      {"<a xmlns:p='u' xmlns:q='u' p:x='1' q:x='2'/>", P(44, "TElXMLDOMAttr: duplicate attribute [q:x]")},
+      {"<a x='<'/>", P(7, "TElXMLDOMAttr: '<' in an attribute value")},
+      {"<a x='1", P(7, "TElXMLDOMAttr: end of input inside an attribute value")},
+      // References.
+      {"<a>&#;</a>", P(6, "TElXMLDOMElement: entity is empty")},
+      {"<a>&#x;</a>", P(7, "TElXMLDOMElement: entity is empty")},
+      {"<a>&#X41;</a>", P(6, "TElXMLDOMElement: entity is empty")},
+      {"<a>&;</a>", P(5, "TElXMLDOMElement: entity name expected")},
+      {"<a>&amp</a>", P(8, "got unexpected string instead of ';'")},
+      {"<a>&nbsp;</a>", P(10, "TElXMLDOMElement: undeclared entity [nbsp]")},
+      {"<a x='&foo;'/>", P(12, "TElXMLDOMElement: undeclared entity [foo]")},
+      {"<a>&#0;</a>", P(8, "TElXMLDOMElement: character reference to a character XML does not allow")},
+      {"<a>&#xD800;</a>",
+       P(12, "TElXMLDOMElement: character reference to a character XML does not allow")},
+      {"<a>&#x110000;</a>",
+       P(14, "TElXMLDOMElement: character reference to a character XML does not allow")},
+      {"<a>&#99999999999999999999;</a>",
+       P(27, "TElXMLDOMElement: character reference to a character XML does not allow")},
+      {"<!DOCTYPE a [<!ENTITY e '&e;'>]><a>&e;</a>", P(39, "TElXMLDOMElement: recursive entity [e]")},
+      {"<!DOCTYPE a [<!ENTITY e '&f;'>]><a>&e;</a>", P(39, "TElXMLDOMElement: undeclared entity [f]")},
+      // CDATA, comments, instructions.
+      {"<a><![CDATA[x</a>", P(17, "TElXMLDOMCDATASection: end of input inside a CDATA section")},
+      {"<a><!-- x -- y --></a>", P(12, "TElXMLDOMComment: \"--\" inside a comment")},
+      {"<a><!-- x ---></a>", P(12, "TElXMLDOMComment: \"--\" inside a comment")},
+      {"<a><!-- x", P(9, "TElXMLDOMComment: end of input inside a comment")},
+      {"<a><?pi x</a>", P(13, "TElXMLDOMProcessingInstruction: end of input inside an instruction")},
+      {"<a><?" "?></a>", P(6, "TElXMLDOMProcessingInstruction: target name expected")},
+      {"<a><?xml version='1.0'?></a>", P(25, "you can't use \"<?xml\" here")},
+      // The document type.
+      {"<!DOCTYPE a x><a/>", P(13, "TElXMLDOMDocumentType: invalid DTD signature [1]")},
+      {"<!DOCTYPE a [", P(13, "TElXMLDOMDocumentType: premature end of stream")},
+      {"<!DOCTYPE a [ x ]><a/>", P(15, "TElXMLDOMDocumentType: invalid DTD node")},
+      {"<!DOCTYPE a [ %pe; ]><a/>", P(15, "TElXMLDOMDocumentType: invalid DTD node")},
+      {"<!DOCTYPE a [<!ENTITY 'v'>]><a/>", P(23, "TElXMLDOMDocumentType: entity name expected")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>", P(25, "quotes missed")},
+      {"<!DOCTYPE a [<!ENTITY e 'v", P(26, "' missed")},
+      {"<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a/>",
+       P(26, "TElXMLDOMDocumentType: markup in an entity value is not supported")},
+      {"<!DOCTYPE a [<!ELEMENT (b)>]><a/>", P(24, "TElXMLDOMDocumentType: element name omitted")},
+      {"<!DOCTYPE a [<!ELEMENT a b>]><a/>", P(26, "Invalid content specification")},
+      {"<!DOCTYPE a [<!ELEMENT a (#PCDATA b)*>]><a/>", P(35, "TElXMLDOMDocumentType: '|' expected")},
+      {"<!DOCTYPE a [<!ELEMENT a (b;c)>]><a/>",
+       P(28, "TElXMLDOMDocumentType: \"|\" or \",\" expected")},
+      {"<!DOCTYPE a [<!ELEMENT a (b,c|d)>]><a/>", P(30, "got unexpected string instead of ','")},
+      {"<!DOCTYPE a [<!ELEMENT a (b,)>]><a/>", P(29, "TElXMLDOMDocumentType: name omitted")},
+      {"<!DOCTYPE a [<!NOTATION 'x'>]><a/>", P(25, "TElXMLDOMDocumentType: notation name expected")},
+      {"<!DOCTYPE a [<!NOTATION n x>]><a/>",
+       P(27, "TElXMLDOMDocumentType: external or public ID expected")},
+      {"<!DOCTYPE a [<!ATTLIST 'a'>]><a/>", P(24, "TElXMLDOMDocumentType: element name missed")},
+      {"<!DOCTYPE a [<!ATTLIST a 'x'>]><a/>", P(26, "TElXMLDOMDocumentType: attribute name missed")},
+      {"<!DOCTYPE a [<!ATTLIST a x FOO #IMPLIED>]><a/>",
+       P(28, "TElXMLDOMDocumentType: invalid tokenized type")},
+      {"<!DOCTYPE a [<!ATTLIST a x IDS #IMPLIED>]><a/>",
+       P(28, "TElXMLDOMDocumentType: invalid tokenized type")},
+      {"<!DOCTYPE a [<!ATTLIST a x (p|) #IMPLIED>]><a/>", P(31, "TElXMLDOMDocumentType: name missed")},
+      {"<!DOCTYPE a PUBLIC 'a\"b' 's'><a/>", P(22, "' missed")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoadError(c.input), c.error) << c.input;
+}
+
+TEST(Parser, TreeOfAParsedDocument) {
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      "<eSocial xmlns=\"urn:evt\" xmlns:ds=\"urn:ds\"><evt Id='ID1' ds:x=\"v\">"
+      "t<!--c--><?pi d?><![CDATA[x]]>&amp;</evt><ds:Signature/></eSocial>");
+  EXPECT_EQ(A(doc.Version()), "1.0");
+  EXPECT_EQ(A(doc.Encoding()), "UTF-8");
+  TElXMLDOMElement* root = doc.DocumentElement();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(A(root->NamespaceURI()), "urn:evt");
+  ASSERT_EQ(root->Attributes()->Count(), 2);
+  EXPECT_EQ(A(root->Attributes()->Item(0)->NodeName()), "xmlns:");
+  EXPECT_EQ(A(root->Attributes()->Item(0)->Prefix()), "xmlns");
+  EXPECT_TRUE(root->Attributes()->Item(0)->NamespaceURI().empty());
+  auto* evt = static_cast<TElXMLDOMElement*>(root->FirstChild());
+  EXPECT_EQ(A(evt->NamespaceURI()), "urn:evt");
+  EXPECT_EQ(A(evt->GetAttribute(u"Id")), "ID1");
+  EXPECT_EQ(evt->GetAttributeNode(u"Id")->QuoteChar(), u'\'');
+  EXPECT_TRUE(evt->GetAttributeNode(u"Id")->NamespaceURI().empty());
+  EXPECT_EQ(A(evt->GetAttributeNode(u"ds:x")->NamespaceURI()), "urn:ds");
+  std::vector<int> kinds;
+  for (auto* n = evt->FirstChild(); n; n = n->NextSibling()) kinds.push_back(n->NodeType());
+  EXPECT_EQ(kinds, (std::vector<int>{ntText, ntComment, ntProcessingInstruction, ntCDATASection,
+                                     ntEntityReference}));
+  auto* pi = evt->FirstChild()->NextSibling()->NextSibling();
+  EXPECT_EQ(A(pi->NodeName()), " ");
+  EXPECT_EQ(A(pi->GetNodeValue()), "pi d");
+  EXPECT_EQ(A(evt->LastChild()->NodeName()), " ");
+  EXPECT_EQ(A(evt->LastChild()->GetNodeValue()), "amp");
+  EXPECT_EQ(A(root->LastChild()->NamespaceURI()), "urn:ds");
+}
+
+TEST(Parser, WithoutDeclarationTheVersionIsEmpty) {
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes("<a/>");
+  EXPECT_TRUE(doc.Version().empty());
+  EXPECT_EQ(doc.Standalone(), -1);
+  doc.LoadFromBytes("<?xml version='1.0' standalone='yes'?><a/>");
+  EXPECT_EQ(doc.Standalone(), 1);
+}
+
+TEST(Parser, ReferencesKeepTheirText) {
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes("<a>&#65;&#x42;&#x1F600;</a>");
+  auto* r = doc.DocumentElement()->FirstChild();
+  EXPECT_EQ(A(r->GetNodeValue()), "65");
+  EXPECT_EQ(A(r->NextSibling()->GetNodeValue()), "$42");
+  EXPECT_EQ(A(r->NextSibling()->NextSibling()->GetNodeValue()), "$1F600");
+  EXPECT_EQ(Content(doc.DocumentElement()), "AB\xF0\x9F\x98\x80");
+}
+
+TEST(Parser, CDATAEndsAtTheFirstTerminator) {
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes("<a><![CDATA[a]]]></a>");
+  EXPECT_EQ(A(doc.DocumentElement()->FirstChild()->GetNodeValue()), "a]");
+  doc.LoadFromBytes("<a><![CDATA[]]></a>");
+  EXPECT_EQ(doc.DocumentElement()->FirstChild()->NodeType(), ntCDATASection);
+  EXPECT_EQ(A(doc.DocumentElement()->FirstChild()->GetNodeValue()), "");
+}
+
+TEST(Parser, InternalSubsetEntitiesAndDefaults) {
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes(
+      "<!DOCTYPE a [\n"
+      "<!ENTITY inner \"in&#x9;ner\">\n"
+      "<!ENTITY ent 'x&inner;y&amp;&#233;'>\n"
+      "<!ENTITY ent 'ignored: the first declaration binds'>\n"
+      "<!ATTLIST a lang CDATA #FIXED \"pt  BR\" kind (p|q) ' p '>\n"
+      "<!ATTLIST a id ID #IMPLIED>\n"
+      "]>\n"
+      "<a id='  i1   i2 ' v='1&ent;2'>&ent;</a>");
+  const TElXMLDOMDocumentType* dt = doc.DocumentType();
+  ASSERT_NE(dt, nullptr);
+  EXPECT_EQ(A(dt->Name()), "a");
+  ASSERT_EQ(dt->Entities().size(), 2u);
+  EXPECT_EQ(A(dt->Entities()[0].Value), "in\tner");
+  EXPECT_EQ(A(dt->Entities()[1].Value), "x&inner;y&amp;\xC3\xA9");
+  ASSERT_EQ(dt->AttributeDefaults().size(), 2u);
+  EXPECT_EQ(A(dt->AttributeDefaults()[0].AttributeName), "lang");
+  EXPECT_EQ(A(dt->AttributeDefaults()[0].Value), "pt  BR");
+  EXPECT_EQ(A(dt->AttributeDefaults()[1].Value), "p");  // tokenized: trimmed
+  TElXMLDOMElement* a = doc.DocumentElement();
+  EXPECT_FALSE(a->HasAttribute(u"lang"));  // defaults are not added to the tree
+  EXPECT_EQ(A(a->GetAttribute(u"id")), "i1 i2");  // tokenized type: blanks collapsed
+  EXPECT_EQ(A(a->GetAttribute(u"v")), "1xin nery&\xC3\xA9" "2");
+  EXPECT_EQ(Content(a), "xin\tnery&\xC3\xA9");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Encodings
+
+std::string Utf16(const std::u16string& s, bool bigEndian, bool bom) {
+  std::string r;
+  auto put = [&](char16_t u) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    r += bigEndian ? hi : lo;
+    r += bigEndian ? lo : hi;
+  };
+  if (bom) put(0xFEFF);
+  for (char16_t u : s) put(u);
+  return r;
+}
+
+TEST(ParserEncoding, Utf8WithAndWithoutMark) {
+  const std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>S\xC3\xA3o Jo\xC3\xA3o</a>";
+  for (const std::string& bytes : {body, "\xEF\xBB\xBF" + body}) {
+    TElXMLDOMDocument doc;
+    doc.LoadFromBytes(bytes, u"utf-8");
+    EXPECT_EQ(A(doc.Encoding()), "UTF-8");
+    EXPECT_EQ(Content(doc.DocumentElement()), "S\xC3\xA3o Jo\xC3\xA3o");
+  }
+  // Byte positions count the mark.
+  EXPECT_EQ(LoadError("\xEF\xBB\xBF<a></b>"),
+            P(10, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
+  // Positions are byte offsets: "ã" takes two bytes.
+  EXPECT_EQ(LoadError("<a>\xC3\xA3</b>"), P(9, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
+}
+
+TEST(ParserEncoding, Utf16LittleAndBigEndian) {
+  const std::u16string text = U("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a b='\xC3\xA9'>\xF0\x9F\x98\x80</a>");
+  for (bool be : {false, true}) {
+    for (bool bom : {true, false}) {
+      TElXMLDOMDocument doc;
+      doc.LoadFromBytes(Utf16(text, be, bom), u"utf-8");
+      EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"b")), "\xC3\xA9");
+      EXPECT_EQ(Content(doc.DocumentElement()), "\xF0\x9F\x98\x80");
+    }
+  }
+  // Positions are byte offsets in UTF-16 too.
+  EXPECT_EQ(LoadError(Utf16(u"<a></b>", false, true)),
+            P(16, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
+}
+
+TEST(ParserEncoding, DeclaredEightBitSets) {
+  // ISO-8859-1 bytes, the caller saying "utf-8": the declaration decides.
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes("<?xml version='1.0' encoding='ISO-8859-1'?><a v='\xE9'>\xE7\xE3o</a>", u"utf-8");
+  EXPECT_EQ(A(doc.Encoding()), "ISO-8859-1");
+  EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"v")), "\xC3\xA9");
+  EXPECT_EQ(Content(doc.DocumentElement()), "\xC3\xA7\xC3\xA3o");
+  // windows-1252: 0x80 is the euro sign, 0x93/0x94 are quotation marks.
+  doc.LoadFromBytes("<?xml version='1.0' encoding='windows-1252'?><a>\x80 \x93x\x94</a>", u"utf-8");
+  EXPECT_EQ(Content(doc.DocumentElement()), "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D");
+  // Without a declaration the caller's name is used.
+  doc.LoadFromBytes("<a>\xE9</a>", u"iso-8859-1");
+  EXPECT_EQ(Content(doc.DocumentElement()), "\xC3\xA9");
+}
+
+TEST(ParserEncoding, BadBytesAndContradictions) {
+  EXPECT_EQ(LoadError("<a>\xC3</a>"), "EElXMLEncodingError: Invalid char");
+  EXPECT_EQ(LoadError("<a>\xC3"), "EElXMLEncodingError: TElXMLCodec: unexpected end of file");
+  EXPECT_EQ(LoadError("<a>\xC0\xAF</a>"), "EElXMLEncodingError: Invalid char");  // overlong
+  EXPECT_EQ(LoadError("<a>\xED\xA0\x80</a>"), "EElXMLEncodingError: Invalid char");  // surrogate
+  EXPECT_EQ(LoadError("\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><a/>"),
+            P(45, "ParseStartUp: Encoding \"ISO-8859-1\" contradicts the byte-order mark"));
+  EXPECT_EQ(LoadError(Utf16(u"<?xml version='1.0' encoding='UTF-8'?><a/>", false, true)),
+            P(76, "ParseStartUp: Encoding \"UTF-8\" contradicts the byte-order mark"));
+  EXPECT_EQ(LoadError("<?xml version='1.0' encoding='UTF-16'?><a/>"),
+            P(38, "ParseStartUp: encoding \"UTF-16\" without its byte-order mark"));
+  // UTF-16 found from "<?" without a mark: the declaration must name UTF-16.
+  std::string noMark = Utf16(u"<?xml version='1.0' encoding='UTF-8'?><a/>", false, false);
+  EXPECT_EQ(LoadError(noMark), P(74, "ParseStartUp: encoding \"UTF-8\" contradicts the UTF-16 input"));
+  // An unknown name from the caller is refused too (no silent ISO-8859-1).
+  EXPECT_EQ(LoadError("<a/>", u"x-unknown"), "EElXMLEncodingError: Unknown encoding \"x-unknown\"");
+}
+
+TEST(ParserEncoding, CharactersAboveTheBasicPlane) {
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes("<a v='\xF0\x9D\x84\x9E'>\xF0\x9F\x98\x80&#x10FFFF;</a>");
+  const std::u16string v = doc.DocumentElement()->GetAttribute(u"v");
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0], 0xD834);
+  EXPECT_EQ(v[1], 0xDD1E);
+  const std::u16string t = doc.DocumentElement()->FirstChild()->GetNodeValue();
+  EXPECT_EQ(t, (std::u16string{0xD83D, 0xDE00}));
+  EXPECT_EQ(Content(doc.DocumentElement()), "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The strict rules
+
+TEST(ParserRules, LineEndsAreAlwaysNormalised) {
+  for (bool flag : {false, true}) {
+    TElXMLDOMDocument doc;
+    doc.LoadFromBytes("<a\r\nv='x\r\ny\rz'>1\r\n2\r3\n4<!--\r\n--><![CDATA[\r\n]]></a>\r\n", u"utf-8",
+                      flag);
+    TElXMLDOMElement* a = doc.DocumentElement();
+    EXPECT_EQ(A(a->GetAttribute(u"v")), "x y z");
+    EXPECT_EQ(A(a->FirstChild()->GetNodeValue()), "1\n2\n3\n4");
+    EXPECT_EQ(A(a->FirstChild()->NextSibling()->GetNodeValue()), "\n");
+    EXPECT_EQ(A(a->LastChild()->GetNodeValue()), "\n");
+  }
+  // Character references are not line ends of the source: they stay.
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes("<a v='&#13;&#10;&#9;'>&#13;</a>");
+  EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"v")), "\r\n\t");
+  EXPECT_EQ(Content(doc.DocumentElement()), "\r");
+}
+
+TEST(ParserRules, AttributeValuesAreNormalised) {
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes("<a v='\tx\n y  '/>");
+  EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"v")), " x  y  ");  // CDATA: not collapsed
+}
+
+TEST(ParserRules, AFailedLoadLeavesAnEmptyDocument) {
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes("<?xml version='1.0'?><!DOCTYPE a [<!ENTITY e 'v'>]><a/>");
+  ASSERT_NE(doc.DocumentElement(), nullptr);
+  const char* bad[] = {"<a><b><c>text", "<a/><b/>", "<a><b/></c>", "<a>&x;</a>", "<a\xFF/>"};
+  for (const char* in : bad) {
+    EXPECT_ANY_THROW(doc.LoadFromBytes(in)) << in;
+    EXPECT_EQ(doc.FirstChild(), nullptr) << in;
+    EXPECT_EQ(doc.DocumentType(), nullptr) << in;
+  }
+}
+
+TEST(ParserRules, NothingIsFetched) {
+  // An external subset is recorded, not read: its entities stay undeclared.
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes("<!DOCTYPE a SYSTEM 'http://127.0.0.1:1/a.dtd'><a/>");
+  EXPECT_EQ(A(doc.DocumentType()->SystemId()), "http://127.0.0.1:1/a.dtd");
+  EXPECT_EQ(LoadError("<!DOCTYPE a SYSTEM '/etc/passwd'><a>&x;</a>"),
+            P(40, "TElXMLDOMElement: undeclared entity [x]"));
+  EXPECT_EQ(LoadError("<!DOCTYPE a [<!ENTITY x PUBLIC 'p' '/etc/passwd'>]><a>&x;</a>"),
+            P(25, "quotes missed"));
+}
+
+TEST(ParserRules, EntityExpansionIsBounded) {
+  std::string dtd = "<!DOCTYPE a [<!ENTITY e0 'xxxxxxxxxxxxxxxx'>";
+  for (int i = 1; i < 10; ++i) {
+    const std::string prev = "&e" + std::to_string(i - 1) + ";";
+    std::string v;
+    for (int k = 0; k < 10; ++k) v += prev;
+    dtd += "<!ENTITY e" + std::to_string(i) + " '" + v + "'>";
+  }
+  dtd += "]>";
+  EXPECT_EQ(LoadError(dtd + "<a>&e3;</a>"), "");
+  EXPECT_NE(LoadError(dtd + "<a>&e9;</a>").find("TElXMLDOMElement: entity expansion too large"),
+            std::string::npos);
+}
+
+TEST(ParserRules, NestingIsBoundedAndDeepDocumentsDoNotExhaustTheStack) {
+  std::string deep;
+  for (int i = 0; i < 4000; ++i) deep += "<d>";
+  for (int i = 0; i < 4000; ++i) deep += "</d>";
+  EXPECT_EQ(LoadError(deep), "");
+  std::string tooDeep;
+  for (int i = 0; i < 5000; ++i) tooDeep += "<d>";
+  EXPECT_NE(LoadError(tooDeep).find("TElXMLDOMElement: elements nested too deeply"), std::string::npos);
+}
+
+TEST(ParserRules, LoadFromStreamReadsFromTheCurrentPositionAndCountsStreamOffsets) {
+  TElMemoryStream stream(std::string("junk<a>x</b>"));
+  stream.SetPosition(4);
+  TElXMLDOMDocument doc;
+  EXPECT_EQ(ErrorOf([&] { doc.LoadFromStream(stream, u"utf-8", true); }),
+            P(12, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
+  TElMemoryStream good(std::string("<a>x</a>"));
+  doc.LoadFromStream(good);
+  EXPECT_EQ(Content(doc.DocumentElement()), "x");
+}
+
+}  // namespace
+}  // namespace esocial::engine::testing
