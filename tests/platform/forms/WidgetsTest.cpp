@@ -1,4 +1,5 @@
 #include "platform/forms/DocumentViewer.h"
+#include "platform/forms/FileLists.h"
 #include "platform/forms/Widgets.h"
 
 #include <QApplication>
@@ -99,4 +100,39 @@ TEST(DocumentViewer, ShowsTreeAndTextAndNeverResolvesEntities) {
     bad.close();
     EXPECT_TRUE(v.navigate(bad.fileName()));
     EXPECT_FALSE(v.parseMessage().isEmpty());
+}
+
+TEST(FileLists, FoldersFilesSelectionAndProgress) {
+    app();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkdir("sub");
+    for (const char* n : {"b.xml", "a.xml", "c.txt"}) {
+        QFile f(dir.filePath(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    DirectoryListBox folders("DirectoryListBox1");
+    FileListBox files("FileListBox1");
+    QObject::connect(&folders, &DirectoryListBox::directoryChanged, &files, &FileListBox::setDirectory);
+    folders.setDirectory(dir.path());
+    EXPECT_EQ(files.directory(), QDir(dir.path()).absolutePath());
+    ASSERT_EQ(files.count(), 3);
+    EXPECT_EQ(files.item(0)->text(), "a.xml");
+    files.selectNames({"b.xml"});
+    EXPECT_EQ(files.selectedNames(), QStringList({"b.xml"}));
+    EXPECT_EQ(files.selectedPaths(), QStringList({QDir(dir.path()).filePath("b.xml")}));
+    // Opening the sub-folder moves both lists.
+    QList<QListWidgetItem*> sub = folders.list()->findItems("sub", Qt::MatchExactly);
+    ASSERT_EQ(sub.size(), 1);
+    emit folders.list()->itemActivated(sub[0]);
+    EXPECT_EQ(files.directory(), QDir(dir.filePath("sub")).absolutePath());
+    EXPECT_EQ(files.count(), 0);
+
+    ProgressBar p("ProgressBar1");
+    p.start(2);
+    p.stepIt();
+    EXPECT_EQ(p.value(), 1);
+    p.stepIt();
+    p.stepIt();
+    EXPECT_EQ(p.value(), 2);
 }
