@@ -250,7 +250,8 @@ bool LoadOne(Registry& r, const std::string& folder, const std::string& file) {
 }
 
 int LoadFolderLocked(Registry& r, std::string folder) {
-    if (folder.empty()) return 0;
+    // Only absolute folders: a relative one would name a folder under the current directory.
+    if (folder.empty() || folder.front() != '/') return 0;
     if (folder.back() != '/') folder += '/';
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !Trusted(st)) return 0;

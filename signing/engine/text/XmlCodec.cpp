@@ -73,8 +73,8 @@ void TElXMLCodec::SetSize(int64_t size) { buffered_.SetSize(size); }
 
 void TElXMLCodec::SetStream(TElStream* stream) {
     buffered_.Flush();
+    // A different stream replaces an owned one, which is freed; the same one stays owned.
     if (owned_ != nullptr && owned_.get() != stream) owned_.reset();
-    if (owned_ != nullptr) owned_.release();  // the same stream given again by reference
     stream_ = stream;
     buffered_.SetInner(stream);
     buffer_.Clear();

@@ -78,6 +78,11 @@ TEST(CodecChoice, OwnershipAndTransfer) {
     EXPECT_EQ(second->GetPosition(), 4);
     EXPECT_EQ(second->ReadChar(), u'b');
 
+    // Giving an owning codec its own stream again keeps it owned.
+    TElStream* own = second->Stream();
+    second->SetStream(own);
+    EXPECT_TRUE(second->OwnsStream());
+
     TElMemoryStream borrowed("xy");
     TElXMLCodecPtr c = CreateCodecForStream(borrowed, "utf-8");
     EXPECT_FALSE(c->OwnsStream());

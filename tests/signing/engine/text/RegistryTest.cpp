@@ -188,6 +188,22 @@ TEST_F(PluginFolder, SymbolicLinksAndNonPluginsAreSkipped) {
     EXPECT_FALSE(IsKnownCharsetName("x-plugin-through-link"));
 }
 
+TEST_F(PluginFolder, RelativeFoldersAndUntrustedFoldersAreNotSearched) {
+    setenv("ESOCIAL_TEST_CHARSET_EXTRA", "x-plugin-relative", 1);
+    Copy("relative.chl", 0644);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    EXPECT_EQ(LoadCharsetLibraries("."), 0);
+    EXPECT_EQ(LoadCharsetLibraries(""), 0);
+    fs::current_path(before);
+    EXPECT_FALSE(IsKnownCharsetName("x-plugin-relative"));
+    // A folder others may write to is not searched either.
+    ::chmod(dir_.c_str(), 0777);
+    EXPECT_EQ(LoadCharsetLibraries(dir_), 0);
+    ::chmod(dir_.c_str(), 0700);
+    EXPECT_EQ(LoadCharsetLibraries(dir_), 1);
+}
+
 TEST_F(PluginFolder, FailedRegistrationIsUndoneAndUnloaded) {
     setenv("ESOCIAL_TEST_CHARSET_EXTRA", "x-plugin-failing", 1);
     setenv("ESOCIAL_TEST_CHARSET_FAIL", "1", 1);
