@@ -155,7 +155,7 @@ TEST(Canonicalization, IdentifiersBothWays) {
     EXPECT_EQ(CanonicalizationFromURI(u""), xcmCanon);
     EXPECT_EQ(CanonicalizationFromURI(u"http://www.w3.org/TR/2001/PR-xml-c14n-20010119"), xcmCanon);
     EXPECT_EQ(CanonicalizationFromURI(u"http://www.w3.org/2001/10/xml-exc-c14n"), xcmExclCanon);
-    for (auto bad : {xcmNone, static_cast<TElXMLCanonicalizationMethod>(9)}) {
+    for (auto bad : {xcmNone, static_cast<TElXMLCanonicalizationMethod>(6)}) {
         try {
             CanonicalizationURI(bad);
             ADD_FAILURE();

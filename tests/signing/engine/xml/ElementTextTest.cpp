@@ -1,0 +1,161 @@
+// Support routines over the document model: escaped text, element text, finding elements,
+// namespace declarations, and the processor's provider-manager reference.
+#include <gtest/gtest.h>
+
+#include "ElXMLDOM.h"
+#include "XmlElementText.h"
+#include "XmlErrors.h"
+#include "XmlProcessor.h"
+#include "XmlSupport.h"
+#include "XmlWriter.h"
+
+using namespace esocial::engine;
+
+namespace {
+
+std::unique_ptr<TElXMLDOMDocument> Load(const std::string& xml) {
+    auto doc = std::make_unique<TElXMLDOMDocument>();
+    doc->LoadFromBytes(xml);
+    return doc;
+}
+
+std::string Kinds(const TElXMLDOMNode* n) {
+    std::string out;
+    for (TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) {
+        if (!out.empty()) out += ",";
+        out += c->NodeType() == ntText ? "text:" : c->NodeType() == ntEntityReference ? "ref:" : "other:";
+        out += ToUtf8(c->GetNodeValue());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(EscapedText, SplitsAtSpecialCharacters) {
+    TElXMLDOMDocument doc;
+    TElXMLDOMElement* e = doc.AppendChild(doc.CreateElement(u"e"));
+    struct Case { std::u16string text; const char* kinds; const char* written; } cases[] = {
+        {u"a<b&c", "text:a,ref:lt,text:b,ref:amp,text:c", "<e>a&lt;b&amp;c</e>"},
+        {u"", "", "<e/>"},
+        {u"<<", "ref:lt,ref:lt", "<e>&lt;&lt;</e>"},
+        {std::u16string(u"x\0y", 3), "text:x,ref:0,text:y", "<e>x&#0;y</e>"},
+        {u"plain > text", "text:plain > text", "<e>plain &gt; text</e>"},
+    };
+    for (const auto& c : cases) {
+        e->RemoveAllChildren();
+        AppendEscapedText(c.text, e);
+        EXPECT_EQ(Kinds(e), c.kinds);
+        EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)), c.written);
+    }
+    e->RemoveAllChildren();
+    TElXMLDOMNode* last = e->AppendChild(doc.CreateElement(u"z"));
+    InsertEscapedText(u"1&2", e, last);
+    EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)), "<e>1&amp;2<z/></e>");
+    EXPECT_THROW(AppendEscapedText(u"x", nullptr), EElXMLError);
+    try {
+        InsertEscapedText(u"x", nullptr, nullptr);
+    } catch (const EElXMLError& err) {
+        EXPECT_STREQ(err.what(), "No XML element available.");
+    }
+}
+
+TEST(ElementText, LenientAndStrict) {
+    auto doc = Load("<!DOCTYPE r [<!ENTITY foo \"bar\">]><r><a>x&#65;&foo;&#x42;&lt;&gt;&amp;&quot;&apos;</a><b>1<!--c-->2</b><c>1<d/>2</c>"
+                    "<e>1<![CDATA[x]]>2</e><f>1<?p?>2</f></r>");
+    TElXMLDOMElement* r = doc->DocumentElement();
+    struct Case { const char16_t* name; const char16_t* lenient; const char* strictError; } cases[] = {
+        {u"a", u"xA&foo;B<>&\"'", nullptr},
+        {u"b", u"12", nullptr},
+        {u"c", u"12", "Invalid XML element."},
+        {u"e", u"12", "Invalid XML element."},
+        {u"f", u"12", "Invalid XML element."},
+    };
+    for (const auto& c : cases) {
+        TElXMLDOMElement* e = FindChildByName(r, c.name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(GetElementText(e), c.lenient) << ToUtf8(c.name);
+        if (c.strictError == nullptr) {
+            EXPECT_EQ(GetElementTextStrict(e), c.lenient);
+        } else {
+            try {
+                GetElementTextStrict(e);
+                ADD_FAILURE() << ToUtf8(c.name);
+            } catch (const EElXMLError& err) {
+                EXPECT_STREQ(err.what(), c.strictError);
+            }
+        }
+    }
+    EXPECT_EQ(GetElementText(nullptr), u"");
+    EXPECT_THROW(GetElementTextStrict(nullptr), EElXMLError);
+}
+
+TEST(FindElements, ByNameNamespaceAndId) {
+    auto doc = Load(
+        "<r xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"top\">"
+        "<keyinfo/><ds:KeyInfo id=\"k\"/><xenc:Data xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\"/>"
+        "<other:KeyValue/><n xmlns=\"http://n\"><deep ID=\"x\"/><deep2 Id=\"x\"/></n><m id=\"top\"/></r>");
+    TElXMLDOMElement* r = doc->DocumentElement();
+    EXPECT_EQ(FindChildByName(r, u"KeyInfo")->Prefix(), u"ds");
+    EXPECT_EQ(FindChildByName(r, u"keyinfo")->Prefix(), u"");
+    EXPECT_EQ(FindChildByName(r, u"KEYINFO"), nullptr);
+    EXPECT_EQ(FindChildByName(nullptr, u"x"), nullptr);
+    // Case is ignored by FindChildElement; the namespace must match.
+    EXPECT_EQ(FindSigChild(r, u"keyinfo")->Prefix(), u"ds");
+    EXPECT_EQ(FindChildNS(r, u"KEYINFO", u""), FindChildByName(r, u"keyinfo"));
+    EXPECT_EQ(FindEncChild(r, u"data")->LocalName(), u"Data");
+    // An unbound prefix matches by prefix; a bound one does not.
+    EXPECT_NE(FindChildElement(r, u"keyvalue", u"http://elsewhere", u"other"), nullptr);
+    EXPECT_EQ(FindChildElement(r, u"keyinfo", u"http://elsewhere", u"ds"), nullptr);
+    EXPECT_EQ(FindChildElement(nullptr, u"x", u"", u""), nullptr);
+
+    EXPECT_EQ(FindElementById(r, u"top"), r);  // the element itself before a descendant
+    EXPECT_EQ(FindElementById(r, u"k")->LocalName(), u"KeyInfo");
+    EXPECT_EQ(FindElementById(r, u"x")->LocalName(), u"deep");
+    EXPECT_EQ(FindElementById(r, u"none"), nullptr);
+    EXPECT_EQ(FindElementById(nullptr, u"x"), nullptr);
+    // "Id" is tested before "id" and "ID": an element with Id="a" and id="b" has the id a.
+    auto both = Load("<r><e Id=\"a\" id=\"b\"/><f id=\"b\"/></r>");
+    EXPECT_EQ(FindElementById(both->DocumentElement(), u"b")->LocalName(), u"f");
+
+    EXPECT_EQ(FindElementNS(r, u"deep2", u"http://n")->GetAttribute(u"Id"), u"x");
+    EXPECT_EQ(FindElementNS(r, u"deep2", u""), nullptr);
+    EXPECT_EQ(FindElementNS(r, u"r", u""), r);
+}
+
+TEST(NamespaceDeclarations, FromPrefixList) {
+    TElXMLDOMDocument doc;
+    TElXMLDOMElement* e = doc.AppendChild(doc.CreateElement(u"e"));
+    AddNamespaceDeclarations(e, u" ds  #default x ", u"http://u");
+    EXPECT_EQ(e->LookupNamespaceURI(u"ds"), u"http://u");
+    EXPECT_EQ(e->LookupNamespaceURI(u""), u"http://u");
+    EXPECT_EQ(e->LookupNamespaceURI(u"x"), u"http://u");
+    EXPECT_EQ(e->Attributes()->Count(), 3);
+}
+
+TEST(Processor, ProviderManagerReferenceIsClearedWhenItGoes) {
+    TElComponent owner;
+    auto* processor = new TElXMLProcessor(&owner);  // owned: destroyed with `owner`
+    auto manager = std::make_unique<TElComponent>();
+    processor->SetCryptoProviderManager(manager.get());
+    EXPECT_EQ(processor->CryptoProviderManager(), manager.get());
+    manager.reset();
+    EXPECT_EQ(processor->CryptoProviderManager(), nullptr);
+
+    auto first = std::make_unique<TElComponent>();
+    auto second = std::make_unique<TElComponent>();
+    processor->SetCryptoProviderManager(first.get());
+    processor->SetCryptoProviderManager(second.get());
+    first.reset();  // no longer watched: nothing changes
+    EXPECT_EQ(processor->CryptoProviderManager(), second.get());
+    processor->SetCryptoProviderManager(nullptr);
+    second.reset();
+    EXPECT_EQ(processor->CryptoProviderManager(), nullptr);
+
+    // A manager that outlives the processor is not told about a processor that is gone.
+    auto survivor = std::make_unique<TElComponent>();
+    {
+        TElXMLProcessor local;
+        local.SetCryptoProviderManager(survivor.get());
+    }
+    survivor.reset();
+}
