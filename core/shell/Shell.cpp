@@ -35,8 +35,9 @@ forms::ValueListEditor* makeGrid(const GridDecl& decl, QWidget* parent) {
 
 int pageControlCount = 0;
 
-// A page: its grids, then the page control of its inner tabs.
-void fillPage(QWidget* page, const std::vector<GridDecl>& grids, const std::vector<TabDecl>& tabs) {
+}  // namespace
+
+void fillGridPage(QWidget* page, const std::vector<GridDecl>& grids, const std::vector<TabDecl>& tabs) {
     auto* layout = qobject_cast<QVBoxLayout*>(page->layout());
     if (!layout) {
         layout = new QVBoxLayout(page);
@@ -55,15 +56,13 @@ void fillPage(QWidget* page, const std::vector<GridDecl>& grids, const std::vect
         for (const TabDecl& t : tabs) {
             QWidget* p = pc->addPage(QStringLiteral("%1_TabSheet%2").arg(pc->objectName()).arg(++n),
                                      fromUtf8(t.caption));
-            fillPage(p, t.grids, t.tabs);
+            fillGridPage(p, t.grids, t.tabs);
         }
         layout->addWidget(pc, 1);
     } else if (!gridsOnly) {
         layout->addStretch(1);
     }
 }
-
-}  // namespace
 
 QString logTimestamp(const QDateTime& when) { return when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 
@@ -150,7 +149,7 @@ QWidget* TForm1::buildEventTab() {
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* body = new QWidget(tab);
-    fillPage(body, def_.topGrids, def_.tabs);
+    fillGridPage(body, def_.topGrids, def_.tabs);
     layout->addWidget(body, 1);
 
     auto* panel = new QWidget(tab);

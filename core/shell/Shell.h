@@ -27,6 +27,10 @@ QString logTimestamp(const QDateTime& when);
 // Proposed file name of "2.Salvar": every "/" and NUL replaced by "_".
 QString safeFileName(const QString& name);
 
+// Puts the grids of `grids` on `page` (with their initial rows), then a page control holding
+// `tabs`, each filled the same way. Grids take their declared names.
+void fillGridPage(QWidget* page, const std::vector<GridDecl>& grids, const std::vector<TabDecl>& tabs);
+
 class ShellForm : public forms::MainForm {
     Q_OBJECT
 public:
