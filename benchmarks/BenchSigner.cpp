@@ -1,45 +1,66 @@
 #include "BenchSigner.h"
 
 #include <openssl/evp.h>
-#include <openssl/rsa.h>
+#include <openssl/x509.h>
 
+#include <optional>
 #include <stdexcept>
 
-#include "ElXMLDOM.h"
-#include "Stream.h"
-#include "XmlSupport.h"
-#include "XmlWriter.h"
-#include "platform/crypto/Digest.h"
+#include "form/SignatureProfile.h"
+#include "form/TfrmMain.h"
+#include "platform/crypto/Certificate.h"
 #include "platform/crypto/PrivateKey.h"
 
 namespace belcora::bench {
 
-using namespace esocial::engine;
-
 struct BenchSigner::State {
     std::shared_ptr<esocial::crypto::PrivateKey> key;
+    std::optional<esocial::crypto::Certificate> certificate;
 };
 
+namespace {
+
+// A self-signed RSA 2048 certificate for the benchmark's signatures.
+X509* selfSigned(EVP_PKEY* key) {
+    X509* cert = X509_new();
+    if (!cert) return nullptr;
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Bench Signer"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    if (X509_sign(cert, key, EVP_sha256()) <= 0) {
+        X509_free(cert);
+        return nullptr;
+    }
+    return cert;
+}
+
+}  // namespace
+
 BenchSigner::BenchSigner() : state_(std::make_unique<State>()) {
-    EVP_PKEY* raw = EVP_RSA_gen(2048);
-    if (!raw) throw std::runtime_error("cannot make an RSA key");
-    state_->key = esocial::crypto::PrivateKey::FromHandle(raw);
-    EVP_PKEY_free(raw);
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    X509* cert = key ? selfSigned(key) : nullptr;
+    if (!cert) {
+        EVP_PKEY_free(key);
+        throw std::runtime_error("cannot make the benchmark's key and certificate");
+    }
+    state_->key = esocial::crypto::PrivateKey::FromHandle(key);
+    state_->certificate = esocial::crypto::Certificate::FromHandle(cert);
+    X509_free(cert);
+    EVP_PKEY_free(key);
 }
 
 BenchSigner::~BenchSigner() = default;
 
 std::string BenchSigner::sign(const std::string& bytes) {
-    TElXMLDOMDocument doc;
-    doc.LoadFromBytes(bytes);
-    TElXMLDOMElement* root = doc.DocumentElement();
-    const std::string canonical = ToUtf8(GetXML(root, xcmCanon));
-    const auto digest = esocial::crypto::Digest(esocial::crypto::DigestAlgorithm::SHA256, canonical);
-    const auto value = state_->key->SignRsaPkcs1(esocial::crypto::DigestAlgorithm::SHA256, digest);
-    if (value.empty()) throw std::runtime_error("no signature value");
-    TElMemoryStream out;
-    SaveToStream(&doc, out, xcmNone, u"utf-8");
-    return out.Data();
+    TfrmMain form;
+    form.loadFromBytes(bytes);
+    signWithKey(form, *state_->certificate, state_->key);
+    return form.serialize();
 }
 
 }  // namespace belcora::bench

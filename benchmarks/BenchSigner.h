@@ -1,4 +1,5 @@
-// Signs a document the way one signing call does, with a key made for the benchmark.
+// Signs a document the way one signing call does (parse, the signature profile, write), with a
+// key and self-signed certificate made for the benchmark instead of the user's store.
 #pragma once
 
 #include <memory>

@@ -35,23 +35,25 @@ std::unique_ptr<TElXMLReferenceList> makeReferences(TElXMLDOMNode* target) {
 
 }  // namespace
 
-bool signDocument(TfrmMain& form) {
-    TElXMLDOMDocument& document = form.document();
-    const auto& tree = form.tvXML();
-
+void checkSignable(TfrmMain& form) {
     // The node to sign: the event root "eSocial", else "infoEmpregador". The form never selects
     // a node of its own, so a document with neither cannot be signed.
     int found = form.fncgetNode("eSocial", 0);
     if (found == 0) found = form.fncgetNode("infoEmpregador", 0);
     if (found == 0) throw EElXMLError("No node to sign: the document has no eSocial element.");
-    // The reference's URI "" names the whole document, so its digest covers the document
-    // element (which holds the node found above) whatever node was found: what the signature
-    // claims is exactly what it covers.
-    TElXMLDOMElement* root = document.DocumentElement();
-    if (!root) throw EElXMLError("No node to sign: the document has no element.");
+    if (!form.document().DocumentElement())
+        throw EElXMLError("No node to sign: the document has no element.");
     if (form.fncgetNode("Id", 0) == 0) throw EElXMLError("The document has no Id node to sign.");
+}
 
-    auto references = makeReferences(root);
+namespace {
+
+// Signs with `keyData` (none: the signer fails with its "no key data" error).
+void sign(TfrmMain& form, TElXMLKeyInfoX509Data* keyData) {
+    // The reference's URI "" names the whole document, so its digest covers the document
+    // element (which holds the node found by checkSignable) whatever node was found: what the
+    // signature claims is exactly what it covers.
+    auto references = makeReferences(form.document().DocumentElement());
     TElXMLSigner signer;
     signer.SignatureType = xstEnveloped;
     signer.SetCanonicalizationMethod(xcmCanon);
@@ -59,27 +61,14 @@ bool signDocument(TfrmMain& form) {
     signer.SignatureMethod = xsmRSA_SHA256;
     signer.IncludeKey = true;
     signer.References = references.get();
-
-    if (!cd::ensureApplication())
-        throw std::runtime_error("no application object for the certificate dialog");
-    cd::TfrmSelWinCert dialog;
-    if (!cd::chooseCertificate(dialog, certificateRow())) return false;
-
-    // Key information: the certificate alone (no key value, issuer-serial or subject name).
-    TElXMLKeyInfoX509Data keyData;
-    if (const auto* entry = dialog.chosenEntry()) {
-        keyData.Certificate = entry->certificate;
-        keyData.PrivateKey = dialog.store().PrivateKeyOf(static_cast<std::size_t>(dialog.chosenRow()));
-        keyData.X509Parts = xkiCertificate;
-        keyData.IncludeKeyValue = false;
-        signer.KeyData = &keyData;
-    }
+    signer.KeyData = keyData;
 
     signer.ComputeReferenceDigests();
     signer.PrepareSignature();
     signer.SignatureData().NamespacePrefixes = u"#default";
 
     // The signature goes into the node at tree index 1: the document element.
+    const auto& tree = form.tvXML();
     TElXMLDOMNode* holder = tree.size() > 1 ? tree[1].node : nullptr;
     if (holder && holder->NodeType() == ntDocument)
         holder = static_cast<TElXMLDOMDocument*>(holder)->DocumentElement();
@@ -89,7 +78,41 @@ bool signDocument(TfrmMain& form) {
         throw EElXMLError(std::string("Erro ao tentar salvar assinatura. (") + e.what() + ")");
     }
     form.prcAtualizaArvore();
-    return signer.KeyData != nullptr;
+}
+
+// Key information: the certificate alone (no key value, issuer-serial or subject name).
+void setCertificate(TElXMLKeyInfoX509Data& keyData, const esocial::crypto::Certificate& certificate,
+                    std::shared_ptr<esocial::crypto::PrivateKey> key) {
+    keyData.Certificate = certificate;
+    keyData.PrivateKey = std::move(key);
+    keyData.X509Parts = xkiCertificate;
+    keyData.IncludeKeyValue = false;
+}
+
+}  // namespace
+
+void signWithKey(TfrmMain& form, const esocial::crypto::Certificate& certificate,
+                 std::shared_ptr<esocial::crypto::PrivateKey> key) {
+    checkSignable(form);
+    TElXMLKeyInfoX509Data keyData;
+    setCertificate(keyData, certificate, std::move(key));
+    sign(form, &keyData);
+}
+
+bool signDocument(TfrmMain& form) {
+    checkSignable(form);
+    if (!cd::ensureApplication())
+        throw std::runtime_error("no application object for the certificate dialog");
+    cd::TfrmSelWinCert dialog;
+    if (!cd::chooseCertificate(dialog, certificateRow())) return false;
+
+    TElXMLKeyInfoX509Data keyData;
+    const auto* entry = dialog.chosenEntry();
+    if (entry)
+        setCertificate(keyData, entry->certificate,
+                       dialog.store().PrivateKeyOf(static_cast<std::size_t>(dialog.chosenRow())));
+    sign(form, entry ? &keyData : nullptr);
+    return true;
 }
 
 }  // namespace belcora

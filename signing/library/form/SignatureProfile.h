@@ -4,6 +4,13 @@
 // X509Certificate; the Signature element declares the XML-Signature namespace as the default.
 #pragma once
 
+#include <memory>
+
+namespace esocial::crypto {
+class Certificate;
+class PrivateKey;
+}  // namespace esocial::crypto
+
 namespace belcora {
 
 class TfrmMain;
@@ -12,5 +19,12 @@ class TfrmMain;
 // default-certificate file, else the user's choice in the dialog). True when a signature was
 // made; false when the choice was cancelled. Raises on every failure.
 bool signDocument(TfrmMain& form);
+
+// The two halves of signDocument around the certificate choice, for callers that hold their
+// key already (benchmarks): checks that the document can be signed (raises when not), then
+// signs it with the certificate and its private key.
+void checkSignable(TfrmMain& form);
+void signWithKey(TfrmMain& form, const esocial::crypto::Certificate& certificate,
+                 std::shared_ptr<esocial::crypto::PrivateKey> key);
 
 }  // namespace belcora

@@ -82,8 +82,9 @@ TfrmMain::~TfrmMain() {
     FDocument.reset();
 }
 
-void TfrmMain::prcCarregaXML() {
-    const std::string bytes = readWholeFile(FileName);
+void TfrmMain::prcCarregaXML() { loadFromBytes(readWholeFile(FileName)); }
+
+void TfrmMain::loadFromBytes(const std::string& bytes) {
     try {
         FDocument->LoadFromBytes(bytes, u"utf-8", true);
     } catch (const std::exception& e) {

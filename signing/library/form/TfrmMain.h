@@ -39,6 +39,8 @@ public:
     // the tree. A parse error is reported in the error box "Error: <message>" and raised again:
     // nothing partial is ever signed or saved.
     void prcCarregaXML();
+    // Parses a document held in memory as prcCarregaXML parses the file (the same errors).
+    void loadFromBytes(const std::string& bytes);
     // Writes the whole document to FileName as UTF-8 with the byte-order mark: to a new file in
     // the same folder, renamed over FileName, so a failure leaves the old file as it was.
     // Raises on failure (after the error box).

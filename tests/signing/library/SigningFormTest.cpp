@@ -1,0 +1,98 @@
+// The signing form's tree index and its load and save steps.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "Drivers.h"
+#include "ElXMLDOM.h"
+#include "form/TfrmMain.h"
+#include "tests/support/TestPki.h"
+
+namespace ts = esocial::testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> texts(const belcora::TfrmMain& form) {
+    std::vector<std::string> out;
+    for (const auto& node : form.tvXML()) out.push_back(node.text);
+    return out;
+}
+
+TEST(SigningForm, TreeListsNodesInDocumentOrderAttributesFirst) {
+    belcora::TfrmMain form;
+    form.loadFromBytes(
+        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"v\">]><?pi x?>"
+        "<ns:r xmlns:ns=\"urn:x\" a=\"1\">\n  <b Id=\"k\">texto</b>\n  <!-- nota -->"
+        "<![CDATA[dado]]><c>&e;</c><?pi y?><d>   </d></ns:r>");
+    const std::vector<std::string> expected = {
+        "#document", "ns:r", "xmlns:ns", "#text", "a", "#text", "b", "Id", "#text", "#text",
+        "#comment", "#CDATA-section", "c", "#entity reference", "d"};
+    EXPECT_EQ(texts(form), expected);
+    // Each entry knows its parent entry.
+    EXPECT_EQ(form.tvXML()[1].parent, 0);
+    EXPECT_EQ(form.tvXML()[7].parent, 6);
+}
+
+TEST(SigningForm, GetNodeIgnoresCaseAndStartsWhereAsked) {
+    belcora::TfrmMain form;
+    form.loadFromBytes("<eSocial><evt Id=\"a\"><id>1</id></evt></eSocial>");
+    // #document, eSocial, evt, Id, #text, id, #text
+    EXPECT_EQ(form.fncgetNode("esocial", 0), 1);
+    EXPECT_EQ(form.fncgetNode("ID", 0), 3);
+    EXPECT_EQ(form.fncgetNode("Id", 4), 5);
+    EXPECT_EQ(form.fncgetNode("Id", 6), 0);
+    EXPECT_EQ(form.fncgetNode("eSocial", 99), 0);
+    EXPECT_EQ(form.fncgetNode("nada", 0), 0);
+}
+
+TEST(SigningForm, RemoveNodeTakesTheFirstExactMatch) {
+    belcora::TfrmMain form;
+    form.loadFromBytes("<r><keyvalue/><KeyValue>1</KeyValue><KeyValue>2</KeyValue><e x=\"1\"/></r>");
+    form.prcremoveNode("KeyValue");
+    form.prcremoveNode("x");        // an attribute leaves its element
+    form.prcremoveNode("missing");  // nothing
+    const std::string written = form.serialize();
+    EXPECT_NE(written.find("<r><keyvalue/><KeyValue>2</KeyValue><e/></r>"), std::string::npos) << written;
+}
+
+TEST(SigningForm, ParseErrorLeavesNothingAndRaises) {
+    belcora::TfrmMain form;
+    testing::internal::CaptureStderr();
+    EXPECT_ANY_THROW(form.loadFromBytes("<r><a></r>"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error: "), std::string::npos);
+    EXPECT_EQ(form.document().DocumentElement(), nullptr);
+    EXPECT_EQ(texts(form), std::vector<std::string>{"#document"});
+}
+
+TEST(SigningForm, SaveWritesUtf8WithMarkAndDeclaration) {
+    ts::TempFolder folder;
+    belcora::TfrmMain form;
+    form.FileName = (folder / "novo.xml").string();
+    form.loadFromBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>ação</r>");
+    form.prcSalvaXML();
+    std::ifstream in(form.FileName, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r>ação</r>");
+    struct stat st {};
+    ASSERT_EQ(::stat(form.FileName.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // a file the library creates is private
+
+    form.FileName = (folder / "falta" / "x.xml").string();
+    testing::internal::CaptureStderr();
+    EXPECT_ANY_THROW(form.prcSalvaXML());
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(SigningForm, LinesSplitAtEveryBreakAndJoinWithCrLf) {
+    EXPECT_EQ(belcora::splitLines("a\r\nb\nc\rd"), (belcora::Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(belcora::splitLines("a\r\n"), (belcora::Lines{"a"}));
+    EXPECT_EQ(belcora::splitLines("a\n\nb"), (belcora::Lines{"a", "", "b"}));
+    EXPECT_EQ(belcora::splitLines(""), belcora::Lines{});
+    EXPECT_EQ(belcora::joinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
+}
+
+}  // namespace
