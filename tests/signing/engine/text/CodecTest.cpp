@@ -1,3 +1,4 @@
+#include "TableCharsets.h"
 #include "TestHelpers.h"
 #include "XmlErrors.h"
 
@@ -347,4 +348,43 @@ TEST(StringCodec, ReadWriteAndEnd) {
     for (int i = 0; i < 3000; ++i) big.WriteChar(static_cast<char16_t>(u'a' + i % 26));
     EXPECT_EQ(big.GetSize(), 3000);
     EXPECT_EQ(big.GetText()[2999], static_cast<char16_t>(u'a' + 2999 % 26));
+}
+
+TEST(CodecWrite, EveryBuiltInSetRoundTripsThroughCodecs) {
+    for (const TPlTableCharsetDef* def : TableCharsetDefs()) {
+        const TPlCharsetInfo info{def->Names, def->Category, def->Description, SplitCommaText(def->Names).front(), ""};
+        // Every character the set can read, written and read back through codecs.
+        std::string bytes;
+        for (int b = 1; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+        std::u16string text;
+        TElMemoryStream in(bytes);
+        TElXMLCodecPtr reader = CreateCodecForEncoding(info.Name);
+        reader->SetStream(&in);
+        while (!reader->EndOfStream()) {
+            try {
+                text.push_back(reader->ReadChar());
+            } catch (const EElXMLEncodingError&) {
+                reader->SetPosition(reader->GetPosition() + 1);  // an undefined byte
+            }
+        }
+        ASSERT_FALSE(text.empty()) << info.Name;
+        EXPECT_EQ(DecodeAll(EncodeAll(text, info.Name), info.Name), text) << info.Name;
+    }
+}
+
+TEST(CodecRead, EncodingNameDecidesWithoutMark) {
+    // A windows-1252 file: E9 is U+00E9 in its own encoding, the start of a sequence in UTF-8.
+    EXPECT_EQ(ReadWithDetection(Bytes({'c', 'a', 'f', 0xE9}), "windows-1252").text, u"caf\u00e9");
+    EXPECT_EQ(ExpectEncodingError([] { ReadWithDetection(Bytes({'c', 0xE9, 'x', 'y'}), "utf-8"); }), "Invalid char");
+    EXPECT_EQ(ExpectEncodingError([] { ReadWithDetection(Bytes({'c', 'a', 'f', 0xE9}), "utf-8"); }),
+              "TElXMLCodec: unexpected end of file");
+    // Sizes and positions are those of the byte stream.
+    TElMemoryStream stream(Bytes({0xEF, 0xBB, 0xBF, 'a', 0xC3, 0xA9}));
+    TElXMLCodecPtr codec = CreateCodecForStream(stream, "");
+    EXPECT_EQ(codec->GetPosition(), 3);
+    EXPECT_EQ(codec->GetSize(), 6);
+    codec->ReadChar();
+    EXPECT_EQ(codec->ReadChar(), u'\u00e9');
+    EXPECT_EQ(codec->GetPosition(), 6);
+    EXPECT_TRUE(codec->EndOfStream());
 }
