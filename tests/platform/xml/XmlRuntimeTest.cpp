@@ -248,6 +248,22 @@ TEST_F(XmlFiles, SignedFileSurvivesLoadAndSave) {
     EXPECT_NE(std::system((verify + "'" + d + "/changed.xml' >/dev/null 2>&1").c_str()), 0);
 }
 
+// Entity amplification is refused or left unexpanded; either way nothing grows.
+TEST(XmlRuntime, EntityAmplificationIsHarmless) {
+    std::string xml = "<!DOCTYPE r [<!ENTITY a0 'xxxxxxxxxx'>";
+    for (int i = 1; i < 10; ++i)
+        xml += "<!ENTITY a" + std::to_string(i) + " '&a" + std::to_string(i - 1) + ";&a" + std::to_string(i - 1) +
+               ";&a" + std::to_string(i - 1) + ";&a" + std::to_string(i - 1) + ";'>";
+    xml += "]><r>&a9;</r>";
+    try {
+        Document d = Document::loadString(xml);
+        EXPECT_THROW(d.documentElement().text(), XmlError);   // still a reference, not text
+        EXPECT_LT(d.saveToString().size(), 4096u);
+    } catch (const XmlError& e) {
+        EXPECT_NE(std::string(e.what()).find("XML parse error"), std::string::npos);
+    }
+}
+
 TEST(XmlRuntime, HandlesKeepTheDocumentAlive) {
     Node n;
     {
