@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace textlayer_test;
 namespace fs = std::filesystem;
@@ -177,6 +178,17 @@ TEST_F(PluginFolder, RefusedWhenWritableByGroupOrOthers) {
     Copy("fixed.chl", 0600);
     EXPECT_EQ(LoadCharsetLibraries(dir_), 1);
     EXPECT_TRUE(IsKnownCharsetName("x-plugin-refused-then-fixed"));
+}
+
+TEST_F(PluginFolder, RefusedWhenOwnedBySomeoneElse) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    setenv("ESOCIAL_TEST_CHARSET_EXTRA", "x-plugin-foreign-owner", 1);
+    const std::string path = Copy("foreign.chl", 0644);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(LoadCharsetLibraries(dir_), 0);
+    EXPECT_FALSE(IsKnownCharsetName("x-plugin-foreign-owner"));
+    ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+    EXPECT_EQ(LoadCharsetLibraries(dir_), 1);
 }
 
 TEST_F(PluginFolder, SymbolicLinksAndNonPluginsAreSkipped) {
