@@ -143,7 +143,7 @@ std::string storedText(ValueKind kind, const std::string& text) {
 // ---------------------------------------------------------------------------------------
 // Module
 
-Module::Module(const BindingModule& decl) : decl_(&decl) {
+Module::Module(const BindingModule& decl) : decl_(decl) {
     for (const auto* set : decl.typeSets)
         if (set)
             for (const TypeDecl& t : *set)
@@ -162,11 +162,19 @@ Module::Module(const BindingModule& decl) : decl_(&decl) {
 }
 
 const Module& Module::of(const BindingModule& decl) {
-    static std::map<const BindingModule*, std::unique_ptr<Module>> cache;
+    // Keyed by address, and checked by content: a declaration that lived on the stack may
+    // share its address with a later one. Modules already handed out are never freed, as
+    // elements of live documents point to them.
+    static std::map<const BindingModule*, std::vector<std::unique_ptr<Module>>> cache;
     auto& slot = cache[&decl];
-    if (!slot)
-        slot = std::make_unique<Module>(decl);
-    return *slot;
+    for (const auto& m : slot) {
+        const BindingModule& d = m->decl();
+        if (d.name == decl.name && d.ns == decl.ns && d.messageTag == decl.messageTag &&
+            d.messageType == decl.messageType && d.hasSignature == decl.hasSignature && d.typeSets == decl.typeSets)
+            return *m;
+    }
+    slot.push_back(std::make_unique<Module>(decl));
+    return *slot.back();
 }
 
 const TypeDecl* Module::type(const std::string& cls) const {

@@ -42,16 +42,17 @@ std::string storedText(ValueKind kind, const std::string& text);
 class Module {
 public:
     explicit Module(const BindingModule& decl);
-    static const Module& of(const BindingModule& decl);   // one per declaration, kept
+    // The module of a declaration, made once and kept for the life of the program.
+    static const Module& of(const BindingModule& decl);
 
-    const BindingModule& decl() const { return *decl_; }
+    const BindingModule& decl() const { return decl_; }
     const TypeDecl* type(const std::string& cls) const;  // null when unknown
     const TypeDecl& root() const { return root_; }       // TXMLESocial
     // Names of classes used as child types but not declared.
     std::vector<std::string> missingTypes() const;
 
 private:
-    const BindingModule* decl_;
+    BindingModule decl_;   // a copy: the class sets it points to are static data
     std::map<std::string, const TypeDecl*> types_;
     TypeDecl root_;
 };
