@@ -168,6 +168,7 @@ std::string transportMessage(const esocial::http::PostResponse &r) {
     case Failure::TimedOut: return "Tempo esgotado na comunicação com o servidor: " + r.error;
     case Failure::Connect: return "Não foi possível conectar ao servidor: " + r.error;
     case Failure::Tls: return "Falha na conexão segura (TLS) com o servidor: " + r.error;
+    case Failure::ClientCertificate: return "Certificado do cliente recusado: " + r.error;
     case Failure::BadRequest:
     case Failure::Setup: return "Requisição não enviada: " + r.error;
     default: return "Falha na comunicação com o servidor: " + r.error;

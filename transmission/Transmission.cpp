@@ -43,6 +43,7 @@ std::string transmitir(Operation operation, Environment environment, const std::
             response = esocial::http::postHttps(request);
             request.client = {};
         });
+        if (response.failure == esocial::http::Failure::ClientCertificate) showMessage(kTransmissionErrorMessage, true);
         std::string answer = readAnswer(registration, response);
 
         // A restricted-production query whose answer is not an eSocial document gives an empty

@@ -28,6 +28,7 @@ struct CallState {
     const PostRequest *request = nullptr;
     const Settings *settings = nullptr;
     std::string sslSetupError;
+    bool tooLarge = false;
     PostResponse *response = nullptr;
 };
 
@@ -74,6 +75,10 @@ CURLcode sslContextSetup(CURL *, void *sslctx, void *userdata) {
 
 size_t collectBody(char *data, size_t size, size_t count, void *userdata) {
     auto *state = static_cast<CallState *>(userdata);
+    if (state->response->body.size() + size * count > state->settings->maxResponseBytes) {
+        state->tooLarge = true;
+        return 0;   // libcurl ends the transfer
+    }
     state->response->body.append(data, size * count);
     return size * count;
 }
@@ -147,13 +152,13 @@ PostResponse postHttps(const PostRequest &request, const Settings &settings) {
         return response;
     }
     if (!request.client.certificate || !request.client.key) {
-        response.failure = Failure::BadRequest;
+        response.failure = Failure::ClientCertificate;
         response.error = "nenhum certificado do cliente com chave privada foi fornecido";
         return response;
     }
     if (X509_check_private_key(request.client.certificate, request.client.key) != 1) {
         ERR_clear_error();
-        response.failure = Failure::BadRequest;
+        response.failure = Failure::ClientCertificate;
         response.error = "a chave privada não pertence ao certificado do cliente";
         return response;
     }
@@ -216,8 +221,11 @@ PostResponse postHttps(const PostRequest &request, const Settings &settings) {
     if (code != CURLE_OK) {
         response.failure = classify(code);
         if (!state.sslSetupError.empty()) {
-            response.failure = code == CURLE_SSL_CACERT_BADFILE ? Failure::Setup : Failure::BadRequest;
+            response.failure = code == CURLE_SSL_CACERT_BADFILE ? Failure::Setup : Failure::ClientCertificate;
             response.error = state.sslSetupError;
+        } else if (state.tooLarge) {
+            response.failure = Failure::Transfer;
+            response.error = "a resposta do servidor excede " + std::to_string(settings.maxResponseBytes) + " bytes";
         } else {
             response.error = errbuf[0] ? errbuf : curl_easy_strerror(code);
         }

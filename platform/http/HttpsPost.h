@@ -34,7 +34,8 @@ struct PostRequest {
 
 enum class Failure {
     None,         // an HTTP answer arrived (any status)
-    BadRequest,   // the request itself is unusable (not https, no certificate, bad key)
+    BadRequest,   // the request itself is unusable (not https)
+    ClientCertificate,   // no client certificate, or the TLS layer refused it or its key
     Setup,        // local set-up failed (CA file unreadable, libcurl refused an option)
     Connect,      // name resolution or TCP connection failed
     Tls,          // TLS handshake failed (includes an untrusted server certificate)
@@ -51,10 +52,14 @@ struct PostResponse {
     std::string body;
 };
 
+// Answers larger than this are refused (Failure::Transfer).
+inline constexpr size_t kMaxResponseBytes = 64u * 1024u * 1024u;
+
 struct Settings {
     long connectTimeoutMs = 30000;
     long totalTimeoutMs = 300000;
     std::string extraCaFile;
+    size_t maxResponseBytes = kMaxResponseBytes;
 };
 
 // Reads the settings from the environment (defaults for absent or unusable values).

@@ -259,7 +259,6 @@ struct Fail {
 };
 
 TEST_F(CastrelHost, ServiceFailuresGiveTheErrorText) {
-    env_["ESOCIAL_TIMEOUT"] = "1";
     const Fail fails[] = {
         {Behaviour::SoapFault, kErr + MockEsocialServer::faultText()},
         {Behaviour::Http500, kErr + "Erro HTTP 500 (Internal Server Error): Falha interna do servidor de teste"},
@@ -270,6 +269,8 @@ TEST_F(CastrelHost, ServiceFailuresGiveTheErrorText) {
     for (const Fail &f : fails) {
         SCOPED_TRACE(f.expectedStart);
         restricted_->setBehaviour(f.behaviour);
+        // A short total time-out only where the server hangs; the others must never hit it.
+        env_["ESOCIAL_TIMEOUT"] = f.behaviour == Behaviour::Hang ? "1" : "60";
         HostRun h = text("send", 2, 1, "lote.xml");
         EXPECT_EQ(h.out.rfind(f.expectedStart, 0), 0u) << h.out;
         if (f.behaviour != Behaviour::Malformed && f.behaviour != Behaviour::Hang) {

@@ -13,6 +13,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+/* Sanitizer builds: the font library under Qt keeps a cache it never frees. */
+const char *__lsan_default_suppressions(void);
+const char *__lsan_default_suppressions(void) { return "leak:libfontconfig\n"; }
+
 typedef const char *(*TextCall)(const char *, int32_t, uint8_t);
 typedef int32_t (*FileCall)(const char *, const char *, int32_t, uint8_t);
 typedef int32_t (*ClassObject)(const void *, const void *, void **);

@@ -116,12 +116,12 @@ TEST_F(HttpsPostTest, UnusableRequestsNeverConnect) {
 
     PostRequest noCert = request(server);
     noCert.client.certificate = nullptr;
-    EXPECT_EQ(postHttps(noCert, trusting()).failure, Failure::BadRequest);
+    EXPECT_EQ(postHttps(noCert, trusting()).failure, Failure::ClientCertificate);
 
     PostRequest wrongKey = request(server);
     wrongKey.client.key = pki_->server.key.get();
     PostResponse r = postHttps(wrongKey, trusting());
-    EXPECT_EQ(r.failure, Failure::BadRequest) << r.error;
+    EXPECT_EQ(r.failure, Failure::ClientCertificate) << r.error;
 
     EXPECT_EQ(server.connections(), 0);
 }
@@ -134,6 +134,33 @@ TEST_F(HttpsPostTest, UnreadableCaFileIsASetupError) {
     EXPECT_EQ(r.failure, Failure::Setup);
     EXPECT_NE(r.error.find("nao-existe.pem"), std::string::npos);
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(HttpsPostTest, ProxyComesFromTheEnvironment) {
+    MockEsocialServer server(*pki_);
+    // A proxy on a closed loopback port: the request goes there and fails to connect.
+    ::setenv("https_proxy", "http://127.0.0.1:1", 1);
+    PostResponse r = postHttps(request(server), trusting());
+    EXPECT_EQ(r.failure, Failure::Connect) << r.error;
+    EXPECT_EQ(server.connections(), 0);
+    // no_proxy exempts the server: the request goes straight to it.
+    ::setenv("no_proxy", "127.0.0.1", 1);
+    r = postHttps(request(server), trusting());
+    EXPECT_EQ(r.failure, Failure::None) << r.error;
+    ::unsetenv("https_proxy");
+    ::unsetenv("no_proxy");
+}
+
+TEST_F(HttpsPostTest, OversizedAnswerIsRefused) {
+    MockEsocialServer server(*pki_);
+    server.setRaw(200, "text/xml", std::string(4097, 'x'));
+    Settings s = trusting();
+    s.maxResponseBytes = 4096;
+    PostResponse r = postHttps(request(server), s);
+    EXPECT_EQ(r.failure, Failure::Transfer);
+    EXPECT_TRUE(r.body.empty());
+    s.maxResponseBytes = 4097;
+    EXPECT_EQ(postHttps(request(server), s).failure, Failure::None);
 }
 
 TEST(HttpsSettings, ReadFromEnvironment) {

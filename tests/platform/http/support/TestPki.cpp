@@ -24,6 +24,12 @@ KeyPtr makeRsaKey(int bits) {
     return key;
 }
 
+KeyPtr makeEcKey() {
+    KeyPtr key(EVP_EC_gen("P-256"));
+    if (!key) throw std::runtime_error("EC key generation failed");
+    return key;
+}
+
 static void addExt(X509 *cert, X509 *issuer, int nid, const char *value) {
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
@@ -35,10 +41,10 @@ static void addExt(X509 *cert, X509 *issuer, int nid, const char *value) {
 }
 
 Issued issue(const std::string &subjectCn, const Issued *issuer, bool ca, const std::string &altIp,
-             long notBeforeDays, long notAfterDays, const std::string &organisation) {
+             long notBeforeDays, long notAfterDays, const std::string &organisation, bool rsa) {
     static long serial = 0x1000;
     Issued out;
-    out.key = makeRsaKey();
+    out.key = rsa ? makeRsaKey() : makeEcKey();
     out.cert.reset(X509_new());
     X509 *c = out.cert.get();
     X509_set_version(c, 2);
@@ -57,7 +63,7 @@ Issued issue(const std::string &subjectCn, const Issued *issuer, bool ca, const 
     X509_set_pubkey(c, out.key.get());
     addExt(c, issuerCert, NID_basic_constraints, ca ? "critical,CA:TRUE" : "critical,CA:FALSE");
     addExt(c, issuerCert, NID_key_usage,
-           ca ? "critical,keyCertSign,cRLSign" : "critical,digitalSignature,keyEncipherment");
+           ca ? "critical,keyCertSign,cRLSign" : rsa ? "critical,digitalSignature,keyEncipherment" : "critical,digitalSignature");
     addExt(c, issuerCert, NID_subject_key_identifier, "hash");
     if (!ca) addExt(c, issuerCert, NID_ext_key_usage, "serverAuth,clientAuth");
     if (!altIp.empty()) addExt(c, issuerCert, NID_subject_alt_name, ("IP:" + altIp + ",DNS:localhost").c_str());
@@ -131,12 +137,13 @@ TempFolder::~TempFolder() {
 }
 
 TestPki::TestPki() {
-    ca = issue("Autoridade Certificadora de Teste", nullptr, true, "", -1, 3650, "Teste");
-    server = issue("127.0.0.1", &ca, false, "127.0.0.1", -1, 365);
+    // Only the client's key is RSA, as eSocial certificates are; the rest use quick EC keys.
+    ca = issue("Autoridade Certificadora de Teste", nullptr, true, "", -1, 3650, "Teste", false);
+    server = issue("127.0.0.1", &ca, false, "127.0.0.1", -1, 365, "", false);
     client = issue("EMPRESA TESTE LTDA:12345678000199", &ca, false, "", -1, 365, "Empresa Teste");
-    unknownCa = issue("Autoridade Desconhecida", nullptr, true, "", -1, 3650, "Desconhecida");
-    unknownServer = issue("127.0.0.1", &unknownCa, false, "127.0.0.1", -1, 365);
-    otherHostServer = issue("outro-servidor.invalid", &ca, false, "", -1, 365);
+    unknownCa = issue("Autoridade Desconhecida", nullptr, true, "", -1, 3650, "Desconhecida", false);
+    unknownServer = issue("127.0.0.1", &unknownCa, false, "127.0.0.1", -1, 365, "", false);
+    otherHostServer = issue("outro-servidor.invalid", &ca, false, "", -1, 365, "", false);
     writeFile(caFile(), toPem(ca.cert.get()), 0644);
     std::filesystem::create_directories(storeFolder());
     ::chmod((folder_ / "store").c_str(), 0700);

@@ -23,11 +23,12 @@ struct Issued {
 };
 
 KeyPtr makeRsaKey(int bits = 2048);
+KeyPtr makeEcKey();   // P-256: quick to make, for the CAs and servers
 // Signs a certificate for `subjectCn` with `issuer` (self-signed when issuer is null).
 // `ca` marks a CA; `altIp` adds an IP subject alternative name; validity in days from now
 // (may be negative for the start).
 Issued issue(const std::string &subjectCn, const Issued *issuer, bool ca, const std::string &altIp,
-             long notBeforeDays, long notAfterDays, const std::string &organisation = "");
+             long notBeforeDays, long notAfterDays, const std::string &organisation = "", bool rsa = true);
 
 std::string toPem(X509 *cert);
 std::string toPem(EVP_PKEY *key);
