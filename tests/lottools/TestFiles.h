@@ -1,0 +1,66 @@
+// Small helpers shared by the lot tool tests: files in a temporary folder, the application
+// object, xmllint against the official schemas.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace lottest {
+
+inline void app() {
+    static int argc = 1;
+    static char name[] = "lottools_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* a = new QApplication(argc, argv);
+    (void)a;
+}
+
+inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A small event document with the given Id.
+inline std::string eventXml(const std::string& id, const std::string& eol = "\n") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + eol +
+           "<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtTSVTermino/v02_04_01\">" + eol +
+           "<evtTSVTermino Id=\"" + id + "\"><ideEvento><indRetif>1</indRetif></ideEvento></evtTSVTermino>" + eol +
+           "</eSocial>" + eol;
+}
+
+inline std::string schemaPath(const std::string& relative) {
+    return std::string(ESOCIAL_SHARED_XSD) + "/" + relative;
+}
+
+// True when xmllint validates `file` against `schema` (under the shared schemas folder).
+inline bool validates(const std::filesystem::path& file, const std::string& schema, std::string* output = nullptr) {
+    const std::string cmd = "xmllint --noout --nonet --schema '" + schemaPath(schema) + "' '" + file.string() + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[512];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    const int rc = p ? pclose(p) : -1;
+    if (output) *output = out;
+    return rc == 0;
+}
+
+#define SKIP_WITHOUT_SCHEMAS()                                                                 \
+    if (!std::filesystem::exists(lottest::schemaPath("lot")))                                  \
+    GTEST_SKIP() << "official schemas not found at " << ESOCIAL_SHARED_XSD << "; skipping"
+
+}  // namespace lottest
