@@ -21,6 +21,8 @@
 #include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "ElXMLDOM.h"
 #include "XmlSupport.h"
 #include "XmlTransforms.h"
@@ -76,7 +78,10 @@ const Doc kCorpus[] = {
 };
 
 std::string TempFile(const std::string& name, const std::string& bytes) {
-    std::string path = ::testing::TempDir() + "/corpus_" + name + ".xml";
+    // A file of its own: tests run in parallel processes.
+    std::string path = ::testing::TempDir() + "/corpus_" + name + "_XXXXXX";
+    int fd = mkstemp(path.data());
+    if (fd >= 0) close(fd);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -250,10 +255,9 @@ TEST(CanonicalExclusive, PrefixListsMatchLibxml2) {
 TEST(CanonicalDigest, EventDigestMatchesOpenSslOverXmllint) {
     const Doc& event = kCorpus[sizeof(kCorpus) / sizeof(kCorpus[0]) - 1];
     std::string path = TempFile("event-digest", event.xml);
-    std::string canonPath = ::testing::TempDir() + "/corpus_event_c14n.xml";
-    
     std::string c14n = Command("xmllint --c14n " + path + " 2>/dev/null");
-    std::ofstream(canonPath, std::ios::binary) << c14n;
+    ASSERT_FALSE(c14n.empty());
+    std::string canonPath = TempFile("event-c14n", c14n);
     std::string expected = Command("openssl dgst -sha256 -r " + canonPath);
     expected = expected.substr(0, expected.find(' '));
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "ElXMLDOM.h"
 #include "XmlErrors.h"
 #include "XmlSupport.h"
@@ -31,7 +33,11 @@ const std::string kSigningTransforms =
     "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>";
 
 std::string Xmllint(const std::string& xml) {
-    std::string path = ::testing::TempDir() + "/transform_input.xml";
+    // A file of its own: tests run in parallel processes.
+    std::string path = ::testing::TempDir() + "/transform_input_XXXXXX";
+    int fd = mkstemp(path.data());
+    if (fd < 0) return "<mkstemp failed>";
+    close(fd);
     std::ofstream(path, std::ios::binary) << xml;
     FILE* p = popen(("xmllint --c14n " + path + " 2>/dev/null").c_str(), "r");
     std::string out;
@@ -39,6 +45,7 @@ std::string Xmllint(const std::string& xml) {
     std::size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     pclose(p);
+    std::remove(path.c_str());
     // xmllint keeps comments; the chains below use Canonical XML without comments.
     std::size_t c;
     while ((c = out.find("<!--")) != std::string::npos) out.erase(c, out.find("-->", c) + 3 - c);
