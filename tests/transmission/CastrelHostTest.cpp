@@ -316,6 +316,12 @@ TEST_F(CastrelHost, WithoutCertificateNothingIsSent) {
     writeText(dir_ / "config" / "esocial" / "DefCertificado.res", "0\r\n" + std::string(64, 'a') + "\r\n");
     EXPECT_EQ(text("query", 2, 0, "consulta.xml").out, kErr + kNoCert);
 
+    // A default file that is not a row number is an error, shown, and nothing is sent.
+    writeText(dir_ / "config" / "esocial" / "DefCertificado.res", "abc\r\n");
+    h = text("send", 2, 0, "lote.xml");
+    EXPECT_EQ(h.out.rfind(kErr, 0), 0u);
+    EXPECT_NE(h.out.find(kNoCert), std::string::npos) << h.out;
+
     // A store the user cannot use (open to others) gives no certificate either.
     fs::path open = dir_ / "open-store";
     fs::create_directories(open);
@@ -378,6 +384,23 @@ TEST_F(CastrelHost, ComEntryPointsAndNullArguments) {
     EXPECT_EQ(h.out, kErr + "nenhuma mensagem XML foi informada\n" + kErr + "nenhuma mensagem XML foi informada\n" +
                          kTipo + "\n-3 -3 -3 -3\n" + std::to_string(static_cast<int32_t>(0x80040111u)) + "\n");
     EXPECT_EQ(totalConnections(), 0);
+}
+
+TEST(CastrelLibrary, ExportsExactlyTheHeaderNames) {
+    FILE *nm = ::popen("nm -D --defined-only " ESOCIAL_BIN_DIR "/libcastrel.so", "r");
+    ASSERT_NE(nm, nullptr);
+    std::vector<std::string> names;
+    char line[512];
+    while (std::fgets(line, sizeof line, nm)) {
+        std::istringstream fields(line);
+        std::string address, type, name;
+        if (fields >> address >> type >> name && type != "A") names.push_back(name);
+    }
+    ASSERT_EQ(::pclose(nm), 0);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
+                                               "DllUnregisterServer", "fncConsultarLoteEventos", "fncConsultarLotePath",
+                                               "fncEnviarLoteEventos", "fncEnviarLoteEventosPath"}));
 }
 
 TEST_F(CastrelHost, TextStaysValidUntilTheNextCall) {
