@@ -5,6 +5,8 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
+#include <openssl/core_names.h>
+#include <openssl/param_build.h>
 #include <openssl/x509.h>
 
 #include "platform/crypto/CryptoError.h"
@@ -13,6 +15,8 @@
 namespace esocial::crypto {
 
 using detail::BioPtr;
+using detail::BnPtr;
+using detail::PkeyPtr;
 using detail::MdCtxPtr;
 using detail::MdPtr;
 using detail::PkeyCtxPtr;
@@ -107,13 +111,10 @@ SecretBytes PrivateKey::PemBlob() const {
     return SecretBytes(std::move(bytes));
 }
 
-bool VerifyRsaPkcs1(const Certificate& certificate, DigestAlgorithm algorithm, std::span<const std::uint8_t> data,
-                    std::span<const std::uint8_t> signature) {
-    EVP_PKEY* pub = X509_get0_pubkey(certificate.Native());
-    if (pub == nullptr || EVP_PKEY_get_base_id(pub) != EVP_PKEY_RSA) {
-        ClearOpenSslErrors();
-        throw CryptoError("RSA key data expected.");
-    }
+namespace {
+
+bool VerifyWithKey(EVP_PKEY* pub, DigestAlgorithm algorithm, std::span<const std::uint8_t> data,
+                   std::span<const std::uint8_t> signature) {
     MdCtxPtr ctx(EVP_MD_CTX_new());
     EVP_PKEY_CTX* pctx = nullptr;
     if (!ctx || EVP_DigestVerifyInit_ex(ctx.get(), &pctx, DigestName(algorithm), nullptr, nullptr, pub, nullptr) != 1 ||
@@ -123,6 +124,40 @@ bool VerifyRsaPkcs1(const Certificate& certificate, DigestAlgorithm algorithm, s
     int result = EVP_DigestVerify(ctx.get(), signature.data(), signature.size(), data.data(), data.size());
     ClearOpenSslErrors();
     return result == 1;
+}
+
+}  // namespace
+
+bool VerifyRsaPkcs1(const Certificate& certificate, DigestAlgorithm algorithm, std::span<const std::uint8_t> data,
+                    std::span<const std::uint8_t> signature) {
+    EVP_PKEY* pub = X509_get0_pubkey(certificate.Native());
+    if (pub == nullptr || EVP_PKEY_get_base_id(pub) != EVP_PKEY_RSA) {
+        ClearOpenSslErrors();
+        throw CryptoError("RSA key data expected.");
+    }
+    return VerifyWithKey(pub, algorithm, data, signature);
+}
+
+bool VerifyRsaPkcs1(std::span<const std::uint8_t> modulus, std::span<const std::uint8_t> exponent,
+                    DigestAlgorithm algorithm, std::span<const std::uint8_t> data,
+                    std::span<const std::uint8_t> signature) {
+    BnPtr n(BN_bin2bn(modulus.data(), static_cast<int>(modulus.size()), nullptr));
+    BnPtr e(BN_bin2bn(exponent.data(), static_cast<int>(exponent.size()), nullptr));
+    OSSL_PARAM_BLD* builder = OSSL_PARAM_BLD_new();
+    OSSL_PARAM* params = nullptr;
+    if (n && e && builder != nullptr && OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_RSA_N, n.get()) == 1 &&
+        OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_RSA_E, e.get()) == 1) {
+        params = OSSL_PARAM_BLD_to_param(builder);
+    }
+    OSSL_PARAM_BLD_free(builder);
+    EVP_PKEY* pub = nullptr;
+    PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
+    bool built = params != nullptr && ctx && EVP_PKEY_fromdata_init(ctx.get()) == 1 &&
+                 EVP_PKEY_fromdata(ctx.get(), &pub, EVP_PKEY_PUBLIC_KEY, params) == 1;
+    OSSL_PARAM_free(params);
+    if (!built) ThrowOpenSsl("Invalid public key.");
+    PkeyPtr holder(pub);
+    return VerifyWithKey(pub, algorithm, data, signature);
 }
 
 }  // namespace esocial::crypto

@@ -73,5 +73,9 @@ private:
 // Verifies an RSASSA-PKCS1-v1_5 signature with the certificate's public key.
 bool VerifyRsaPkcs1(const Certificate& certificate, DigestAlgorithm algorithm,
                     std::span<const std::uint8_t> data, std::span<const std::uint8_t> signature);
+// The same with a bare RSA public key (big-endian modulus and exponent).
+bool VerifyRsaPkcs1(std::span<const std::uint8_t> modulus, std::span<const std::uint8_t> exponent,
+                    DigestAlgorithm algorithm, std::span<const std::uint8_t> data,
+                    std::span<const std::uint8_t> signature);
 
 }  // namespace esocial::crypto

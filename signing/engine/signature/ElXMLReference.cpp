@@ -1,0 +1,226 @@
+#include "ElXMLReference.h"
+
+#include "ElXMLSigErrors.h"
+#include "SigDom.h"
+#include "XmlBase64.h"
+#include "XmlTransforms.h"
+
+namespace esocial::engine {
+
+using sig::kDsigNs;
+
+TElXMLReference::TElXMLReference() : FChain(std::make_unique<TElXMLTransformChain>()) {}
+
+TElXMLReference::~TElXMLReference() = default;
+
+void TElXMLReference::Reset() {
+    TElXMLCustomElement::Reset();
+    DigestMethod = xdmSHA1;
+    DigestValue.clear();
+    Id.clear();
+    URI.clear();
+    Type.clear();
+    FChain->Reset();
+    URIPresent = false;
+    TargetDataSet = false;
+}
+
+void TElXMLReference::ComputeDigest() {
+    std::string octets;
+    if (!TargetData.empty()) {
+        octets = FChain->TransformData(TargetData);
+    } else if (TargetNode != nullptr) {
+        TElXMLDOMNode* parent = TargetNode->ParentNode();
+        bool instructions = false;
+        if (URI.empty() && parent != nullptr && parent->NodeType() == ntDocument) {
+            for (TElXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
+                instructions = instructions || c->NodeType() == ntProcessingInstruction;
+            }
+        }
+        if (instructions) {
+            // The whole document as the same-document URI "" sees it: instructions, each followed
+            // by a line feed, and the document element.
+            TElXMLDOMDocument* document = static_cast<TElXMLDOMDocument*>(parent);
+            std::unique_ptr<TElXMLDOMElement> temp = document->CreateElement(u"temp");
+            for (TElXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
+                if (c == TargetNode) {
+                    temp->AppendChild(c->CloneNode(true));
+                } else if (c->NodeType() == ntProcessingInstruction) {
+                    temp->AppendChild(c->CloneNode(true));
+                    temp->AppendChild(document->CreateTextNode(u"\n"));
+                }
+            }
+            TElXMLDOMNodeList list(temp.get(), false);
+            octets = FChain->TransformNodeList(&list);
+        } else {
+            octets = FChain->TransformNode(TargetNode);
+        }
+    } else if (TargetStream != nullptr) {
+        TargetStream->clear();
+        TargetStream->seekg(TargetStreamOffset);
+        if (FChain->IsEmpty()) {
+            DigestValue = HashStream(*TargetStream, DigestMethod, static_cast<std::uint64_t>(TargetStreamCount));
+            return;
+        }
+        std::string data;
+        char buffer[65536];
+        std::int64_t left = TargetStreamCount > 0 ? TargetStreamCount : -1;
+        while (left != 0 && *TargetStream) {
+            std::streamsize want = left < 0 ? static_cast<std::streamsize>(sizeof buffer)
+                                            : static_cast<std::streamsize>(std::min<std::int64_t>(left, sizeof buffer));
+            TargetStream->read(buffer, want);
+            std::streamsize got = TargetStream->gcount();
+            if (got <= 0) break;
+            data.append(buffer, static_cast<std::size_t>(got));
+            if (left > 0) left -= got;
+        }
+        octets = FChain->TransformData(data);
+    } else {
+        if (!TargetDataSet) throw EElXMLSecurityError(kMsgReferenceRequireContext);
+        octets = FChain->TransformData(std::string());
+    }
+    if (octets.empty() && TargetNode == nullptr && TargetStream == nullptr && !TargetDataSet) {
+        throw EElXMLSecurityError(kMsgTransformChainNoData);
+    }
+    DigestValue = HashBytes(octets, DigestMethod);
+}
+
+std::unique_ptr<TElXMLReference> TElXMLReference::Clone() const {
+    auto copy = std::make_unique<TElXMLReference>();
+    copy->FChain = FChain->Clone(FChain->NamespaceURI());
+    copy->Id = Id;
+    copy->URI = URI;
+    copy->URIPresent = URIPresent;
+    copy->Type = Type;
+    copy->DigestMethod = DigestMethod;
+    copy->DigestValue = DigestValue;
+    copy->TargetData = TargetData;
+    copy->TargetNode = TargetNode;
+    return copy;
+}
+
+void TElXMLReference::ReadElement(TElXMLDOMElement* element) {
+    Reset();
+    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
+    if (element->LocalName() != u"Reference") throw EElXMLError(kMsgInvalidXmlElement);
+    FXMLElement = element;
+    Id = element->GetAttribute(u"Id");
+    Type = element->GetAttribute(u"Type");
+    URI = element->GetAttribute(u"URI");
+    URIPresent = element->GetAttributeNode(u"URI") != nullptr;
+    if (TElXMLDOMElement* transforms = FindSigChild(element, u"Transforms")) FChain->ReadElement(transforms);
+    TElXMLDOMElement* method = FindSigChild(element, u"DigestMethod");
+    if (method == nullptr) throw EElXMLError(ElementNotFoundMessage("Reference\\DigestMethod"));
+    DigestMethod = DigestMethodFromURI(method->GetAttribute(u"Algorithm"));
+    TElXMLDOMElement* value = FindSigChild(element, u"DigestValue");
+    if (value == nullptr) throw EElXMLError(ElementNotFoundMessage("Reference\\DigestValue"));
+    DigestValue = DecodeBase64(GetElementText(value));
+    TargetData.clear();
+    TargetNode = nullptr;
+}
+
+std::unique_ptr<TElXMLDOMElement> TElXMLReference::WriteElement(TElXMLDOMDocument* document,
+                                                               TElXMLCustomFormatter* formatter) {
+    if (document == nullptr) throw EElXMLError(kMsgNoXmlDocument);
+    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"Reference");
+    FXMLElement = element.get();
+    sig::SetOptionalAttribute(element.get(), u"Id", Id);
+    sig::SetOptionalAttribute(element.get(), u"Type", Type);
+    if (URIPresent) element->SetAttribute(u"URI", URI);
+    if (!FChain->IsEmpty()) sig::AppendStructure(element.get(), *FChain, document, formatter);
+    std::unique_ptr<TElXMLDOMElement> method = sig::NewElement(document, kDsigNs, u"DigestMethod");
+    method->SetAttribute(u"Algorithm", DigestMethodURI(DigestMethod));
+    sig::AppendElement(element.get(), std::move(method), formatter);
+    sig::AppendTextElement(document, element.get(), kDsigNs, u"DigestValue", EncodeBase64(DigestValue), ttBase64,
+                           formatter);
+    return element;
+}
+
+// --- reference list ---------------------------------------------------------------------------------
+
+TElXMLReferenceList::~TElXMLReferenceList() = default;
+
+int TElXMLReferenceList::Add(std::unique_ptr<TElXMLReference> reference) {
+    if (!reference) return -1;
+    FItems.push_back(std::move(reference));
+    return Count() - 1;
+}
+
+void TElXMLReferenceList::Delete(int index) {
+    if (index < 0 || index >= Count()) throw EElXMLError(IndexOutOfBoundsMessage(index));
+    FItems.erase(FItems.begin() + index);
+}
+
+TElXMLReference* TElXMLReferenceList::Item(int index) const {
+    if (index < 0 || index >= Count()) throw EElXMLError(IndexOutOfBoundsMessage(index));
+    return FItems[static_cast<std::size_t>(index)].get();
+}
+
+// --- properties ---------------------------------------------------------------------------------------
+
+TElXMLProperties::TElXMLProperties(std::u16string baseName, std::u16string namespaceURI, std::u16string prefix)
+    : FBaseName(std::move(baseName)), FNamespaceURI(std::move(namespaceURI)), FPrefix(std::move(prefix)) {}
+
+TElXMLProperties::~TElXMLProperties() = default;
+
+int TElXMLProperties::Add(std::unique_ptr<TElXMLProperty> property) {
+    if (!property) return -1;
+    FItems.push_back(std::move(property));
+    return Count() - 1;
+}
+
+TElXMLProperty* TElXMLProperties::Item(int index) const {
+    if (index < 0 || index >= Count()) throw EElXMLError(IndexOutOfBoundsMessage(index));
+    return FItems[static_cast<std::size_t>(index)].get();
+}
+
+void TElXMLProperties::Reset() {
+    TElXMLCustomElement::Reset();
+    Id.clear();
+    FItems.clear();
+}
+
+void TElXMLProperties::ReadElement(TElXMLDOMElement* element) {
+    Reset();
+    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
+    if (!sig::IsElement(element, FBaseName + u"Properties", FNamespaceURI, FPrefix)) throw EElXMLError(kMsgInvalidXmlElement);
+    FXMLElement = element;
+    Id = element->GetAttribute(u"Id");
+    for (TElXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+        bool ours = child->NodeType() == ntElement &&
+                    (child->NamespaceURI() == FNamespaceURI || child->Prefix() == FPrefix);
+        if (!ours) {
+            if (child->NodeType() != ntText && child->NodeType() != ntComment) throw EElXMLError(kMsgInvalidXmlElement);
+            continue;
+        }
+        if (child->LocalName() != FBaseName + u"Property") throw EElXMLError(kMsgInvalidXmlElement);
+        auto* asElement = static_cast<TElXMLDOMElement*>(child);
+        auto property = std::make_unique<TElXMLProperty>();
+        property->Id = asElement->GetAttribute(u"Id");
+        property->Target = asElement->GetAttribute(u"Target");
+        property->Element = asElement;
+        FItems.push_back(std::move(property));
+    }
+}
+
+std::unique_ptr<TElXMLDOMElement> TElXMLProperties::WriteElement(TElXMLDOMDocument* document,
+                                                                TElXMLCustomFormatter* formatter) {
+    if (document == nullptr) throw EElXMLError(kMsgNoXmlDocument);
+    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, FNamespaceURI, FBaseName + u"Properties");
+    FXMLElement = element.get();
+    sig::SetOptionalAttribute(element.get(), u"Id", Id);
+    for (const auto& property : FItems) {
+        std::unique_ptr<TElXMLDOMElement> item = sig::NewElement(document, FNamespaceURI, FBaseName + u"Property");
+        sig::SetOptionalAttribute(item.get(), u"Id", property->Id);
+        item->SetAttribute(u"Target", property->Target);
+        if (property->Element != nullptr) {
+            for (TElXMLDOMNode* c = property->Element->FirstChild(); c; c = c->NextSibling()) {
+                item->AppendChild(c->CloneNode(true, document));
+            }
+        }
+        sig::AppendElement(element.get(), std::move(item), formatter);
+    }
+    return element;
+}
+
+}  // namespace esocial::engine

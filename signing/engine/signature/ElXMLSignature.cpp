@@ -1,0 +1,389 @@
+#include "ElXMLSignature.h"
+
+#include "ElXMLSigErrors.h"
+#include "SigDom.h"
+#include "XmlBase64.h"
+
+namespace esocial::engine {
+
+using sig::kDsigNs;
+
+namespace {
+
+// Checks the element given to a ReadElement of this layer (security errors).
+void RequireSigElement(const TElXMLDOMElement* element, std::u16string_view name) {
+    if (element == nullptr) throw EElXMLSecurityError(kMsgNoXmlElement);
+    if (!sig::IsSigElement(element, name)) throw EElXMLSecurityError(kMsgInvalidXmlElement);
+}
+
+void RequireDocument(const TElXMLDOMDocument* document) {
+    if (document == nullptr) throw EElXMLSecurityError(kMsgNoXmlDocument);
+}
+
+std::u16string TrimBlanks(const std::u16string& text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && text[b] <= u' ') ++b;
+    while (e > b && text[e - 1] <= u' ') --e;
+    return text.substr(b, e - b);
+}
+
+int ToInteger(const std::u16string& text) {
+    std::string narrow = NarrowAscii(TrimBlanks(text));
+    std::size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(narrow, &used);
+    } catch (const std::exception&) {
+        used = std::string::npos;
+    }
+    if (narrow.empty() || used != narrow.size()) throw EElXMLError("'" + narrow + "' is not a valid integer value");
+    return value;
+}
+
+// Reads each Reference child of `element` into `list`.
+void ReadReferences(TElXMLDOMElement* element, TElXMLReferenceList& list) {
+    for (TElXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+        if (!sig::IsSigElement(child, u"Reference")) continue;
+        auto reference = std::make_unique<TElXMLReference>();
+        TElXMLReference* raw = reference.get();
+        list.Add(std::move(reference));
+        raw->ReadElement(static_cast<TElXMLDOMElement*>(child));
+    }
+}
+
+}  // namespace
+
+// --- SignatureMethod ----------------------------------------------------------------------------
+
+void TElXMLSignatureMethodType::Reset() {
+    TElXMLCustomElement::Reset();
+    Algorithm.clear();
+    HMACOutputLength = 0;
+}
+
+void TElXMLSignatureMethodType::ReadElement(TElXMLDOMElement* element) {
+    Reset();
+    RequireSigElement(element, u"SignatureMethod");
+    FXMLElement = element;
+    Algorithm = element->GetAttribute(u"Algorithm");
+    if (TElXMLDOMElement* length = FindSigChild(element, u"HMACOutputLength")) {
+        HMACOutputLength = ToInteger(GetElementText(length));
+    }
+}
+
+std::unique_ptr<TElXMLDOMElement> TElXMLSignatureMethodType::WriteElement(TElXMLDOMDocument* document,
+                                                                         TElXMLCustomFormatter* formatter) {
+    RequireDocument(document);
+    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"SignatureMethod");
+    FXMLElement = element.get();
+    sig::SetOptionalAttribute(element.get(), u"Algorithm", Algorithm);
+    if (HMACOutputLength > 0) {
+        sig::AppendTextElement(document, element.get(), kDsigNs, u"HMACOutputLength",
+                               WidenAscii(std::to_string(HMACOutputLength)), ttNormal, formatter);
+    }
+    return element;
+}
+
+// --- SignedInfo ---------------------------------------------------------------------------------
+
+TElXMLSignedInfo::TElXMLSignedInfo() = default;
+TElXMLSignedInfo::~TElXMLSignedInfo() = default;
+
+TElXMLSignatureMethodType& TElXMLSignedInfo::SignatureMethod() {
+    if (!FSignatureMethod) FSignatureMethod = std::make_unique<TElXMLSignatureMethodType>();
+    return *FSignatureMethod;
+}
+
+TElXMLReferenceList& TElXMLSignedInfo::References() {
+    if (FReferences == nullptr) {
+        if (!FOwnedReferences) FOwnedReferences = std::make_unique<TElXMLReferenceList>();
+        FReferences = FOwnedReferences.get();
+    }
+    return *FReferences;
+}
+
+void TElXMLSignedInfo::SetReferences(TElXMLReferenceList* list) { FReferences = list; }
+
+TElXMLReferenceList* TElXMLSignedInfo::DetachReferences() {
+    TElXMLReferenceList* lent = FReferences == FOwnedReferences.get() ? nullptr : FReferences;
+    FReferences = nullptr;
+    return lent;
+}
+
+void TElXMLSignedInfo::Reset() {
+    TElXMLCustomElement::Reset();
+    Id.clear();
+    CanonicalizationMethod.clear();
+    if (FSignatureMethod) FSignatureMethod->Reset();
+    // A lent list belongs to its owner: only the own list is emptied.
+    FReferences = nullptr;
+    if (FOwnedReferences) FOwnedReferences->Clear();
+}
+
+void TElXMLSignedInfo::ReadElement(TElXMLDOMElement* element) {
+    Reset();
+    RequireSigElement(element, u"SignedInfo");
+    FXMLElement = element;
+    Id = element->GetAttribute(u"Id");
+    if (TElXMLDOMElement* c14n = FindSigChild(element, u"CanonicalizationMethod")) {
+        CanonicalizationMethod = c14n->GetAttribute(u"Algorithm");
+    }
+    SignatureMethod().ReadElement(FindSigChild(element, u"SignatureMethod"));
+    ReadReferences(element, References());
+}
+
+std::unique_ptr<TElXMLDOMElement> TElXMLSignedInfo::WriteElement(TElXMLDOMDocument* document,
+                                                                TElXMLCustomFormatter* formatter) {
+    RequireDocument(document);
+    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"SignedInfo");
+    FXMLElement = element.get();
+    sig::SetOptionalAttribute(element.get(), u"Id", Id);
+    if (!CanonicalizationMethod.empty()) {
+        std::unique_ptr<TElXMLDOMElement> c14n = sig::NewElement(document, kDsigNs, u"CanonicalizationMethod");
+        c14n->SetAttribute(u"Algorithm", CanonicalizationMethod);
+        sig::AppendElement(element.get(), std::move(c14n), formatter);
+    }
+    if (FSignatureMethod && !FSignatureMethod->IsEmpty()) {
+        sig::AppendStructure(element.get(), *FSignatureMethod, document, formatter);
+    }
+    TElXMLReferenceList& references = References();
+    for (int i = 0; i < references.Count(); ++i) {
+        sig::AppendStructure(element.get(), *references.Item(i), document, formatter);
+    }
+    return element;
+}
+
+// --- SignatureValue -----------------------------------------------------------------------------
+
+void TElXMLSignatureValue::Reset() {
+    TElXMLCustomElement::Reset();
+    Id.clear();
+    Value.clear();
+}
+
+void TElXMLSignatureValue::ReadElement(TElXMLDOMElement* element) {
+    Reset();
+    RequireSigElement(element, u"SignatureValue");
+    FXMLElement = element;
+    Id = element->GetAttribute(u"Id");
+    Value = DecodeBase64(GetElementText(element));
+}
+
+std::unique_ptr<TElXMLDOMElement> TElXMLSignatureValue::WriteElement(TElXMLDOMDocument* document,
+                                                                    TElXMLCustomFormatter* formatter) {
+    RequireDocument(document);
+    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"SignatureValue");
+    FXMLElement = element.get();
+    sig::SetOptionalAttribute(element.get(), u"Id", Id);
+    if (!Value.empty()) {
+        if (formatter != nullptr) {
+            formatter->AppendText(element.get(), sig::Base64(Value), ttBase64);
+        } else {
+            element->AppendChild(document->CreateTextNode(sig::Base64(Value)));
+        }
+    }
+    return element;
+}
+
+// --- Manifest, SignatureProperties ---------------------------------------------------------------
+
+void TElXMLManifest::Reset() {
+    TElXMLCustomElement::Reset();
+    Id.clear();
+    Clear();
+}
+
+void TElXMLManifest::ReadElement(TElXMLDOMElement* element) {
+    Reset();
+    RequireSigElement(element, u"Manifest");
+    FXMLElement = element;
+    Id = element->GetAttribute(u"Id");
+    ReadReferences(element, *this);
+}
+
+std::unique_ptr<TElXMLDOMElement> TElXMLManifest::WriteElement(TElXMLDOMDocument* document,
+                                                              TElXMLCustomFormatter* formatter) {
+    RequireDocument(document);
+    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"Manifest");
+    FXMLElement = element.get();
+    sig::SetOptionalAttribute(element.get(), u"Id", Id);
+    for (int i = 0; i < Count(); ++i) sig::AppendStructure(element.get(), *Item(i), document, formatter);
+    return element;
+}
+
+TElXMLSignatureProperties::TElXMLSignatureProperties() : TElXMLProperties(u"Signature", kDsigNs, u"ds") {}
+
+// --- Object ---------------------------------------------------------------------------------------
+
+TElXMLObjectItem::TElXMLObjectItem() = default;
+TElXMLObjectItem::TElXMLObjectItem(TElXMLObjectItem&&) noexcept = default;
+TElXMLObjectItem& TElXMLObjectItem::operator=(TElXMLObjectItem&&) noexcept = default;
+TElXMLObjectItem::~TElXMLObjectItem() = default;
+
+TElXMLObject::~TElXMLObject() = default;
+
+void TElXMLObject::Reset() {
+    TElXMLCustomElement::Reset();
+    Id.clear();
+    MimeType.clear();
+    Encoding.clear();
+    Items.clear();
+}
+
+void TElXMLObject::ReadElement(TElXMLDOMElement* element) {
+    Reset();
+    RequireSigElement(element, u"Object");
+    FXMLElement = element;
+    Id = element->GetAttribute(u"Id");
+    MimeType = element->GetAttribute(u"MimeType");
+    Encoding = element->GetAttribute(u"Encoding");
+    for (TElXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+        TElXMLObjectItem item;
+        auto* asElement = child->NodeType() == ntElement ? static_cast<TElXMLDOMElement*>(child) : nullptr;
+        if (sig::IsSigElement(child, u"SignatureProperties")) {
+            item.Properties = std::make_unique<TElXMLSignatureProperties>();
+            item.Properties->ReadElement(asElement);
+        } else if (sig::IsSigElement(child, u"Manifest")) {
+            item.Manifest = std::make_unique<TElXMLManifest>();
+            item.Manifest->ReadElement(asElement);
+        } else if (sig::IsSigElement(child, u"Signature")) {
+            item.Signature = std::make_unique<TElXMLSignature>();
+            item.Signature->ReadElement(asElement);
+        } else {
+            if (child->NodeType() == ntText && TrimBlanks(child->GetNodeValue()).empty()) continue;
+            item.Node = child->CloneNode(true);
+        }
+        Items.push_back(std::move(item));
+    }
+}
+
+std::unique_ptr<TElXMLDOMElement> TElXMLObject::WriteElement(TElXMLDOMDocument* document,
+                                                            TElXMLCustomFormatter* formatter) {
+    RequireDocument(document);
+    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"Object");
+    FXMLElement = element.get();
+    sig::SetOptionalAttribute(element.get(), u"Id", Id);
+    sig::SetOptionalAttribute(element.get(), u"MimeType", MimeType);
+    sig::SetOptionalAttribute(element.get(), u"Encoding", Encoding);
+    for (TElXMLObjectItem& item : Items) {
+        if (item.Properties) {
+            sig::AppendStructure(element.get(), *item.Properties, document, formatter);
+        } else if (item.Signature) {
+            sig::AppendStructure(element.get(), *item.Signature, document, formatter);
+        } else if (item.Manifest) {
+            if (formatter != nullptr) formatter->EnterNode(element.get());
+            std::unique_ptr<TElXMLDOMElement> manifest;
+            try {
+                manifest = item.Manifest->WriteElement(document, formatter);
+            } catch (...) {
+                if (formatter != nullptr) formatter->LeaveNode();
+                throw;
+            }
+            if (formatter != nullptr) formatter->LeaveNode();
+            sig::AppendElement(element.get(), std::move(manifest), formatter);
+        } else if (item.Node) {
+            element->AppendChild(item.Node->CloneNode(true, document));
+        }
+    }
+    return element;
+}
+
+int TElXMLObjectList::Add(std::unique_ptr<TElXMLObject> object) {
+    if (!object) return -1;
+    FItems.push_back(std::move(object));
+    return Count() - 1;
+}
+
+void TElXMLObjectList::Delete(int index) {
+    if (index < 0 || index >= Count()) throw EElXMLSecurityError(IndexOutOfBoundsMessage(index));
+    FItems.erase(FItems.begin() + index);
+}
+
+TElXMLObject* TElXMLObjectList::Item(int index) const {
+    if (index < 0 || index >= Count()) throw EElXMLSecurityError(IndexOutOfBoundsMessage(index));
+    return FItems[static_cast<std::size_t>(index)].get();
+}
+
+std::unique_ptr<TElXMLObject> TElXMLObjectList::Extract(int index) {
+    if (index < 0 || index >= Count()) throw EElXMLSecurityError(IndexOutOfBoundsMessage(index));
+    std::unique_ptr<TElXMLObject> object = std::move(FItems[static_cast<std::size_t>(index)]);
+    FItems.erase(FItems.begin() + index);
+    return object;
+}
+
+// --- Signature ------------------------------------------------------------------------------------
+
+TElXMLSignature::TElXMLSignature()
+    : FSignedInfo(std::make_unique<TElXMLSignedInfo>()), FSignatureValue(std::make_unique<TElXMLSignatureValue>()) {}
+
+TElXMLSignature::~TElXMLSignature() = default;
+
+TElXMLKeyInfo& TElXMLSignature::KeyInfo() {
+    if (!FKeyInfo) FKeyInfo = std::make_unique<TElXMLKeyInfo>();
+    return *FKeyInfo;
+}
+
+TElXMLObjectList& TElXMLSignature::Objects() {
+    if (!FObjects) FObjects = std::make_unique<TElXMLObjectList>();
+    return *FObjects;
+}
+
+void TElXMLSignature::Reset() {
+    TElXMLCustomElement::Reset();
+    Id.clear();
+    if (FKeyInfo) FKeyInfo->Reset();
+    FSignedInfo->Reset();
+    FSignatureValue->Reset();
+    if (FObjects) FObjects->Clear();
+}
+
+void TElXMLSignature::ReadElement(TElXMLDOMElement* element) {
+    Reset();
+    Compliance = xscDSIG;
+    if (element == nullptr) throw EElXMLSecurityError(kMsgNoXmlElement);
+    if (!sig::IsSigElement(element, u"Signature")) {
+        if (element->LocalName() == u"AuthSignature" && element->NamespaceURI() == kEbicsH003Namespace) {
+            Compliance = xscEBICS;
+        } else {
+            throw EElXMLSecurityError(kMsgInvalidXmlElement);
+        }
+    }
+    FXMLElement = element;
+    Id = element->GetAttribute(u"Id");
+    FSignedInfo->ReadElement(FindSigChild(element, u"SignedInfo"));
+    FSignatureValue->ReadElement(FindSigChild(element, u"SignatureValue"));
+    if (TElXMLDOMElement* keyInfo = FindSigChild(element, u"KeyInfo")) KeyInfo().ReadElement(keyInfo);
+    for (TElXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+        if (!sig::IsSigElement(child, u"Object")) continue;
+        auto object = std::make_unique<TElXMLObject>();
+        object->ReadElement(static_cast<TElXMLDOMElement*>(child));
+        if (!object->IsEmpty()) Objects().Add(std::move(object));
+    }
+}
+
+std::unique_ptr<TElXMLDOMElement> TElXMLSignature::WriteElement(TElXMLDOMDocument* document,
+                                                               TElXMLCustomFormatter* formatter) {
+    RequireDocument(document);
+    std::unique_ptr<TElXMLDOMElement> element =
+        Compliance == xscEBICS ? document->CreateElementNS(kEbicsH003Namespace, u"AuthSignature")
+                               : sig::NewElement(document, kDsigNs, u"Signature");
+    FXMLElement = element.get();
+    AddNamespaceDeclarations(element.get(), NamespacePrefixes, kDsigNs);
+    sig::SetOptionalAttribute(element.get(), u"Id", Id);
+    sig::AppendStructure(element.get(), *FSignatureValue, document, formatter);
+    if (FKeyInfo && !FKeyInfo->IsEmpty()) sig::AppendStructure(element.get(), *FKeyInfo, document, formatter);
+    if (FObjects) {
+        for (int i = 0; i < FObjects->Count(); ++i) {
+            TElXMLObject* object = FObjects->Item(i);
+            if (object != nullptr && !object->IsEmpty()) sig::AppendStructure(element.get(), *object, document, formatter);
+        }
+    }
+    if (formatter != nullptr) {
+        formatter->InsertStructure(element.get(), element->FirstChild(), document, FSignedInfo.get());
+    } else {
+        element->InsertBefore(FSignedInfo->WriteElement(document, nullptr), element->FirstChild());
+    }
+    return element;
+}
+
+}  // namespace esocial::engine

@@ -1,0 +1,295 @@
+// The signer's settings, errors and the departures it makes on purpose; the verifier's loading
+// and removal.
+#include <gtest/gtest.h>
+
+#include "ElXMLSigErrors.h"
+#include "SigDom.h"
+#include "SignFixture.h"
+#include "XmlTransforms.h"
+#include "platform/crypto/CertStore.h"
+#include "tests/support/ShellRun.h"
+
+using namespace esocial::engine;
+using namespace esocial::engine::test;
+using namespace esocial::testsupport;
+
+namespace {
+
+const std::string kDoc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><eSocial xmlns=\"urn:e\"><evt Id=\"E1\"><v>1</v></evt></eSocial>";
+
+std::unique_ptr<TElXMLReference> ProfileReference(TElXMLDOMNode* target) {
+    auto reference = std::make_unique<TElXMLReference>();
+    reference->DigestMethod = xdmSHA256;
+    reference->TargetNode = target;
+    reference->SetURI(u"");
+    reference->TransformChain().Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
+    reference->TransformChain().Add(std::make_unique<TElXMLC14NTransform>());
+    return reference;
+}
+
+struct SignerSetup {
+    std::unique_ptr<TElXMLDOMDocument> document = Parse(kDoc);
+    TElXMLReferenceList references;
+    TElXMLKeyInfoX509Data keyData;
+    TElXMLSigner signer;
+    explicit SignerSetup(const TestIdentity& id) {
+        references.Add(ProfileReference(document->DocumentElement()));
+        keyData.Certificate = id.certificate;
+        keyData.PrivateKey = id.key;
+        signer.SignatureType = xstEnveloped;
+        signer.SignatureMethod = xsmRSA_SHA256;
+        signer.References = &references;
+        signer.KeyData = &keyData;
+    }
+};
+
+}  // namespace
+
+TEST(Signer, SettingsAndKeyErrors) {
+    TestPki& pki = TestPki::Shared();
+    TElXMLSigner signer;
+    EXPECT_EQ(signer.CanonicalizationMethod(), xcmCanon);
+    EXPECT_EQ(signer.SignatureType, xstDetached);
+    EXPECT_EQ(signer.SignatureMethod, xsmDSS);
+    EXPECT_EQ(ErrorOf([&] { signer.SetCanonicalizationMethod(xcmNone); }), "No canonicalization method used.");
+    EXPECT_EQ(signer.CanonicalizationMethod(), xcmCanon);
+    EXPECT_EQ(ErrorOf([&] { signer.PrepareSignature(); }), "No key data available.");
+
+    TestIdentity rsa = pki.Signer();
+    TestIdentity ec = pki.NonRsa();
+    TestIdentity keyless{rsa.certificate, nullptr};
+    struct Case {
+        const char* what;
+        const TestIdentity* identity;
+        TElXMLSignatureMethod method;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"non-RSA certificate", &ec, xsmRSA_SHA256, "RSA key data expected."},
+        {"certificate without private key", &keyless, xsmRSA_SHA256, kMsgNoPrivateKey},
+        {"RSA key for DSS", &rsa, xsmDSS, "DSA key data expected."},
+        {"good", &rsa, xsmRSA_SHA256, "(no error)"},
+    };
+    for (const Case& c : cases) {
+        SignerSetup s(*c.identity);
+        s.signer.SignatureMethod = c.method;
+        s.signer.ComputeReferenceDigests();
+        EXPECT_EQ(ErrorOf([&] { s.signer.PrepareSignature(); }), c.error) << c.what;
+    }
+}
+
+TEST(Signer, KeylessAndExpiredCertificatesFromTheStore) {
+    TestPki& pki = TestPki::Shared();
+    TestStore store;
+    TestIdentity expired = pki.Expired(), keyless = pki.Signer();
+    store.AddPkcs12("1.pfx", expired);
+    store.AddCertificateOnly("2.pem", keyless);
+    esocial::crypto::CertStore opened = esocial::crypto::CertStore::Open(store.Folder());
+
+    // An expired certificate still signs (the dialog warns before); xmlsec1 then refuses it.
+    SignerSetup s(TestIdentity{opened.At(0).certificate, opened.PrivateKeyOf(0)});
+    s.signer.ComputeReferenceDigests();
+    s.signer.PrepareSignature();
+    s.signer.WriteSignature(s.document->DocumentElement());
+    EXPECT_EQ(CountSignatures(s.document.get()), 1);
+
+    SignerSetup k(TestIdentity{opened.At(1).certificate, nullptr});
+    k.signer.ComputeReferenceDigests();
+    EXPECT_EQ(ErrorOf([&] { k.signer.PrepareSignature(); }), kMsgNoPrivateKey);
+    EXPECT_EQ(CountSignatures(k.document.get()), 0);
+}
+
+TEST(Signer, EveryFailingReferenceIsAnError) {
+    TestIdentity id = TestPki::Shared().Signer();
+    {
+        // A reference that waits for the written signature but whose target is not there.
+        SignerSetup s(id);
+        auto pending = std::make_unique<TElXMLReference>();
+        pending->SetURI(u"#missing");
+        pending->Type = u"http://www.w3.org/2000/09/xmldsig#Object";
+        s.references.Add(std::move(pending));
+        s.signer.ComputeReferenceDigests();
+        s.signer.PrepareSignature();
+        std::string message = ErrorOf([&] { s.signer.WriteSignature(s.document->DocumentElement()); });
+        EXPECT_NE(message.find("Reference digest failed"), std::string::npos) << message;
+        EXPECT_NE(message.find("#missing"), std::string::npos) << message;
+    }
+    {
+        // A reference with nothing to digest fails at once.
+        SignerSetup s(id);
+        s.references.Add(std::make_unique<TElXMLReference>());
+        EXPECT_EQ(ErrorOf([&] { s.signer.ComputeReferenceDigests(); }), "Reference require context.");
+    }
+}
+
+TEST(Signer, SignatureGoesAfterTheLastElementOrBeforeTrailingSpace) {
+    TestIdentity id = TestPki::Shared().Signer();
+    for (const char* tail : {"", "\n  "}) {
+        auto document = Parse(std::string("<r><a/>") + tail + "</r>");
+        SignDocument(document.get(), id);
+        TElXMLDOMElement* root = document->DocumentElement();
+        TElXMLDOMNode* signature = *tail ? root->LastChild()->PreviousSibling() : root->LastChild();
+        EXPECT_TRUE(sig::IsSigElement(signature, u"Signature")) << "tail " << tail;
+        EXPECT_EQ(signature->PreviousSibling()->LocalName(), u"a");
+    }
+}
+
+TEST(Signer, SerialNumberOfAnySizeInFullKeyInfoVerifies) {
+    CertificateOptions options;
+    options.serialDecimal = "98765432109876543210987654321098765432";
+    TestIdentity id = TestPki::Shared().Issue(options);
+    auto document = Parse(kDoc);
+    SignDocument(document.get(), id, SignOptions{true});
+    std::string saved = Save(document.get());
+    EXPECT_EQ(TextOf(saved, "X509SerialNumber"), "98765432109876543210987654321098765432");
+    EXPECT_NE(saved.find("<RSAKeyValue>"), std::string::npos);
+    if (RunShell("xmlsec1 --version").status == 0) {
+        EXPECT_EQ(XmlsecVerify(saved).status, 0) << saved;
+    }
+}
+
+TEST(Signer, KeyedHashSignature) {
+    auto document = Parse(kDoc);
+    TElXMLReferenceList references;
+    references.Add(ProfileReference(document->DocumentElement()));
+    TElXMLKeyInfoSymmetricData key;
+    key.Key = "segredo compartilhado";
+    TElXMLSigner signer;
+    signer.SignatureType = xstEnveloped;
+    signer.SignatureMethodType = xmtMAC;
+    signer.MACMethod = xmmHMAC_SHA256;
+    signer.References = &references;
+    signer.KeyData = &key;
+    signer.ComputeReferenceDigests();
+    signer.PrepareSignature();
+    signer.WriteSignature(document->DocumentElement());
+    TElXMLDOMElement* method = FindSigChild(FindSigChild(FindElementNS(document.get(), u"Signature", sig::kDsigNs), u"SignedInfo"),
+                                            u"SignatureMethod");
+    EXPECT_EQ(method->GetAttribute(u"Algorithm"), u"http://www.w3.org/2001/04/xmldsig-more#hmac-sha256");
+    EXPECT_EQ(GetElementText(FindSigChild(method, u"HMACOutputLength")), u"256");
+
+    TElXMLVerifier verifier;
+    verifier.LoadSignatureElement(document->DocumentElement());
+    EXPECT_EQ(verifier.SignatureMethodType, xmtMAC);
+    EXPECT_EQ(verifier.MACMethod, xmmHMAC_SHA256);
+    verifier.KeyData = &key;
+    EXPECT_TRUE(verifier.ValidateSignature());
+    TElXMLKeyInfoSymmetricData wrong;
+    wrong.Key = "outro";
+    verifier.KeyData = &wrong;
+    EXPECT_FALSE(verifier.ValidateSignature());
+
+    TElXMLSigner rsaKeyForMac;
+    rsaKeyForMac.SignatureMethodType = xmtMAC;
+    TElXMLKeyInfoRSAData rsa;
+    rsaKeyForMac.KeyData = &rsa;
+    EXPECT_EQ(ErrorOf([&] { rsaKeyForMac.PrepareSignature(); }), "HMAC key data expected.");
+}
+
+TEST(Verifier, LoadsAndRemovesAnEnvelopedSignature) {
+    TestIdentity id = TestPki::Shared().Signer();
+    auto document = Parse(kDoc);
+    const std::string before = Save(document.get());
+    SignDocument(document.get(), id);
+
+    TElXMLVerifier verifier;
+    EXPECT_EQ(ErrorOf([&] { verifier.LoadSignatureElement(nullptr); }), "No XML element available.");
+    EXPECT_EQ(ErrorOf([&] { verifier.DetachSignature(); }), "Signature not loaded or already removed.");
+    verifier.LoadSignatureElement(document->DocumentElement());
+    EXPECT_EQ(verifier.PlacementFlags, xspEnveloped);
+    EXPECT_EQ(verifier.CanonicalizationMethod, xcmCanon);
+    EXPECT_EQ(verifier.SignatureMethodType, xmtSig);
+    EXPECT_EQ(verifier.SignatureMethod, xsmRSA_SHA256);
+    ASSERT_NE(verifier.LoadedReferences(), nullptr);
+    ASSERT_EQ(verifier.LoadedReferences()->Count(), 1);
+    TElXMLReference* reference = verifier.LoadedReferences()->Item(0);
+    EXPECT_TRUE(reference->URIPresent);
+    EXPECT_EQ(reference->URI, u"");
+    EXPECT_EQ(reference->DigestMethod, xdmSHA256);
+    EXPECT_EQ(reference->TransformChain().Count(), 2);
+    EXPECT_FALSE(verifier.SignedBytes().empty());
+    EXPECT_TRUE(verifier.SignedBytes().starts_with("<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
+    auto* x509 = dynamic_cast<TElXMLKeyInfoX509Data*>(verifier.SignatureData().KeyInfo().Item(0));
+    ASSERT_NE(x509, nullptr);
+    EXPECT_TRUE(*x509->Certificate == id.certificate);
+
+    verifier.DetachSignature();
+    EXPECT_EQ(CountSignatures(document.get()), 0);
+    EXPECT_EQ(Save(document.get()), before);
+    EXPECT_EQ(ErrorOf([&] { verifier.DetachSignature(); }), "Signature not loaded or already removed.");
+
+    auto unsigned_ = Parse(kDoc);
+    EXPECT_EQ(ErrorOf([&] { verifier.LoadSignatureElement(unsigned_->DocumentElement()); }), "Invalid XML element.");
+}
+
+TEST(Verifier, EnvelopingSignatureAndItsRemoval) {
+    TestIdentity id = TestPki::Shared().Signer();
+    auto document = Parse("<r><data Id=\"d1\">conteúdo</data></r>");
+    TElXMLReferenceList references;
+    auto reference = std::make_unique<TElXMLReference>();
+    reference->DigestMethod = xdmSHA256;
+    reference->SetURI(u"#d1");
+    reference->TargetNode = document->DocumentElement()->FirstChild();
+    reference->TransformChain().Add(std::make_unique<TElXMLC14NTransform>());
+    references.Add(std::move(reference));
+    TElXMLKeyInfoX509Data keyData;
+    keyData.Certificate = id.certificate;
+    keyData.PrivateKey = id.key;
+    TElXMLSigner signer;
+    signer.SignatureType = xstEnveloping;
+    signer.SignatureMethod = xsmRSA_SHA256;
+    signer.References = &references;
+    signer.KeyData = &keyData;
+    signer.ComputeReferenceDigests();  // taken again from the copy inside the signature
+    signer.PrepareSignature();
+    TElXMLDOMNode* handed = signer.WriteSignature(document->DocumentElement()->FirstChild());
+    EXPECT_TRUE(sig::IsSigElement(handed, u"Signature"));
+    EXPECT_EQ(document->DocumentElement()->FirstChild(), handed);
+    EXPECT_FALSE(references.Item(0)->DigestValue.empty());
+
+    TElXMLVerifier verifier;
+    verifier.LoadSignatureElement(document->DocumentElement());
+    EXPECT_EQ(verifier.PlacementFlags, xspEnveloping);
+    EXPECT_TRUE(verifier.ValidateReferences());
+    EXPECT_TRUE(verifier.ValidateSignature());
+    verifier.DetachSignature();
+    // The signed content is back where the signature stood. (The document model gives unprefixed
+    // content copied under the signature's default namespace that namespace, so it comes back
+    // declaring it.)
+    TElXMLDOMNode* back = document->DocumentElement()->FirstChild();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->LocalName(), u"data");
+    EXPECT_EQ(back->NextSibling(), nullptr);
+    EXPECT_EQ(static_cast<TElXMLDOMElement*>(back)->GetAttribute(u"Id"), u"d1");
+    EXPECT_EQ(GetElementText(static_cast<TElXMLDOMElement*>(back)), u"conteúdo");
+}
+
+TEST(Verifier, DetachedSignatureOfOutsideData) {
+    TestIdentity id = TestPki::Shared().Signer();
+    TElXMLReferenceList references;
+    auto reference = std::make_unique<TElXMLReference>();
+    reference->SetURI(u"http://example.org/lote.xml");
+    reference->SetTargetData("dados de fora");
+    references.Add(std::move(reference));
+    TElXMLKeyInfoX509Data keyData;
+    keyData.Certificate = id.certificate;
+    keyData.PrivateKey = id.key;
+    TElXMLSigner signer;
+    signer.SignatureMethod = xsmRSA_SHA1;
+    signer.References = &references;
+    signer.KeyData = &keyData;
+    EXPECT_EQ(ErrorOf([&] {
+                  TElXMLSigner enveloped;
+                  enveloped.SignatureType = xstEnveloped;
+                  enveloped.WriteSignature(nullptr);
+              }),
+              "No XML element available.");
+    signer.ComputeReferenceDigests();
+    signer.PrepareSignature();
+    TElXMLDOMNode* signature = signer.WriteSignature(nullptr);
+    ASSERT_NE(signature, nullptr);
+    TElXMLVerifier verifier;
+    verifier.LoadSignatureElement(static_cast<TElXMLDOMElement*>(signature));
+    EXPECT_EQ(verifier.PlacementFlags, xspDetached);
+    EXPECT_TRUE(verifier.ValidateSignature());
+}
