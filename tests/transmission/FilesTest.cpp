@@ -21,8 +21,8 @@ using esocial::testing::readFile;
 
 class Files : public ::testing::Test {
 protected:
-    esocial::testing::TempFolder temp_{"castrel-files"};
-    fs::path dir_ = temp_.path();
+    esocial::testing::TempFolder temp_;
+    fs::path dir_ = temp_.Path();
 };
 
 TEST(Lines, JoinedWithCrLf) {

@@ -17,8 +17,8 @@ protected:
     static void TearDownTestSuite() { pki_.reset(); }
 
     inline static std::unique_ptr<TestPki> pki_;
-    TempFolder temp_{"castrel-test"};
-    std::filesystem::path dir_ = temp_.path();
+    TempFolder temp_;
+    std::filesystem::path dir_ = temp_.Path();
 };
 
 }  // namespace esocial::testing

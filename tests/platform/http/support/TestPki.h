@@ -1,8 +1,10 @@
-// Test certificates made at test time with OpenSSL: a CA that the mock server trusts for
-// client certificates and that the client trusts for the server, a server certificate for
-// 127.0.0.1, a client certificate, and a second, unknown CA with its own server certificate.
-// Everything lives in a private temporary folder removed with the object.
+// The certificates of the HTTPS tests, built on the shared test-certificate maker: its CA and a
+// client certificate (RSA) in a store folder, plus what only HTTPS needs: server certificates
+// for 127.0.0.1 issued by that CA, and a second, unknown CA with a server certificate of its own.
+// Everything is made when a test runs and lives in temporary folders removed with the object.
 #pragma once
+
+#include "tests/support/TestPki.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -11,6 +13,8 @@
 #include <string>
 
 namespace esocial::testing {
+
+using esocial::testsupport::TempFolder;
 
 struct KeyDeleter { void operator()(EVP_PKEY *k) const { EVP_PKEY_free(k); } };
 struct CertDeleter { void operator()(X509 *c) const { X509_free(c); } };
@@ -22,34 +26,13 @@ struct Issued {
     CertPtr cert;
 };
 
-KeyPtr makeRsaKey(int bits = 2048);
-KeyPtr makeEcKey();   // P-256: quick to make, for the CAs and servers
-// Signs a certificate for `subjectCn` with `issuer` (self-signed when issuer is null).
-// `ca` marks a CA; `altIp` adds an IP subject alternative name; validity in days from now
-// (may be negative for the start).
-Issued issue(const std::string &subjectCn, const Issued *issuer, bool ca, const std::string &altIp,
-             long notBeforeDays, long notAfterDays, const std::string &organisation = "", bool rsa = true);
+// Signs a certificate for `subjectCn` with `issuer` (self-signed when issuer is null), with an
+// EC P-256 key. `ca` marks a CA; `altIp` adds IP and "localhost" subject alternative names.
+Issued issue(const std::string &subjectCn, const Issued *issuer, bool ca, const std::string &altIp);
 
 std::string toPem(X509 *cert);
-std::string toPem(EVP_PKEY *key);
-std::string sha256Hex(X509 *cert);
-void writeFile(const std::string &path, const std::string &data, unsigned mode);
-
+std::string sha256Hex(X509 *cert);   // upper-case hex
 std::string readFile(const std::string &path);
-
-// A private temporary folder, removed with everything in it when the object goes.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string &prefix = "esocial-test");
-    ~TempFolder();
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-    const std::string &path() const { return path_; }
-    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 class TestPki {
 public:
@@ -57,16 +40,18 @@ public:
     TestPki(const TestPki &) = delete;
     TestPki &operator=(const TestPki &) = delete;
 
-    const std::string &folder() const { return folder_.path(); }
-    std::string caFile() const { return folder_ / "ca.pem"; }            // the trusted test CA
-    std::string storeFolder() const { return folder_ / "store/MY"; }     // mode 0700, one entry
+    std::string folder() const { return folder_.Path().string(); }
+    std::string caFile() const { return (folder_ / "ca.pem").string(); }   // the trusted test CA
+    std::string storeFolder() const { return store_.Folder().string(); }   // one entry: client
 
-    Issued ca, server, client;        // client: in the store
+    Issued ca, server, client;        // client: the store's only entry
     Issued unknownCa, unknownServer;  // a server certificate nobody trusts
     Issued otherHostServer;           // trusted CA, but issued for another host name
 
 private:
-    TempFolder folder_{"esocial-pki"};
+    esocial::testsupport::TestPki maker_;
+    esocial::testsupport::TestStore store_;
+    TempFolder folder_;
 };
 
 }  // namespace esocial::testing
