@@ -3,6 +3,7 @@
 
 #include "core/EditorDef.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,8 @@ struct NamedEditor {
 };
 
 std::vector<NamedEditor> allEditors();
+
+// Test names and messages show the editor's name.
+inline void PrintTo(const NamedEditor& e, std::ostream* os) { *os << e.name; }
 
 }  // namespace esocial::testsupport
