@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CharsetRegistry.h"
+#include "XmlCodec.h"
 #include "XmlErrors.h"
 #include "XmlSupport.h"
 
@@ -579,84 +580,36 @@ std::u16string GetXMLExclusive(TElXMLDOMElement* e, TElXMLCanonicalizationMethod
 
 namespace {
 
-enum class Utf { k8, k16LE, k16BE };
-
-// Octets collected and handed to the stream in blocks.
-class ByteSink {
+// A stream target: the text layer's codec for the encoding writes into the caller's stream.
+// Characters the encoding cannot hold are found beforehand with a probe of the same character
+// set, so that the writer can put character references in their place.
+class CodecStreamOutput : public TElXMLOutput {
 public:
-    explicit ByteSink(TElStream& stream) : stream_(stream) {}
-    void Append(const void* data, std::size_t n) {
-        bytes_.append(static_cast<const char*>(data), n);
-        if (bytes_.size() >= 65536) Flush();
-    }
-    void Flush() {
-        std::size_t done = 0;
-        while (done < bytes_.size()) {
-            int64_t n = stream_.Write(bytes_.data() + done, static_cast<int64_t>(bytes_.size() - done));
-            if (n <= 0) throw EElXMLError("Cannot write to the output stream");
-            done += static_cast<std::size_t>(n);
-        }
-        bytes_.clear();
-    }
-
-private:
-    TElStream& stream_;
-    std::string bytes_;
-};
-
-// UTF-8 and UTF-16 outputs: they hold every character.
-class UnicodeStreamOutput : public TElXMLOutput {
-public:
-    UnicodeStreamOutput(TElStream& stream, Utf kind) : sink_(stream), kind_(kind) {}
-    std::u16string EncodingName() const override {
-        return kind_ == Utf::k8 ? u"utf-8" : kind_ == Utf::k16LE ? u"utf-16" : u"utf-16be";
-    }
-    bool CanEncode(char32_t cp) const override { return cp <= 0x10FFFF; }
-    void WriteStart() override {
-        if (kind_ == Utf::k8) sink_.Append("\xEF\xBB\xBF", 3);
-        else if (kind_ == Utf::k16LE) sink_.Append("\xFF\xFE", 2);
-        else sink_.Append("\xFE\xFF", 2);
-    }
-    void Write(std::u16string_view text) override {
-        if (kind_ == Utf::k8) {
-            std::string bytes = ToUtf8(text);
-            sink_.Append(bytes.data(), bytes.size());
-            return;
-        }
-        for (char16_t c : text) {
-            char pair[2];
-            char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-            pair[0] = kind_ == Utf::k16LE ? lo : hi;
-            pair[1] = kind_ == Utf::k16LE ? hi : lo;
-            sink_.Append(pair, 2);
+    CodecStreamOutput(TElStream& stream, const std::string& name, bool unicode)
+        : codec_(CreateCodecForEncoding(name)), unicode_(unicode) {
+        codec_->SetStream(&stream);
+        name_ = FromUtf8(codec_->GetEncodingName());
+        if (!unicode_) {
+            probe_ = CreateCharsetByName(name);
+            decoder_ = CreateCharsetByName(name);
+            probe_->SetBuffer(&probeBuffer_);
+            decoder_->SetBuffer(&decodeBuffer_);
+            asciiSafe_ = CanEncode(u'<') && CanEncode(u'a');
         }
     }
-    void Flush() override { sink_.Flush(); }
-
-private:
-    ByteSink sink_;
-    Utf kind_;
-};
-
-// Any other encoding, through a character set of the registry.
-class CharsetStreamOutput : public TElXMLOutput {
-public:
-    CharsetStreamOutput(TElStream& stream, const std::string& name)
-        : sink_(stream), set_(CreateCharsetByName(name)), probe_(CreateCharsetByName(name)),
-          decoder_(CreateCharsetByName(name)) {
-        set_->SetBuffer(&buffer_);
-        probe_->SetBuffer(&probeBuffer_);
-        decoder_->SetBuffer(&decodeBuffer_);
-        name_ = FromUtf8(set_->GetName());
-        asciiSafe_ = false;
-        asciiSafe_ = CanEncode(u'<') && CanEncode(u'a');
+    ~CodecStreamOutput() override {
+        try {
+            codec_->Flush();
+        } catch (...) {
+            // Errors surface through Flush() on the normal path.
+        }
     }
     std::u16string EncodingName() const override { return name_; }
     // A character counts as representable only when its bytes read back as the same character:
     // sets that write a best-fit look-alike (an "L" for U+0141) do not hold it.
     bool CanEncode(char32_t cp) const override {
-        if (cp < 0x80 && asciiSafe_) return true;
         if (cp > 0x10FFFF) return false;
+        if (unicode_ || (cp < 0x80 && asciiSafe_)) return true;
         auto known = cache_.find(cp);
         if (known != cache_.end()) return known->second;
         bool ok = false;
@@ -674,45 +627,20 @@ public:
         cache_[cp] = ok;
         return ok;
     }
-    void WriteStart() override {
-        set_->ResetState();
-        set_->WriteByteOrderMark();
-        set_->WriteHeader();
-        Drain();
-    }
-    void Write(std::u16string_view text) override {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            char32_t c = text[i];
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-                ++i;
-            }
-            if (set_->ConvertFromUCS(c) < 0) set_->WriteDefaultCharacter();
-        }
-        Drain();
-    }
-    void Flush() override {
-        set_->WriteFinish();
-        Drain();
-        sink_.Flush();
-    }
+    void WriteStart() override { codec_->WriteStart(); }
+    void Write(std::u16string_view text) override { codec_->WriteString(text); }
+    void Flush() override { codec_->Flush(); }
 
 private:
-    void Drain() {
-        if (buffer_.Size() > 0) sink_.Append(buffer_.Data(), static_cast<std::size_t>(buffer_.Size()));
-        buffer_.Clear();
-    }
-
-    ByteSink sink_;
-    TPlConvBuffer buffer_;
+    TElXMLCodecPtr codec_;
+    bool unicode_;
+    std::u16string name_;
     mutable TPlConvBuffer probeBuffer_;
     mutable TPlConvBuffer decodeBuffer_;
-    IPlCharsetPtr set_;
     IPlCharsetPtr probe_;
     IPlCharsetPtr decoder_;
     mutable std::unordered_map<char32_t, bool> cache_;
     bool asciiSafe_ = false;
-    std::u16string name_;
 };
 
 std::u16string LowerAscii(std::u16string s) {
@@ -724,12 +652,10 @@ std::u16string LowerAscii(std::u16string s) {
 }  // namespace
 
 std::unique_ptr<TElXMLOutput> CreateStreamOutput(TElStream& stream, const std::u16string& encodingName) {
-    std::u16string name = LowerAscii(encodingName);
-    if (name.empty() || name == u"utf-8" || name == u"utf8") return std::make_unique<UnicodeStreamOutput>(stream, Utf::k8);
-    if (name == u"utf-16" || name == u"utf-16le" || name == u"utf16" || name == u"utf16le")
-        return std::make_unique<UnicodeStreamOutput>(stream, Utf::k16LE);
-    if (name == u"utf-16be" || name == u"utf16be") return std::make_unique<UnicodeStreamOutput>(stream, Utf::k16BE);
-    return std::make_unique<CharsetStreamOutput>(stream, ToUtf8(name));
+    std::u16string name = encodingName.empty() ? std::u16string(u"utf-8") : LowerAscii(encodingName);
+    bool unicode = name == u"utf-8" || name == u"utf8" || name == u"utf-16" || name == u"utf-16le" ||
+                   name == u"utf16" || name == u"utf16le" || name == u"utf-16be" || name == u"utf16be";
+    return std::make_unique<CodecStreamOutput>(stream, ToUtf8(name), unicode);
 }
 
 void SaveToStream(TElXMLDOMDocument* document, TElStream& stream, TElXMLCanonicalizationMethod mode,

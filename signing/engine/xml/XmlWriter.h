@@ -50,9 +50,9 @@ private:
     std::u16string text_;
 };
 
-// An output that encodes into a stream (not owned) in the named encoding: "utf-8" when the name
-// is empty; UTF-8 and UTF-16 directly, every other name through the character-set registry (a
-// name no set answers to gives ISO-8859-1, and the declaration then names that set).
+// An output that encodes into a stream (not owned) in the named encoding through the text layer's
+// codec for it: "utf-8" when the name is empty; a name no character set answers to gives
+// ISO-8859-1, and the declaration then names that set.
 std::unique_ptr<TElXMLOutput> CreateStreamOutput(TElStream& stream, const std::u16string& encodingName);
 
 // Writes `node` (any kind; a document with its declaration) to `output` in `mode`.
