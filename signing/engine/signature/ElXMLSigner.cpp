@@ -98,7 +98,7 @@ int MACOutputLength(TElXMLMACMethod method) {
 
 // --- processor --------------------------------------------------------------------------------------
 
-TElXMLSigProcessor::TElXMLSigProcessor() = default;
+TElXMLSigProcessor::TElXMLSigProcessor(TElComponent* owner) : TElXMLProcessor(owner) {}
 
 TElXMLSigProcessor::~TElXMLSigProcessor() {
     if (FSignature) FSignature->SignedInfo().DetachReferences();
@@ -174,7 +174,7 @@ bool TElXMLSigProcessor::SelectKeyMaterial(bool needPrivateKey) {
 
 // --- signer -------------------------------------------------------------------------------------------
 
-TElXMLSigner::TElXMLSigner() = default;
+TElXMLSigner::TElXMLSigner(TElComponent* owner) : TElXMLSigProcessor(owner) {}
 
 TElXMLSigner::~TElXMLSigner() {
     // The written signature belongs to its document; the structures go with the signer.
@@ -283,7 +283,9 @@ bool TElXMLSigner::RemoveOldSignatures(TElXMLDOMElement* holder) {
 
 TElXMLDOMNode* TElXMLSigner::WriteSignature(TElXMLDOMNode* node) {
     TElXMLSignature& signature = SignatureData();
-    TElXMLCustomFormatter* formatter = Formatter;
+    std::unique_ptr<TElXMLFormatter> ownFormatter;
+    if (OnFormatElement || OnFormatText) ownFormatter = std::make_unique<TElXMLFormatter>(OnFormatElement, OnFormatText);
+    TElXMLCustomFormatter* formatter = ownFormatter.get();
     TElXMLDOMDocument* document = nullptr;
     if (node == nullptr) {
         if (SignatureType != xstDetached) throw EElXMLSecurityError(kMsgNoXmlElement);
@@ -419,7 +421,7 @@ TElXMLDOMNode* TElXMLSigner::WriteSignature(TElXMLDOMNode* node) {
 
 // --- verifier -------------------------------------------------------------------------------------------
 
-TElXMLVerifier::TElXMLVerifier() = default;
+TElXMLVerifier::TElXMLVerifier(TElComponent* owner) : TElXMLSigProcessor(owner) {}
 
 TElXMLVerifier::~TElXMLVerifier() { ForgetSignature(); }
 

@@ -27,6 +27,8 @@
 #include "ElXMLReference.h"
 #include "ElXMLSignature.h"
 #include "VersionUri.h"
+#include "XmlFormatter.h"
+#include "XmlProcessor.h"
 
 namespace esocial::engine {
 
@@ -65,9 +67,9 @@ struct TElXMLKeyMaterial {
     std::string hmacKey;
 };
 
-class TElXMLSigProcessor {
+class TElXMLSigProcessor : public TElXMLProcessor {
 public:
-    TElXMLSigProcessor();
+    explicit TElXMLSigProcessor(TElComponent* owner = nullptr);
     virtual ~TElXMLSigProcessor();
     TElXMLSigProcessor(const TElXMLSigProcessor&) = delete;
     TElXMLSigProcessor& operator=(const TElXMLSigProcessor&) = delete;
@@ -94,7 +96,7 @@ protected:
 
 class TElXMLSigner : public TElXMLSigProcessor {
 public:
-    TElXMLSigner();
+    explicit TElXMLSigner(TElComponent* owner = nullptr);
     ~TElXMLSigner() override;
 
     TElXMLCanonicalizationMethod CanonicalizationMethod() const { return FCanonicalizationMethod; }
@@ -107,8 +109,10 @@ public:
     TElXMLSignatureMethod SignatureMethod = xsmDSS;
     bool IncludeKey = true;
     std::u16string KeyName;
-    // Optional layout of the written elements (not owned); none writes them plainly.
-    TElXMLCustomFormatter* Formatter = nullptr;
+    // Layout of the written elements: when either event is set, WriteSignature writes through
+    // one element formatter carrying both; otherwise the elements are written plainly.
+    TElXMLFormatElementEvent OnFormatElement;
+    TElXMLFormatTextEvent OnFormatText;
 
     void ComputeReferenceDigests();
     void PrepareSignature();
@@ -133,7 +137,7 @@ inline constexpr int xspEnveloped = 4;
 
 class TElXMLVerifier : public TElXMLSigProcessor {
 public:
-    TElXMLVerifier();
+    explicit TElXMLVerifier(TElComponent* owner = nullptr);
     ~TElXMLVerifier() override;
 
     TElXMLCanonicalizationMethod CanonicalizationMethod = xcmCanon;

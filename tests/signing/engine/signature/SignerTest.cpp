@@ -293,3 +293,46 @@ TEST(Verifier, DetachedSignatureOfOutsideData) {
     EXPECT_EQ(verifier.PlacementFlags, xspDetached);
     EXPECT_TRUE(verifier.ValidateSignature());
 }
+
+TEST(Signer, FormatterEventsLayOutTheSignature) {
+    TestIdentity id = TestPki::Shared().Signer();
+    auto document = Parse(kDoc);
+    TElXMLReferenceList references;
+    references.Add(ProfileReference(document->DocumentElement()));
+    TElXMLKeyInfoX509Data keyData;
+    keyData.Certificate = id.certificate;
+    keyData.PrivateKey = id.key;
+    keyData.X509Parts = xkiCertificate;
+    keyData.IncludeKeyValue = false;
+    TElXMLSigner signer;
+    signer.SignatureType = xstEnveloped;
+    signer.SignatureMethod = xsmRSA_SHA256;
+    signer.References = &references;
+    signer.KeyData = &keyData;
+    std::vector<std::string> texts;
+    signer.OnFormatElement = [](TElXMLFormatter&, TElXMLDOMElement*, int level, const std::u16string&,
+                                std::u16string& start, std::u16string& end) {
+        start = u"\n" + std::u16string(static_cast<std::size_t>(level) * 2, u' ');
+        end = u"\n";
+    };
+    signer.OnFormatText = [&](TElXMLFormatter&, std::u16string&, TElXMLTextType type, int, const std::u16string& path) {
+        texts.push_back(Utf8(path) + (type == ttBase64 ? " base64" : " text"));
+    };
+    signer.ComputeReferenceDigests();
+    signer.PrepareSignature();
+    signer.SignatureData().NamespacePrefixes = u"#default";
+    signer.WriteSignature(document->DocumentElement());
+    std::string saved = Save(document.get());
+    EXPECT_NE(saved.find("<SignedInfo>\n"), std::string::npos) << saved;
+    bool digestSeen = false;
+    for (const std::string& t : texts) digestSeen = digestSeen || (t.find("ds:DigestValue") != std::string::npos && t.ends_with("base64"));
+    EXPECT_TRUE(digestSeen);
+    if (RunShell("xmlsec1 --version").status == 0) {
+        EXPECT_EQ(XmlsecVerify(saved).status, 0) << saved;
+    }
+    TElXMLVerifier verifier;
+    auto reread = Parse(saved);
+    verifier.LoadSignatureElement(reread->DocumentElement());
+    EXPECT_TRUE(verifier.ValidateReferences());
+    EXPECT_TRUE(verifier.ValidateSignature());
+}
