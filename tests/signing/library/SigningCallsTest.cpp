@@ -40,7 +40,7 @@ const std::string kEvent =
     "</eSocial>\n";
 
 // Rows of the test store.
-enum Row { kSigner = 0, kWithoutKey = 1 };
+enum Row { kSigner = 0, kWithoutKey = 1, kPasswordProtected = 2, kRows = 3 };
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -67,6 +67,10 @@ protected:
         store_ = new ts::TestStore();
         store_->AddPem("0-signer.pem", pki.Signer());
         store_->AddCertificateOnly("1-nokey.pem", pki.Signer());
+        ts::TestStore::Pkcs12Options locked;
+        locked.password = "senha";
+        locked.encryptCertificates = false;  // listed without the password; the key needs it
+        store_->AddPkcs12("2-locked.pfx", pki.Signer(), locked);
         ca_ = new ts::TempFolder();
         pki.WriteCaPem(*ca_ / "ca.pem");
     }
@@ -186,9 +190,10 @@ TEST_F(SigningCalls, ErrorsGiveTheErrorText) {
         std::string text;
         int32_t row;
     } cases[] = {
-        {"row beyond the list", kEvent, 2},
+        {"row beyond the list", kEvent, kRows},
         {"negative row other than -1", kEvent, -2},
         {"certificate without private key", kEvent, kWithoutKey},
+        {"password prompt without display", kEvent, kPasswordProtected},
         {"not XML", "esto no es XML <", kSigner},
         {"truncated XML", kEvent.substr(0, kEvent.size() / 2), kSigner},
         {"no Id node", "<eSocial><evt><a>1</a></evt></eSocial>", kSigner},
