@@ -206,6 +206,10 @@ std::string buildEnvelope(const ServiceRegistration &registration, const std::st
 esocial::http::PostRequest buildRequest(const ServiceRegistration &registration, const std::string &messageXml) {
     esocial::http::PostRequest request;
     request.url = endpoint(registration);
+    // Checked here too, so that a bad setting is reported before anyone is asked for a certificate.
+    if (request.url.rfind("https://", 0) != 0)
+        throw TransmissionError(std::string("O endereço do serviço deve começar com https:// (") +
+                                registration.baseVariable + "): " + request.url);
     request.body = buildEnvelope(registration, messageXml);
     request.headers = {{"Content-Type", "text/xml; charset=utf-8"},
                        {"SOAPAction", std::string("\"") + registration.soapAction + "\""}};

@@ -41,6 +41,8 @@ TEST(Services, FourProxiesWithTheirEndpointsAndActions) {
     ::setenv("ESOCIAL_URL_PRODUCAO_RESTRITA", "https://127.0.0.1:8443//", 1);
     EXPECT_EQ(endpoint(service(Operation::Query, Environment::Restricted)),
               "https://127.0.0.1:8443/servicos/empregador/consultarloteeventos/WsConsultarLoteEventos.svc");
+    ::setenv("ESOCIAL_URL_PRODUCAO_RESTRITA", "http://127.0.0.1:8080", 1);
+    EXPECT_THROW(buildRequest(service(Operation::Send, Environment::Restricted), "<a/>"), TransmissionError);
     ::unsetenv("ESOCIAL_URL_PRODUCAO_RESTRITA");
 }
 
