@@ -423,6 +423,17 @@ private:
     std::u16string buf_;
 };
 
+// Adds an attribute without the side effects of SetAttributeNS (no reconciliation, no change of
+// the element's namespace), for the declarations the canonical writer copies onto its copies.
+void AddAttributeQuietly(TElXMLDOMElement* e, const std::u16string& uri, const std::u16string& prefix,
+                         const std::u16string& localName, const std::u16string& value) {
+    std::unique_ptr<TElXMLDOMAttr> a = e->OwnerDocument()->CreateAttributeNS(uri, u"a");
+    a->SetPrefix(prefix);
+    a->SetLocalName(localName);
+    a->SetNodeValue(value);
+    std::unique_ptr<TElXMLDOMAttr> replaced = e->Attributes()->SetNamedItemNS(std::move(a));
+}
+
 void ForEachElement(TElXMLDOMElement* root, void (*f)(TElXMLDOMElement*)) {
     f(root);
     for (TElXMLDOMNode* c = root->FirstChild(); c; c = c->NextSibling())
@@ -537,7 +548,6 @@ std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TE
     // Bring in the namespace declarations and xml:lang in scope from the ancestors, nearest first.
     // The copy's own namespaces are reconciled afterwards, once those declarations are present, so
     // that an element keeps the prefix it has in its place.
-    copy->SetReconciliationSuppressed(true);
     TElXMLDOMNode* start = context != nullptr ? static_cast<TElXMLDOMNode*>(context) : e->ParentNode();
     for (TElXMLDOMNode* p = start; p != nullptr && p->NodeType() == ntElement; p = p->ParentNode()) {
         auto* a = static_cast<TElXMLDOMElement*>(p);
@@ -547,11 +557,11 @@ std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TE
             TElXMLDOMAttr* attr = map->Item(i);
             bool carried = IsDeclaration(attr) || (attr->Prefix() == u"xml" && attr->LocalName() == u"lang");
             if (!carried) continue;
-            std::u16string name = attr->NodeName();
-            if (!copy->HasAttribute(name)) copy->SetAttributeNS(u"", name, attr->GetNodeValue());
+            if (!copy->HasAttribute(attr->NodeName()))
+                AddAttributeQuietly(copy.get(), attr->NamespaceURI(), attr->Prefix(), attr->LocalName(),
+                                    attr->GetNodeValue());
         }
     }
-    copy->SetReconciliationSuppressed(false);
     copy->ReconcileNamespaces();
     ForEachElement(copy.get(), CompleteNamespaces);
     return WriteToString(copy.get(), mode);
@@ -566,11 +576,10 @@ std::u16string GetXMLExclusive(TElXMLDOMElement* e, TElXMLCanonicalizationMethod
     DropUnlistedDeclarations(copy.get(), list);
     // Listed prefixes in scope where the element stands are rendered on the copy's top element,
     // as inclusive canonicalization would.
-    copy->SetReconciliationSuppressed(true);
     for (const std::u16string& p : list) {
         if (p == u"xml" || p == kXmlns || copy->HasAttribute(u"xmlns:" + p)) continue;
         std::u16string uri = e->LookupNamespaceURI(p);
-        if (!uri.empty()) copy->SetAttributeNS(u"", u"xmlns:" + p, uri);
+        if (!uri.empty()) AddAttributeQuietly(copy.get(), u"", std::u16string(kXmlns), p, uri);
     }
     PrepareExclusiveCopy(copy.get());
     return WriteToString(copy.get(), mode == xcmExclCanon ? xcmCanon : xcmCanonComment);

@@ -66,6 +66,8 @@ const Doc kCorpus[] = {
     {"exclusive-usage",
      "<r xmlns=\"http://d\" xmlns:p=\"http://pu\" xmlns:q=\"http://qu\" xmlns:unused=\"http://x\"><p:a q:at=\"1\"><b/><q:c/>"
      "<p:d xmlns:p=\"http://pu2\"/></p:a></r>"},
+    {"second-prefix-for-default",
+     "<r xmlns=\"http://d\"><b xmlns:q=\"http://d\"><q:c/><d/><e xmlns=\"\"><q:f/></e></b></r>"},
     {"event",
      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
      "<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01\">\n"
