@@ -54,11 +54,9 @@ struct ErrorCollector {
     bool namespaceError = false;
     static void handler(void *self, xmlError *error) {
         auto *c = static_cast<ErrorCollector *>(self);
-        if (!error || error->level < XML_ERR_ERROR) {
-            if (error && error->domain == XML_FROM_NAMESPACE) c->namespaceError = true;
-            else return;
-        }
+        if (!error) return;
         if (error->domain == XML_FROM_NAMESPACE) c->namespaceError = true;
+        else if (error->level < XML_ERR_ERROR) return;
         if (c->first.empty() && error->message) {
             c->first = error->message;
             while (!c->first.empty() && (c->first.back() == '\n' || c->first.back() == ' ')) c->first.pop_back();
@@ -73,12 +71,15 @@ DocPtr parseUntrusted(const std::string &text, const std::string &what) {
     ErrorCollector errors;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) throw TransmissionError(what + ": memória insuficiente");
+    // The host's own handler of this thread, if any, is put back afterwards.
+    xmlStructuredErrorFunc previousHandler = xmlStructuredError;
+    void *previousContext = xmlStructuredErrorContext;
     xmlSetStructuredErrorFunc(&errors, &ErrorCollector::handler);
     const int options = XML_PARSE_NONET | XML_PARSE_NOWARNING;
     // The texts at the library's border are UTF-8 whatever their declaration says.
     DocPtr doc(xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options));
     bool wellFormed = ctxt->wellFormed && ctxt->nsWellFormed;
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlSetStructuredErrorFunc(previousContext, previousHandler);
     xmlFreeParserCtxt(ctxt);
     if (!doc || !wellFormed || errors.namespaceError) {
         throw TransmissionError(what + " não é um XML válido" + (errors.first.empty() ? "" : ": " + errors.first));
