@@ -19,13 +19,13 @@ namespace {
 
 using esocial::testing::readFile;
 
-class Files : public ::testing::Test {
+class CastrelFiles : public ::testing::Test {
 protected:
     esocial::testing::TempFolder temp_;
     fs::path dir_ = temp_.Path();
 };
 
-TEST(Lines, JoinedWithCrLf) {
+TEST(CastrelLines, JoinedWithCrLf) {
     const std::pair<const char *, const char *> cases[] = {
         {"", ""}, {"a", "a\r\n"}, {"a\n", "a\r\n"}, {"a\r\nb", "a\r\nb\r\n"}, {"a\n\nb\n", "a\r\n\r\nb\r\n"},
     };
@@ -33,7 +33,7 @@ TEST(Lines, JoinedWithCrLf) {
     EXPECT_EQ(AdicionarBOMUTF8("x"), "\xEF\xBB\xBFx");
 }
 
-TEST_F(Files, ReturnFilesArePrivateAndNeverOverwritten) {
+TEST_F(CastrelFiles, ReturnFilesArePrivateAndNeverOverwritten) {
     std::vector<fs::path> made;
     for (int i = 0; i < 3; ++i) made.push_back(saveReturnFile(dir_, "resposta " + std::to_string(i)));
     // Within one second the names only differ by the counter (when the clock ticks, by time).
@@ -50,7 +50,7 @@ TEST_F(Files, ReturnFilesArePrivateAndNeverOverwritten) {
     EXPECT_THROW(saveReturnFile(dir_ / "nao-existe", "x"), std::runtime_error);
 }
 
-TEST_F(Files, ReturnFileDoesNotFollowALinkPlantedOnItsName) {
+TEST_F(CastrelFiles, ReturnFileDoesNotFollowALinkPlantedOnItsName) {
     // A link with the next name is skipped, never written through.
     fs::path target = dir_ / "alvo";
     fs::path first = saveReturnFile(dir_, "um");
@@ -62,7 +62,7 @@ TEST_F(Files, ReturnFileDoesNotFollowALinkPlantedOnItsName) {
     EXPECT_FALSE(fs::exists(target));
 }
 
-TEST_F(Files, AnswerFileIsReplacedWhole) {
+TEST_F(CastrelFiles, AnswerFileIsReplacedWhole) {
     fs::path answer = dir_ / "resposta.xml";
     writeFileReplacing(answer, "antiga");
     writeFileReplacing(answer, "nova");

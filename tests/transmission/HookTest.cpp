@@ -29,7 +29,7 @@ extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-class Hook : public PkiTest {
+class CastrelHook : public PkiTest {
 protected:
     void SetUp() override {
         ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(Hook, ChosenInTheDialog) {
+TEST_F(CastrelHook, ChosenInTheDialog) {
     int shown = 0;
     cd::setDialogRunner([&](cd::TfrmSelWinCert &dialog) {
         ++shown;
@@ -65,7 +65,7 @@ TEST_F(Hook, ChosenInTheDialog) {
     EXPECT_EQ(shown, 1);
 }
 
-TEST_F(Hook, DefaultFileAnswersWithoutDialog) {
+TEST_F(CastrelHook, DefaultFileAnswersWithoutDialog) {
     cd::writeDefaultCertificate({0, ""});
     cd::setDialogRunner([](cd::TfrmSelWinCert &) {
         ADD_FAILURE() << "the dialog must not be shown";
@@ -74,7 +74,7 @@ TEST_F(Hook, DefaultFileAnswersWithoutDialog) {
     EXPECT_EQ(runHook(), sha256Hex(pki_->client.cert.get()));
 }
 
-TEST_F(Hook, CancelledChoiceSendsNothingAndSaysSo) {
+TEST_F(CastrelHook, CancelledChoiceSendsNothingAndSaysSo) {
     cd::setDialogRunner([](cd::TfrmSelWinCert &) { return int(QDialog::Rejected); });
     ScriptedDialogs script;
     script.message();
@@ -86,7 +86,7 @@ TEST_F(Hook, CancelledChoiceSendsNothingAndSaysSo) {
     EXPECT_EQ(script.requests()[0].text.toStdString(), castrel::kNoCertificateMessage);
 }
 
-TEST_F(Hook, CertificateWithoutKeyIsNoChoice) {
+TEST_F(CastrelHook, CertificateWithoutKeyIsNoChoice) {
     fs::path store = dir_ / "store";
     fs::create_directories(store);
     ::chmod(store.c_str(), 0700);

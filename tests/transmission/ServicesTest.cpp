@@ -13,7 +13,7 @@ using esocial::http::PostResponse;
 
 namespace {
 
-TEST(Services, FourProxiesWithTheirEndpointsAndActions) {
+TEST(CastrelServices, FourProxiesWithTheirEndpointsAndActions) {
     for (const char *v : {"ESOCIAL_URL_ENVIO_PRODUCAO", "ESOCIAL_URL_CONSULTA_PRODUCAO", "ESOCIAL_URL_PRODUCAO_RESTRITA"})
         ::unsetenv(v);
     struct Case { Operation op; Environment env; const char *interfaceName, *url, *action; };
@@ -46,7 +46,7 @@ TEST(Services, FourProxiesWithTheirEndpointsAndActions) {
     ::unsetenv("ESOCIAL_URL_PRODUCAO_RESTRITA");
 }
 
-TEST(Services, EnvelopeCarriesTheMessageElement) {
+TEST(CastrelServices, EnvelopeCarriesTheMessageElement) {
     const auto &send = service(Operation::Send, Environment::Production);
     auto request = buildRequest(send, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- c --><lote a=\"1\">á</lote>");
     EXPECT_EQ(request.body,
@@ -71,7 +71,7 @@ TEST(Services, EnvelopeCarriesTheMessageElement) {
         << query.body;
 }
 
-TEST(Services, UnsafeOrBrokenMessagesAreRefused) {
+TEST(CastrelServices, UnsafeOrBrokenMessagesAreRefused) {
     const auto &send = service(Operation::Send, Environment::Production);
     for (const char *bad : {"", "texto", "<a>", "<a:b/>", "<!DOCTYPE a SYSTEM \"file:///etc/passwd\"><a/>",
                             "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>"}) {
@@ -92,7 +92,7 @@ std::string envelope(const std::string &inner) {
     return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + inner + "</s:Body></s:Envelope>";
 }
 
-TEST(Services, AnswerIsTheNodeInsideTheResult) {
+TEST(CastrelServices, AnswerIsTheNodeInsideTheResult) {
     const auto &query = service(Operation::Query, Environment::Production);
     // Namespaces declared above the node travel with it; accents stay UTF-8, also in attributes.
     std::string body = envelope("<r:ConsultarLoteEventosResponse xmlns:r=\"urn:svc\" xmlns:x=\"urn:x\">"
@@ -101,7 +101,7 @@ TEST(Services, AnswerIsTheNodeInsideTheResult) {
     EXPECT_EQ(readAnswer(query, answer(200, body)), "<x:eSocial xmlns:x=\"urn:x\" d=\"ção\">situação</x:eSocial>\r\n");
 }
 
-TEST(Services, FailuresBecomeTheServerMessage) {
+TEST(CastrelServices, FailuresBecomeTheServerMessage) {
     const auto &send = service(Operation::Send, Environment::Restricted);
     struct Case { PostResponse response; const char *message; };
     PostResponse timedOut;

@@ -23,7 +23,7 @@ namespace {
 
 const std::string kLot = "<eSocial xmlns=\"http://www.esocial.gov.br/schema/lote/eventos/envio/v1_1_1\"/>";
 
-class Workers : public PkiTest {
+class CastrelWorkers : public PkiTest {
 protected:
     void SetUp() override {
         fs::create_directories(dir_ / "home");
@@ -41,7 +41,7 @@ protected:
     MockEsocialServer server_{*pki_};
 };
 
-TEST_F(Workers, SavedReturnFileIsAnnouncedInAMessageBox) {
+TEST_F(CastrelWorkers, SavedReturnFileIsAnnouncedInAMessageBox) {
     ScriptedDialogs script;
     script.message();
     ScopedDialogProvider scoped(script);
@@ -53,7 +53,7 @@ TEST_F(Workers, SavedReturnFileIsAnnouncedInAMessageBox) {
     EXPECT_TRUE(fs::exists(text.substr(std::string(castrel::kReturnSavedPrefix).size())));
 }
 
-TEST_F(Workers, ChoiceCancelledInTheDialogSendsNothing) {
+TEST_F(CastrelWorkers, ChoiceCancelledInTheDialogSendsNothing) {
     fs::remove(cd::defaultCertificateFile());
     cd::setDialogRunner([](cd::TfrmSelWinCert &) { return int(QDialog::Rejected); });
     ScriptedDialogs script;
