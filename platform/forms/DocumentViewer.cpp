@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QSyntaxHighlighter>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
@@ -96,8 +97,11 @@ bool DocumentViewer::navigate(const QString& path) {
     QXmlStreamReader reader(data);
     std::vector<QTreeWidgetItem*> stack;
     int items = 0;
+    QString declared;
     while (!reader.atEnd() && items < kMaxTreeItems) {
         reader.readNext();
+        if (reader.isStartDocument())
+            declared = reader.documentEncoding().toString().toLower();
         if (reader.isStartElement()) {
             auto* it = stack.empty() ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(stack.back());
             it->setText(0, reader.qualifiedName().toString());
@@ -121,8 +125,17 @@ bool DocumentViewer::navigate(const QString& path) {
         message_ = QStringLiteral("XML inválido (linha %1): %2").arg(reader.lineNumber()).arg(reader.errorString());
     tree_->expandToDepth(3);
 
-    // Text: the file decoded as the reader saw it (UTF-8 unless declared otherwise).
-    QString text = QString::fromUtf8(data);
+    // Text: the file decoded by its declaration (UTF-8 unless it names another encoding).
+    QString text;
+    const bool bom16 = data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF");
+    if (auto enc = QStringConverter::encodingForData(data); enc && bom16) {
+        text = QStringDecoder(*enc).decode(data);
+    } else if (declared == QLatin1String("iso-8859-1") || declared == QLatin1String("latin1") ||
+               declared == QLatin1String("windows-1252")) {
+        text = QString::fromLatin1(data);
+    } else {
+        text = QString::fromUtf8(data);
+    }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text_->setPlainText(message_.isEmpty() ? text : message_ + QStringLiteral("\n\n") + text);

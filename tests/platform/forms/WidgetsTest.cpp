@@ -93,6 +93,14 @@ TEST(DocumentViewer, ShowsTreeAndTextAndNeverResolvesEntities) {
         EXPECT_FALSE(r->child(i)->text(1).contains("TOPSECRET"));
     EXPECT_TRUE(v.textView()->isReadOnly());
 
+    QFile latin(dir.filePath("latin.xml"));
+    ASSERT_TRUE(latin.open(QIODevice::WriteOnly));
+    latin.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>a\xe7\xe3o</r>");
+    latin.close();
+    EXPECT_TRUE(v.navigate(latin.fileName()));
+    EXPECT_TRUE(v.plainText().contains(QString::fromUtf8("ação")));
+    EXPECT_EQ(v.tree()->topLevelItem(0)->text(1), QString::fromUtf8("ação"));
+
     EXPECT_FALSE(v.navigate(dir.filePath("none.xml")));
     QFile bad(dir.filePath("bad.xml"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
