@@ -11,12 +11,18 @@ namespace esocial::decl {
 
 // A text attribute ("Id", "Algorithm").
 inline ChildDecl attr(std::string name) {
-    return ChildDecl{std::move(name), true, ValueKind::Text, {}, false};
+    ChildDecl c;
+    c.name = std::move(name);
+    c.attribute = true;
+    return c;
 }
 
 // A simple child element; text unless another value kind is given.
 inline ChildDecl text(std::string name, ValueKind kind = ValueKind::Text) {
-    return ChildDecl{std::move(name), false, kind, {}, false};
+    ChildDecl c;
+    c.name = std::move(name);
+    c.kind = kind;
+    return c;
 }
 inline ChildDecl shortInt(std::string name) { return text(std::move(name), ValueKind::ShortInt); }
 inline ChildDecl integer(std::string name) { return text(std::move(name), ValueKind::Integer); }
@@ -24,17 +30,24 @@ inline ChildDecl longWord(std::string name) { return text(std::move(name), Value
 
 // A complex child element bound by class `cls`.
 inline ChildDecl node(std::string name, std::string cls) {
-    return ChildDecl{std::move(name), false, ValueKind::Text, std::move(cls), false};
+    ChildDecl c;
+    c.name = std::move(name);
+    c.type = std::move(cls);
+    return c;
 }
 
 // A repeated complex child: items of class `cls`, reached through the list of the parent.
 inline ChildDecl list(std::string name, std::string cls) {
-    return ChildDecl{std::move(name), false, ValueKind::Text, std::move(cls), true};
+    ChildDecl c = node(std::move(name), std::move(cls));
+    c.repeated = true;
+    return c;
 }
 
 // A repeated child whose items hold only text (string or base64 items).
 inline ChildDecl textList(std::string name) {
-    return ChildDecl{std::move(name), false, ValueKind::Text, {}, true};
+    ChildDecl c = text(std::move(name));
+    c.repeated = true;
+    return c;
 }
 
 // ---------------------------------------------------------------------------
@@ -44,7 +57,14 @@ inline ChildDecl textList(std::string name) {
 // below the message element with value kind `value`.
 inline FieldRow field(std::string grid, std::string key, char kind, int maxLength, std::string path,
                       ValueKind value = ValueKind::Text) {
-    return FieldRow{FieldRow::Write, std::move(grid), std::move(key), kind, maxLength, std::move(path), value};
+    FieldRow row;
+    row.grid = std::move(grid);
+    row.key = std::move(key);
+    row.kind = kind;
+    row.maxLength = maxLength;
+    row.path = std::move(path);
+    row.value = value;
+    return row;
 }
 
 // Opens a new item of the repeated element `listPath` ("trabalhador/dependente"); the fields

@@ -61,12 +61,12 @@ const std::vector<TypeDecl>& ownTypes() {
 
 const BindingModule& module() {
     static const BindingModule m{
-        "evtTSVInicio",
-        "http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01",
-        "evtTSVInicio",
-        "TXMLEvtTSVInicio",
-        true,
-        {&bindings::signatureTypes(), &bindings::commonTypes(), &ownTypes()},
+        .name = "evtTSVInicio",
+        .ns = "http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01",
+        .messageTag = "evtTSVInicio",
+        .messageType = "TXMLEvtTSVInicio",
+        .hasSignature = true,
+        .typeSets = {&bindings::signatureTypes(), &bindings::commonTypes(), &ownTypes()},
     };
     return m;
 }
