@@ -129,7 +129,7 @@ public:
             case ntComment: Comment(n->GetNodeValue()); break;
             case ntProcessingInstruction: Instruction(n->GetNodeValue()); break;
             case ntEntityReference: Reference(n, InAttribute(n), u'"'); break;
-            default: break;  // the document type is never written
+            default: break;  // a document type goes out with its document (plain modes only)
         }
     }
 
@@ -155,9 +155,12 @@ private:
     // character reference.
     void Char(char32_t cp) {
         if (everything_ || out_.CanEncode(cp)) {
-            std::u16string s;
-            AppendCodePoint(s, cp);
-            Put(s);
+            if (cp >= 0x10000 && cp <= 0x10FFFF) {
+                Put(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+                Put(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            } else {
+                Put(static_cast<char16_t>(cp));
+            }
         } else {
             Put(u"&#x");
             Put(HexText(cp));
@@ -240,7 +243,51 @@ private:
             Markup(u"?>");
             if (canonical_) Put(u'\n');
         }
-        for (TElXMLDOMNode* c = d->FirstChild(); c; c = c->NextSibling()) Node(c);
+        for (TElXMLDOMNode* c = d->FirstChild(); c; c = c->NextSibling()) {
+            if (c == d->DocumentElement() && !canonical_ && d->DocumentType() != nullptr)
+                DocumentType(*d->DocumentType());
+            Node(c);
+        }
+    }
+
+    // A quoted literal of the internal subset: what would end it or start a reference is written
+    // as a character reference (or the predefined entity in an attribute default).
+    void Literal(std::u16string_view value, bool entityValue) {
+        ForEachCodePoint(value, [&](char32_t c) {
+            if (c == u'"') Put(entityValue ? u"&#34;" : u"&quot;");
+            else if (c == u'&') Put(entityValue ? u"&#38;" : u"&amp;");
+            else if (c == u'%' && entityValue) Put(u"&#37;");
+            else if (c == u'<' && !entityValue) Put(u"&lt;");
+            else Char(c);
+        });
+    }
+
+    // Plain output keeps the document type, so that the references to its entities and its
+    // attribute defaults still mean what they meant: the name, the external identifier and an
+    // internal subset with the entity declarations and attribute defaults the tree holds.
+    void DocumentType(const TElXMLDOMDocumentType& t) {
+        Markup(u"<!DOCTYPE ");
+        Markup(t.Name());
+        if (!t.PublicId().empty()) {
+            Markup(u" PUBLIC \"" + t.PublicId() + u"\" \"" + t.SystemId() + u"\"");
+        } else if (!t.SystemId().empty()) {
+            Markup(u" SYSTEM \"" + t.SystemId() + u"\"");
+        }
+        if (!t.Entities().empty() || !t.AttributeDefaults().empty()) {
+            Markup(u" [");
+            for (const tRandomData& e : t.Entities()) {
+                Markup(u"<!ENTITY " + e.Name + u" \"");
+                Literal(e.Value, true);
+                Markup(u"\">");
+            }
+            for (const tRandomData2& a : t.AttributeDefaults()) {
+                Markup(u"<!ATTLIST " + a.ElementName + u" " + a.AttributeName + u" CDATA \"");
+                Literal(a.Value, false);
+                Markup(u"\">");
+            }
+            Markup(u"]");
+        }
+        Markup(u">");
     }
 
     void Children(TElXMLDOMNode* n) {

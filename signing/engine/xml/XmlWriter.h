@@ -1,7 +1,8 @@
 // The writer: a tree (or one subtree) back into XML text, plain or canonical.
 //
 // Plain modes (xcmNone, xcmMinCanon) write what the tree holds, escaping only what must be
-// escaped for the text to read back the same. The canonical modes follow Canonical XML 1.0 and
+// escaped for the text to read back the same; a document keeps its document type (name, external
+// identifier, and the entity declarations and attribute defaults of its internal subset). The canonical modes follow Canonical XML 1.0 and
 // Exclusive XML Canonicalization 1.0 with these deliberate differences, kept because digests
 // computed elsewhere rely on them:
 //  * a document written canonically starts with its XML declaration and a line feed, and its

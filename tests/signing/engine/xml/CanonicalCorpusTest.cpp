@@ -197,6 +197,17 @@ TEST_P(Corpus, WholeDocumentMatchesXmllint) {
     EXPECT_EQ(WholeDocument(*doc, xcmExclCanonComment), lib.C14N(XML_C14N_EXCLUSIVE_1_0, true));
 }
 
+// What the plain writer saves reads back (with xmllint) to the same canonical form.
+TEST_P(Corpus, PlainOutputReadsBackTheSame) {
+    const Doc& d = GetParam();
+    std::unique_ptr<TElXMLDOMDocument> doc = Parse(d.xml);
+    TElMemoryStream saved;
+    SaveToStream(doc.get(), saved, xcmNone, u"utf-8");
+    std::string original = Command("xmllint --c14n " + TempFile(d.name, d.xml) + " 2>&1");
+    std::string again = Command("xmllint --c14n " + TempFile(d.name, saved.Data()) + " 2>&1");
+    EXPECT_EQ(again, original);
+}
+
 TEST_P(Corpus, EverySubtreeMatchesLibxml2) {
     const Doc& d = GetParam();
     std::unique_ptr<TElXMLDOMDocument> doc = Parse(d.xml);

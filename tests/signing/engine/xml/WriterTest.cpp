@@ -169,6 +169,10 @@ TEST_F(WriterTest, EntityReplacementTextIsNotEscaped) {
     e->AppendChild(doc.CreateEntityReference(u"ent"));
     EXPECT_EQ(Canon(e), "<e d=\"v\">a<b</e>");
     EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)), "<e>&ent;</e>");  // defaults only in canonical output
+    // The document keeps its document type in plain output, so that its references still resolve.
+    doc.SetVersion(u"");
+    EXPECT_EQ(ToUtf8(GetXML(&doc, xcmNone)), "<!DOCTYPE e [<!ENTITY ent \"a<b\"><!ATTLIST e d CDATA \"v\">]><e>&ent;</e>");
+    EXPECT_EQ(ToUtf8(GetXML(&doc, xcmCanon)), "<e d=\"v\">a<b</e>");
     e->SetAttribute(u"d", u"own");
     EXPECT_EQ(Canon(e), "<e d=\"own\">a<b</e>");
 }
