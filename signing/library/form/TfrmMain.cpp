@@ -7,6 +7,9 @@
 #include <QString>
 
 #include "ElXMLDOM.h"
+#include "ElXMLSigner.h"
+#include "XmlElementText.h"
+#include "XmlErrors.h"
 #include "Stream.h"
 #include "XmlSupport.h"
 #include "XmlWriter.h"
@@ -155,5 +158,35 @@ void TfrmMain::fncAdicionaNo(int parent, TElXMLDOMNode* node) {
 }
 
 bool TfrmMain::prcAssinaXML() { return signDocument(*this); }
+
+void TfrmMain::btnRemoveSignatureClick(int selected) {
+    TElXMLDOMNode* node = (selected >= 0 && static_cast<std::size_t>(selected) < tree_.size())
+                              ? tree_[static_cast<std::size_t>(selected)].node
+                              : FDocument.get();
+    if (node->NodeType() == ntElement) {
+        for (TElXMLDOMNode* up = node; up && up->NodeType() == ntElement; up = up->ParentNode())
+            if (up->LocalName() == u"Signature") {
+                node = up;
+                break;
+            }
+    }
+    if (node->NodeType() == ntDocument) node = FDocument->DocumentElement();
+    auto* element = (node && node->NodeType() == ntElement) ? static_cast<TElXMLDOMElement*>(node) : nullptr;
+    if (!element || (element->LocalName() != u"Signature" &&
+                     !FindElementNS(element, u"Signature", kXmlSignatureNamespace))) {
+        esocial::forms::showMessage(nullptr, QStringLiteral("NF-e"),
+                                    QStringLiteral("Please, select Signature element for removing."),
+                                    esocial::forms::MessageIcon::Information);
+        return;
+    }
+    TElXMLVerifier verifier;
+    try {
+        verifier.LoadSignatureElement(element);
+    } catch (const std::exception& e) {
+        throw EElXMLError(std::string("Signature data loading failed. (") + e.what() + ")");
+    }
+    verifier.DetachSignature();
+    prcAtualizaArvore();
+}
 
 }  // namespace belcora

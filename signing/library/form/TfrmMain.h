@@ -53,6 +53,11 @@ public:
     void btnLoadXMLClick() { prcCarregaXML(); }
     bool btnSignClick() { return prcAssinaXML(); }
     void btnSaveXMLClick() { prcSalvaXML(); }
+    // Removes the signature at or around the node of tree entry `selected` (the document when
+    // it is -1): the nearest enclosing Signature element, else the first signature below the
+    // node. A node with no signature shows "Please, select Signature element for removing.".
+    // No export calls it; tools and tests may.
+    void btnRemoveSignatureClick(int selected = -1);
 
     // Index of the first tree entry at or after `start` whose text equals `name` (letters
     // compared without regard to case); 0 when none or when `start` is beyond the last entry.

@@ -8,7 +8,9 @@
 
 #include "Drivers.h"
 #include "ElXMLDOM.h"
+#include "form/SignatureProfile.h"
 #include "form/TfrmMain.h"
+#include "platform/forms/Dialogs.h"
 #include "tests/support/TestPki.h"
 
 namespace ts = esocial::testsupport;
@@ -85,6 +87,32 @@ TEST(SigningForm, SaveWritesUtf8WithMarkAndDeclaration) {
     testing::internal::CaptureStderr();
     EXPECT_ANY_THROW(form.prcSalvaXML());
     testing::internal::GetCapturedStderr();
+}
+
+TEST(SigningForm, SignAndRemoveTheSignatureAgain) {
+    const std::string event = "<eSocial><evt Id=\"E\"><a>1</a></evt>\n</eSocial>";
+    belcora::TfrmMain form;
+    form.loadFromBytes(event);
+    const std::string unsigned_ = form.serialize();
+    const auto signer = ts::TestPki::Shared().Signer();
+
+    for (const char* selection : {"", "SignatureValue"}) {
+        SCOPED_TRACE(selection);
+        belcora::signWithKey(form, signer.certificate, signer.key);
+        ASSERT_NE(form.serialize().find("</Signature>"), std::string::npos);
+        const int selected = *selection ? form.fncgetNode(selection, 0) : -1;
+        form.btnRemoveSignatureClick(selected);
+        EXPECT_EQ(form.serialize(), unsigned_);
+    }
+
+    QStringList shown;
+    esocial::forms::CallbackDialogs answer([&](const esocial::forms::DialogRequest& r) {
+        shown << r.text;
+        return esocial::forms::DialogResult::button(esocial::forms::Answer::Ok);
+    });
+    esocial::forms::ScopedDialogProvider scope(answer);
+    form.btnRemoveSignatureClick();
+    EXPECT_EQ(shown, QStringList{"Please, select Signature element for removing."});
 }
 
 TEST(SigningForm, LinesSplitAtEveryBreakAndJoinWithCrLf) {
