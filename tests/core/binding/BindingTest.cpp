@@ -284,3 +284,42 @@ TEST(BindingEngine, RefillPutsLoadedValuesBackAndKeepsAbsentRows) {
     other["ValueListEditor7"].setValue("Email", "");
     EXPECT_EQ(build(other), before);
 }
+
+namespace {
+const std::vector<TypeDecl> kSigTypes = {
+    {"TXMLMsg", {{"ok", true, ValueKind::Boolean, "", false}, {"Transforms", false, ValueKind::Text, "TXMLTransformsType", false},
+                 {"nome", false, ValueKind::Text, "", true}}, ""},
+    {"TXMLTransformsType", {{"Transform", false, ValueKind::Text, "TXMLTransformType", true}}, "Transform"},
+    {"TXMLTransformType", {{"Algorithm", true, ValueKind::Text, "", false}, {"XPath", false, ValueKind::Text, "", true}}, ""},
+};
+const BindingModule kSigModule = {"msg", "urn:teste:msg", "msg", "TXMLMsg", false, {&kSigTypes}};
+}  // namespace
+
+TEST(BindingRuntime, CollectionTypesTextItemsAndBooleans) {
+    EsocialDocument d = NewEsocialDocument(kSigModule);
+    Element msg = d.message();
+    List transforms = msg.get("Transforms").items();
+    Element t = transforms.add();
+    t.setAttr("Algorithm", "urn:a");
+    t.list("XPath").addText("x1");
+    t.list("XPath").add();                       // an item without text
+    EXPECT_EQ(transforms.item(0).getAttr("Algorithm"), "urn:a");
+    EXPECT_EQ(t.list("XPath").itemText(0), "x1");
+    EXPECT_THROW(t.list("XPath").itemText(1), xml::XmlError);
+    EXPECT_EQ(t.list("XPath").item(1).node().text(), "");
+    List names = msg.list("nome");
+    names.addText("a");
+    names.addText("b");
+    EXPECT_EQ(names.count(), 2);
+    EXPECT_EQ(names.itemText(1), "b");
+    msg.setAttr("ok", "1");
+    EXPECT_EQ(msg.getAttr("ok"), "true");
+    EXPECT_TRUE(msg.getBool("ok"));
+    msg.node().setAttribute("ok", "FALSE");
+    EXPECT_FALSE(msg.getBool("ok"));
+    EXPECT_THROW(msg.items(), BindingError);     // not a collection type
+    EXPECT_EQ(d.doc.saveToString(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<eSocial xmlns=\"urn:teste:msg\"><msg ok=\"FALSE\"><Transforms>"
+              "<Transform Algorithm=\"urn:a\"><XPath>x1</XPath><XPath/></Transform></Transforms>"
+              "<nome>a</nome><nome>b</nome></msg></eSocial>\n");
+}
