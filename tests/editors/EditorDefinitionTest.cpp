@@ -209,6 +209,50 @@ TEST_P(EveryEditor, FieldTableResolvesThroughBindingsAndForm) {
     }
 }
 
+// Position of each element of `path` among the declared children of its parent; empty when
+// the path does not resolve or ends on an attribute (attributes do not take part in the order).
+std::vector<int> declarationOrder(const std::map<std::string, const TypeDecl*>& classes, const std::string& messageType,
+                                  const std::string& path) {
+    std::vector<int> order;
+    auto cls = classes.find(messageType);
+    for (std::string seg : split(path)) {
+        if (cls == classes.end() || seg.empty() || seg[0] == '@') return {};
+        if (seg.size() > 2 && seg.compare(seg.size() - 2, 2, "[]") == 0) seg.resize(seg.size() - 2);
+        const auto& children = cls->second->children;
+        auto c = std::find_if(children.begin(), children.end(),
+                              [&](const ChildDecl& d) { return d.name == seg && !d.attribute; });
+        if (c == children.end()) return {};
+        order.push_back(static_cast<int>(c - children.begin()));
+        cls = c->type.empty() ? classes.end() : classes.find(c->type);
+    }
+    return order;
+}
+
+// Elements stand in the order in which the table first writes them, so the table must follow
+// the order of the declarations (the schema's): otherwise the document breaks the schema.
+TEST_P(EveryEditor, FieldTableFollowsTheDeclarationOrder) {
+    ASSERT_NE(def().module, nullptr);
+    auto classes = classesOf(*def().module);
+    std::vector<int> last;
+    std::string lastPath;
+    for (std::size_t i = 0; i < def().fields.size(); ++i) {
+        const FieldRow& row = def().fields[i];
+        std::vector<int> here = declarationOrder(classes, def().module->messageType, row.path);
+        if (here.empty()) continue;
+        if (row.op == FieldRow::AddItem) {
+            // A new item starts after everything written so far; its fields start afresh.
+            EXPECT_FALSE(here < std::vector<int>(last.begin(), last.begin() + std::min(last.size(), here.size())))
+                << "row " << i + 1 << ": item of " << row.path << " added after " << lastPath;
+            last = here;
+            lastPath = row.path;
+            continue;
+        }
+        EXPECT_FALSE(here < last) << "row " << i + 1 << " writes " << row.path << " after " << lastPath;
+        last = here;
+        lastPath = row.path;
+    }
+}
+
 // The engine's own check of the table must agree with the one above.
 TEST_P(EveryEditor, EngineAcceptsTheFieldTable) {
     std::string all;
