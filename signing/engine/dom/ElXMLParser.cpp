@@ -34,6 +34,15 @@ bool IsWideEncodingName(const std::u16string& name) {
   return false;
 }
 
+// Trims blanks and collapses runs of them (the values of attributes of a tokenized type).
+std::u16string CollapseBlanks(const std::u16string& v) {
+  std::u16string r;
+  for (char16_t c : v)
+    if (!(c == u' ' && (r.empty() || r.back() == u' '))) r += c;
+  if (!r.empty() && r.back() == u' ') r.pop_back();
+  return r;
+}
+
 bool IsUTF16Name(const std::u16string& name) {
   std::string n = ToUTF8(name);
   for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -91,6 +100,7 @@ class TElXMLParser {
   void ParseNotationDecl();
   void ParseAttlistDecl(TElXMLDOMDocumentType* dt);
   char16_t OpenQuote();
+  bool NextInLiteral(char16_t quote, char16_t& c);
   std::u16string ReadPubidLiteral();
   std::u16string ReadSystemLiteral();
   std::u16string ReadEntityValue();
@@ -305,6 +315,7 @@ void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
   std::vector<TElXMLDOMElement*> open{first};
   std::u16string name;
   while (!open.empty()) {
+    FIn.Release(FPos);
     TElXMLDOMElement* top = open.back();
     if (AtEnd()) Fail("TElXMLDOMElement: end of input inside element " + Bracketed(top->NodeName()));
     if (Match(u"</")) {
@@ -447,13 +458,7 @@ void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   auto tok = FTokenized.find(e->FLocalName);
   if (tok != FTokenized.end() && tok->second.count(name) && a->FirstChild() &&
       a->FirstChild() == a->LastChild() && a->FirstChild()->NodeType() == ntText) {
-    std::u16string v = a->FirstChild()->GetNodeValue(), r;
-    for (char16_t c : v) {
-      if (c == u' ' && (r.empty() || r.back() == u' ')) continue;
-      r += c;
-    }
-    if (!r.empty() && r.back() == u' ') r.pop_back();
-    a->SetNodeValue(r);
+    a->SetNodeValue(CollapseBlanks(a->FirstChild()->GetNodeValue()));
   }
   e->FAttributes->Append(std::move(a));
 }
@@ -660,6 +665,16 @@ char16_t TElXMLParser::OpenQuote() {
 
 static std::string Missed(char16_t q) { return q == u'\'' ? "' missed" : "\" missed"; }
 
+// The character at the current position inside a literal opened with `quote`; false, with the
+// closing quote consumed, at the literal's end.
+bool TElXMLParser::NextInLiteral(char16_t quote, char16_t& c) {
+  if (AtEnd()) Fail(Missed(quote));
+  c = Cur();
+  if (c != quote) return true;
+  Advance();
+  return false;
+}
+
 std::u16string TElXMLParser::ReadPubidLiteral() {
   const char16_t q = OpenQuote();
   std::u16string v;
@@ -684,13 +699,8 @@ std::u16string TElXMLParser::ReadSystemLiteral() {
 std::u16string TElXMLParser::ReadEntityValue() {
   const char16_t q = OpenQuote();
   std::u16string v;
-  for (;;) {
-    if (AtEnd()) Fail(Missed(q));
-    const char16_t c = Cur();
-    if (c == q) {
-      Advance();
-      break;
-    }
+  char16_t c;
+  while (NextInLiteral(q, c)) {
     if (c == u'%') Fail("TElXMLDOMDocumentType: parameter-entity reference in an entity value");
     if (c == u'<') Fail("TElXMLDOMDocumentType: markup in an entity value is not supported");
     if (c != u'&') {
@@ -832,13 +842,8 @@ void TElXMLParser::ParseNotationDecl() {
 std::u16string TElXMLParser::ReadDefaultValue() {
   const char16_t q = OpenQuote();
   std::u16string v;
-  for (;;) {
-    if (AtEnd()) Fail(Missed(q));
-    const char16_t c = Cur();
-    if (c == q) {
-      Advance();
-      break;
-    }
+  char16_t c;
+  while (NextInLiteral(q, c)) {
     if (c == u'<') Fail("TElXMLDOMAttr: '<' in an attribute value");
     if (c == u'&') {
       std::unique_ptr<TElXMLDOMAttr> holder(new TElXMLDOMAttr(FDoc));
@@ -903,13 +908,7 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
     } else {
       if (Match(u"#FIXED")) SkipSpace();
       std::u16string value = ReadDefaultValue();
-      if (tokenized) {
-        std::u16string r;
-        for (char16_t c : value)
-          if (!(c == u' ' && (r.empty() || r.back() == u' '))) r += c;
-        if (!r.empty() && r.back() == u' ') r.pop_back();
-        value = r;
-      }
+      if (tokenized) value = CollapseBlanks(value);
       bool known = false;
       for (const tRandomData2& d : dt->FDefaults)
         known = known || (d.ElementName == element && d.AttributeName == attr);

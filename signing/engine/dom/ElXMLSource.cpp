@@ -59,9 +59,9 @@ bool TElXMLInput::Pull() {
 }
 
 void TElXMLInput::Restart(size_t i, std::unique_ptr<TElXMLCharSource> source) {
-  if (FUnits.size() > i) {
-    FUnits.resize(i);
-    FPositions.resize(i);
+  if (FBase + FUnits.size() > i) {
+    FUnits.resize(i - FBase);
+    FPositions.resize(i - FBase);
   }
   FHavePending = false;
   FSource = std::move(source);

@@ -35,27 +35,39 @@ class TElXMLCodecSource : public TElXMLCharSource {
   TElXMLCodecPtr FCodec;
 };
 
-// The parser's view of the input: decoded lazily, kept whole so that the parser can step back.
-// End-of-line normalisation happens here: CR LF and a lone CR become one LF.
+// The parser's view of the input, decoded lazily. Units are addressed by their index from the
+// start; those before the last `Release` point are dropped, so the parser may step back only
+// as far as that. End-of-line normalisation happens here: CR LF and a lone CR become one LF.
 class TElXMLInput {
  public:
   TElXMLInput(std::unique_ptr<TElXMLCharSource> source, int64_t start)
-      : FSource(std::move(source)), FStart(start) {}
+      : FSource(std::move(source)), FStart(start), FLastDropped(start) {}
   // A text: positions count units.
   explicit TElXMLInput(const std::u16string& text);
 
   bool Has(size_t i) {
-    while (FUnits.size() <= i)
+    while (FBase + FUnits.size() <= i)
       if (!Pull()) return false;
     return true;
   }
-  char16_t At(size_t i) const { return FUnits[i]; }
+  char16_t At(size_t i) const { return FUnits[i - FBase]; }
   // Position after unit i, or the end position when i is past the end.
   int64_t PositionAfter(size_t i) {
-    if (Has(i)) return FPositions[i];
-    return FPositions.empty() ? FStart : FPositions.back();
+    if (Has(i)) return FPositions[i - FBase];
+    return FPositions.empty() ? FLastDropped : FPositions.back();
+  }
+  // The parser will not step back before unit i any more.
+  void Release(size_t i) {
+    if (i < FBase + kKeep || i - FBase < kDropAt) return;
+    const size_t drop = i - kKeep - FBase;
+    FLastDropped = FPositions[drop - 1];
+    FUnits.erase(0, drop);
+    FPositions.erase(FPositions.begin(), FPositions.begin() + static_cast<std::ptrdiff_t>(drop));
+    FBase += drop;
   }
   int64_t PositionBefore(size_t i) { return i == 0 ? FStart : PositionAfter(i - 1); }
+  static constexpr size_t kKeep = 64;         // units kept before the release point
+  static constexpr size_t kDropAt = 1 << 16;  // drop once this many can go
   // Drops the units from `i` on and goes on with `source` (the input in another encoding, from
   // PositionBefore(i) on).
   void Restart(size_t i, std::unique_ptr<TElXMLCharSource> source);
@@ -68,7 +80,9 @@ class TElXMLInput {
   std::unique_ptr<TElXMLCharSource> FSource;
   std::u16string FUnits;
   std::vector<int64_t> FPositions;
+  size_t FBase = 0;  // index of FUnits[0]
   int64_t FStart = 0;
+  int64_t FLastDropped = 0;
   bool FHavePending = false;
   char16_t FPending = 0;
   int64_t FPendingPos = 0;

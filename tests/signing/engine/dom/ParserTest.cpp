@@ -424,6 +424,21 @@ TEST(ParserRules, NestingIsBoundedAndDeepDocumentsDoNotExhaustTheStack) {
   EXPECT_NE(LoadError(tooDeep).find("TElXMLDOMElement: elements nested too deeply"), std::string::npos);
 }
 
+TEST(ParserRules, LongDocumentsKeepExactPositionsAndContent) {
+  // Well past the parser's look-back window, with a multi-byte character in every item.
+  std::string body = "<r>";
+  for (int i = 0; i < 20000; ++i) body += "<i n='" + std::to_string(i) + "'>\xC3\xA9</i>";
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes(body + "</r>");
+  EXPECT_EQ(doc.DocumentElement()->ChildNodes()->Count(), 20000);
+  EXPECT_EQ(A(static_cast<TElXMLDOMElement*>(doc.DocumentElement()->LastChild())->GetAttribute(u"n")),
+            "19999");
+  const int end = static_cast<int>(body.size());
+  EXPECT_EQ(LoadError(body + "</x>"),
+            P(end + 4, "TElXMLDOMElement: closing tag name mismatch: [r] vs [x]"));
+  EXPECT_EQ(LoadError(body), P(end, "TElXMLDOMElement: end of input inside element [r]"));
+}
+
 TEST(ParserRules, LoadFromStreamReadsFromTheCurrentPositionAndCountsStreamOffsets) {
   TElMemoryStream stream(std::string("junk<a>x</b>"));
   stream.SetPosition(4);
