@@ -127,13 +127,23 @@ public:
             case ntText: Text(n->GetNodeValue(), InAttribute(n), u'"'); break;
             case ntCDATASection: CData(n->GetNodeValue(), InAttribute(n)); break;
             case ntComment: Comment(n->GetNodeValue()); break;
-            case ntProcessingInstruction: Instruction(n->GetNodeValue()); break;
+            case ntProcessingInstruction: Instruction(InstructionText(n)); break;
             case ntEntityReference: Reference(n, InAttribute(n), u'"'); break;
             default: break;  // a document type goes out with its document (plain modes only)
         }
     }
 
 private:
+    // What stands between "<?" and "?>": the parser keeps target and data together in the value
+    // (its instructions carry the target " "); an instruction made through the tree has its
+    // target apart, and it is written in front of the data.
+    static std::u16string InstructionText(const TElXMLDOMNode* n) {
+        const std::u16string& target = n->LocalName();
+        std::u16string data = n->GetNodeValue();
+        if (target.empty() || target == u" ") return data;
+        return data.empty() ? target : target + u" " + data;
+    }
+
     static bool InAttribute(const TElXMLDOMNode* n) {
         return n->ParentNode() != nullptr && n->ParentNode()->NodeType() == ntAttribute;
     }

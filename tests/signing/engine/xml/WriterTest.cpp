@@ -113,7 +113,8 @@ TEST_F(WriterTest, CommentsCdataAndInstructionsByMode) {
     TElXMLDOMElement* e = Root(u"", u"e");
     e->AppendChild(doc.CreateComment(u" c "));
     e->AppendChild(doc.CreateCDATASection(u"a<b"));
-    e->AppendChild(doc.CreateProcessingInstruction(u"t", u"t  data "));
+    // An instruction made through the tree is written with its target in front of its data.
+    e->AppendChild(doc.CreateProcessingInstruction(u"t", u" data "));
     struct Case { TElXMLCanonicalizationMethod m; const char* out; } cases[] = {
         {xcmNone, "<e><!-- c --><![CDATA[a<b]]><?t  data ?></e>"},
         {xcmMinCanon, "<e><!-- c --><![CDATA[a<b]]><?t  data ?></e>"},
