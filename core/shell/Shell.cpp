@@ -33,8 +33,6 @@ forms::ValueListEditor* makeGrid(const GridDecl& decl, QWidget* parent) {
     return g;
 }
 
-int pageControlCount = 0;
-
 }  // namespace
 
 void fillGridPage(QWidget* page, const std::vector<GridDecl>& grids, const std::vector<TabDecl>& tabs) {
@@ -51,7 +49,9 @@ void fillGridPage(QWidget* page, const std::vector<GridDecl>& grids, const std::
         layout->addWidget(g);
     }
     if (!tabs.empty()) {
-        auto* pc = new forms::PageControl(QStringLiteral("PageControl%1").arg(++pageControlCount), page);
+        // Numbered within the form, so that names are the same in every instance of it.
+        const auto count = page->window()->findChildren<forms::PageControl*>().size();
+        auto* pc = new forms::PageControl(QStringLiteral("PageControl%1").arg(count), page);
         int n = 0;
         for (const TabDecl& t : tabs) {
             QWidget* p = pc->addPage(QStringLiteral("%1_TabSheet%2").arg(pc->objectName()).arg(++n),

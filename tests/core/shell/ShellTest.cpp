@@ -104,6 +104,13 @@ TEST_F(Shell, FormLayoutNamesAndCaptions) {
         EXPECT_TRUE(b->isEnabled());
     }
     EXPECT_EQ(form->grids().size(), 8);
+    // Inner page controls are numbered within the form: the same names in every instance.
+    TForm1 second(testeditor::editor());
+    for (const char* name : {"PageControl1", "PageControl2"}) {
+        ASSERT_NE(form->findChild<PageControl*>(name), nullptr) << name;
+        ASSERT_NE(second.findChild<PageControl*>(name), nullptr) << name;
+    }
+    EXPECT_EQ(form->findChild<PageControl*>("PageControl2")->tabText(0), "Nascimento");
     EXPECT_EQ(grid("ValueListEditor4")->strings(), QStringList({"DtNascto=1980-01-31", "CodMunic=2927408"}));
     EXPECT_EQ(grid("ValueListEditor4")->columnWidth(0), 150);
 }
