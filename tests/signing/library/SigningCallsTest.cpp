@@ -164,6 +164,11 @@ TEST_F(SigningCalls, TextCallSignsWithTheProfile) {
     for (const char* absent : {"KeyValue", "X509IssuerSerial", "X509SubjectName"})
         EXPECT_EQ(r.output.find(absent), std::string::npos) << absent;
     EXPECT_NE(r.output.find("</Signature>\r\n</eSocial>"), std::string::npos);
+
+    // Signing the signed lines again (byte-order mark first) replaces the signature.
+    const TextResult again = signText(r.list, kSigner);
+    EXPECT_EQ(verifyText(again.output), "OK");
+    EXPECT_EQ(again.output.find("<Signature "), again.output.rfind("<Signature "));
 }
 
 TEST_F(SigningCalls, DefaultCallTakesTheDefaultFileWithoutDialog) {
