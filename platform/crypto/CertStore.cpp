@@ -124,6 +124,7 @@ P12Ptr ParsePkcs12(const std::string& bytes, const fs::path& file) {
 struct Unlocked {
     PkeyPtr key;
     X509Ptr cert;
+    std::vector<Certificate> chain;
     explicit operator bool() const { return cert != nullptr || key != nullptr; }
 };
 
@@ -141,11 +142,12 @@ Unlocked UnlockPkcs12(PKCS12* p12, const char* password) {
         ClearOpenSslErrors();
         return {};
     }
-    Unlocked result{PkeyPtr(key), X509Ptr(cert)};
+    Unlocked result{PkeyPtr(key), X509Ptr(cert), {}};
     if (!result.cert && ca != nullptr && sk_X509_num(ca) > 0) {
         // A file with certificates only: the first one is the entry's certificate.
         result.cert.reset(sk_X509_shift(ca));
     }
+    for (int i = 0; ca != nullptr && i < sk_X509_num(ca); ++i) result.chain.push_back(Certificate::FromHandle(sk_X509_value(ca, i)));
     sk_X509_pop_free(ca, X509_free);
     return result;
 }
@@ -154,6 +156,7 @@ Unlocked UnlockPkcs12(PKCS12* p12, const char* password) {
 // in plain safe contents and whether a key bag is there.
 struct PlainView {
     X509Ptr cert;
+    std::vector<Certificate> chain;
     bool keyBag = false;
     bool encryptedParts = false;
 };
@@ -203,6 +206,9 @@ PlainView PeekPkcs12(PKCS12* p12) {
         }
     }
     if (!view.cert && !certs.empty()) view.cert = std::move(certs.front().first);
+    for (auto& [cert, id] : certs) {
+        if (cert) view.chain.push_back(Certificate::FromHandle(cert.get()));
+    }
     return view;
 }
 
@@ -354,19 +360,21 @@ CertStore::Entry ReadStoreEntry(const fs::path& file, const PasswordPrompt& prom
         OPENSSL_cleanse(bytes.data(), bytes.size());
         if (Unlocked open = UnlockPkcs12(p12.get(), ""); open.cert) {
             // No password: the key is read again from the file when it is needed.
-            return CertStore::Entry{file, Certificate::FromHandle(open.cert.get()), open.key != nullptr, false, nullptr};
+            return CertStore::Entry{file, Certificate::FromHandle(open.cert.get()), open.key != nullptr, false, nullptr,
+                                    std::move(open.chain)};
         }
         PlainView view = PeekPkcs12(p12.get());
         if (view.cert) {
             return CertStore::Entry{file, Certificate::FromHandle(view.cert.get()), view.keyBag || view.encryptedParts,
-                                    true, nullptr};
+                                    true, nullptr, std::move(view.chain)};
         }
         // The certificate itself is encrypted: the password is needed to list it. The key
         // unlocked with it stays in this process for the store's lifetime.
         Unlocked unlocked = WithPassword(prompt, file, file.filename().string(),
                                          [&](const char* password) { return UnlockPkcs12(p12.get(), password); });
         if (!unlocked.cert) throw CertStoreError("O arquivo \"" + file.string() + "\" não contém certificado.");
-        CertStore::Entry entry{file, Certificate::FromHandle(unlocked.cert.get()), unlocked.key != nullptr, true, nullptr};
+        CertStore::Entry entry{file, Certificate::FromHandle(unlocked.cert.get()), unlocked.key != nullptr, true, nullptr,
+                               std::move(unlocked.chain)};
         if (unlocked.key) {
             entry.key = PrivateKey::FromHandle(unlocked.key.get());
             CheckMatch(*entry.key, entry.certificate, file);
@@ -378,7 +386,8 @@ CertStore::Entry ReadStoreEntry(const fs::path& file, const PasswordPrompt& prom
     bool hasKey = !parts.keyBlock.empty();
     Wipe(parts.keyBlock);
     if (parts.certificates.empty()) throw CertStoreError("O arquivo \"" + file.string() + "\" não contém certificado.");
-    return CertStore::Entry{file, parts.certificates.front(), hasKey, parts.keyEncrypted, nullptr};
+    std::vector<Certificate> chain(parts.certificates.begin() + 1, parts.certificates.end());
+    return CertStore::Entry{file, parts.certificates.front(), hasKey, parts.keyEncrypted, nullptr, std::move(chain)};
 }
 
 CertStore CertStore::Open(PasswordPrompt prompt) { return Open(DefaultFolder(), std::move(prompt)); }

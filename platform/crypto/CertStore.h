@@ -50,6 +50,9 @@ public:
         bool hasPrivateKey = false;   // the file holds a private key (it may still be locked)
         bool protectedByPassword = false;
         std::shared_ptr<PrivateKey> key;  // unlocked key; empty until needed
+        // The other certificates of the file (issuers), in file order, for TLS peers that want
+        // the chain; empty when the file holds none or they are only readable with the password.
+        std::vector<Certificate> chain = {};
     };
 
     // The folder the store uses, from the environment.

@@ -252,3 +252,26 @@ TEST(CertStore, RefusesBrokenEntries) {
         EXPECT_NE(message.find("não corresponde"), std::string::npos);
     }
 }
+
+TEST(CertStore, OtherCertificatesOfAnEntryFormItsChain) {
+    TestPki& pki = TestPki::Shared();
+    TestIdentity id = pki.Signer();
+    TestStore store;
+    TestStore::Pkcs12Options withCa;
+    withCa.includeCa = true;
+    store.AddPkcs12("1.pfx", id, withCa);
+    withCa.password = "x";
+    withCa.encryptCertificates = false;
+    store.AddPkcs12("2.pfx", id, withCa);
+    WriteFile(store.Folder() / "3.pem", id.CertificatePem() + pki.Ca().CertificatePem() + id.KeyPem(), kRw);
+    store.AddPem("4.pem", id);
+
+    CertStore opened = CertStore::Open(store.Folder());
+    ASSERT_EQ(opened.Count(), 4u);
+    for (size_t row = 0; row < 3; ++row) {
+        EXPECT_TRUE(opened.At(row).certificate == id.certificate) << row;
+        ASSERT_EQ(opened.At(row).chain.size(), 1u) << row;
+        EXPECT_TRUE(opened.At(row).chain[0] == pki.Ca().certificate) << row;
+    }
+    EXPECT_TRUE(opened.At(3).chain.empty());
+}
