@@ -28,9 +28,7 @@ public:
         const char* tmp = std::getenv("TMPDIR");
         std::string folder = (tmp && *tmp == '/') ? tmp : "/tmp";
         path_ = folder + "/esocial~XXXXXX.xml";
-        const mode_t old = ::umask(077);
-        const int fd = ::mkstemps(path_.data(), 4);
-        ::umask(old);
+        const int fd = ::mkstemps(path_.data(), 4);  // O_EXCL, mode 0600
         if (fd < 0) {
             path_.clear();
             throw std::runtime_error(std::string("cannot create a temporary file: ") +
