@@ -1,5 +1,6 @@
 #include "ElXMLDOM.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -624,8 +625,27 @@ TElXMLDOMNodeList::TElXMLDOMNodeList(TElXMLDOMNode* node, bool ownsNode, std::u1
     : FNode(node), FOwnsNode(ownsNode), FLocalName(std::move(localName)),
       FNamespaceURI(std::move(namespaceURI)) {}
 
+namespace {
+
+// Takes a node an owning collection holds out of its tree or attribute map, if it is linked.
+void MakeFree(TElXMLDOMNode* n) {
+  if (TElXMLDOMNode* parent = n->ParentNode()) {
+    (void)parent->DetachChild(n).release();
+  } else if (n->NodeType() == ntAttribute) {
+    auto* a = static_cast<TElXMLDOMAttr*>(n);
+    if (TElXMLDOMElement* owner = a->OwnerElement()) (void)owner->RemoveAttributeNode(a).release();
+  }
+}
+
+void DestroyOwned(TElXMLDOMNode* n) {
+  MakeFree(n);
+  delete n;
+}
+
+}  // namespace
+
 TElXMLDOMNodeList::~TElXMLDOMNodeList() {
-  if (FOwnsNode) delete FNode;
+  if (FOwnsNode && FNode) DestroyOwned(FNode);
 }
 
 bool TElXMLDOMNodeList::Accepts(const TElXMLDOMNode* n) const {
@@ -662,7 +682,7 @@ void TElXMLNodeSet::Delete(int index) {
   if (index < 0 || index >= Count()) RaiseIndex(index);
   TElXMLDOMNode* n = FItems[static_cast<size_t>(index)];
   FItems.erase(FItems.begin() + index);
-  if (FOwnsNodes) delete n;
+  if (FOwnsNodes) DestroyOwned(n);
 }
 
 TElXMLDOMNode* TElXMLNodeSet::Item(int index) const {
@@ -679,8 +699,13 @@ bool TElXMLNodeSet::Contains(const TElXMLDOMNode* node) const {
 void TElXMLNodeSet::Clear() {
   std::vector<TElXMLDOMNode*> items;
   items.swap(FItems);
-  if (FOwnsNodes)
-    for (TElXMLDOMNode* n : items) delete n;
+  if (!FOwnsNodes) return;
+  // Every node is made free before any is destroyed, so that a node held together with one of
+  // its ancestors is not destroyed twice; a node held twice is destroyed once.
+  std::sort(items.begin(), items.end());
+  items.erase(std::unique(items.begin(), items.end()), items.end());
+  for (TElXMLDOMNode* n : items) MakeFree(n);
+  for (TElXMLDOMNode* n : items) delete n;
 }
 
 TElXMLNamespaceMap::TElXMLNamespaceMap() {

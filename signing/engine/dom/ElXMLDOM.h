@@ -435,7 +435,8 @@ class TElXMLDOMDocument : public TElXMLDOMNode {
 };
 
 // A live view of the children of one node, optionally filtered by local name and namespace URI
-// ("*" accepts every value). A list made as owner destroys its node with itself.
+// ("*" accepts every value). A list made as owner destroys its node with itself (taking it out
+// of its tree first when it is linked).
 class TElXMLDOMNodeList {
  public:
   TElXMLDOMNodeList(TElXMLDOMNode* node, bool ownsNode, std::u16string localName = u"*",
@@ -457,7 +458,8 @@ class TElXMLDOMNodeList {
 };
 
 // An ordered list of node references; when it owns them, Delete, Clear and its destruction
-// destroy them (the nodes must then be free, not linked into a tree).
+// destroy them (a node still linked into a tree or map is taken out of it first). A node must
+// not be held twice by owning sets.
 class TElXMLNodeSet {
  public:
   explicit TElXMLNodeSet(bool ownsNodes = false) : FOwnsNodes(ownsNodes) {}

@@ -951,7 +951,10 @@ void TElXMLDOMDocument::LoadFromBytes(std::string_view bytes, const std::u16stri
 }
 
 void TElXMLDOMElement::SetInnerXML(const std::u16string& text) {
-  RemoveAllChildren();
+  // The old children are kept aside until the new content is read whole, and put back when the
+  // text turns out to be malformed: a failed call leaves the element as it was.
+  std::vector<std::unique_ptr<TElXMLDOMNode>> old;
+  while (FirstChild()) old.push_back(DetachChild(FirstChild()));
   if (text.empty()) return;
   TElXMLInput input(text);
   TElXMLParser parser(FOwnerDocument, input);
@@ -959,6 +962,7 @@ void TElXMLDOMElement::SetInnerXML(const std::u16string& text) {
     parser.ParseContent(this);
   } catch (...) {
     RemoveAllChildren();
+    for (auto& n : old) Link(n.release(), nullptr);
     throw;
   }
 }

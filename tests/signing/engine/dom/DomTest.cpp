@@ -381,6 +381,19 @@ TEST(DomCollections, NodeSet) {
   owning.Add(doc.CreateTextNode(u"b").release());
   owning.Delete(1);
   EXPECT_EQ(owning.Count(), 1);
+  // Nodes still linked, a node with its own child, and one node twice: each is taken out of its
+  // place and destroyed once.
+  TElXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"r"));
+  root->SetAttribute(u"a", u"1");
+  TElXMLDOMElement* c = root->AppendChild(doc.CreateElement(u"c"));
+  TElXMLDOMElement* g = c->AppendChild(doc.CreateElement(u"g"));
+  owning.Add(g);
+  owning.Add(c);
+  owning.Add(c);
+  owning.Add(root->GetAttributeNode(u"a"));
+  owning.Clear();
+  EXPECT_FALSE(root->HasChildNodes());
+  EXPECT_FALSE(root->HasAttributes());
 }
 
 TEST(DomCollections, NamespaceMap) {
@@ -410,11 +423,18 @@ TEST_F(Dom, InnerXmlAndFragments) {
   ASSERT_EQ(r->ChildNodes()->Count(), 2);
   EXPECT_EQ(A(r->FirstChild()->NamespaceURI()), "urn:p");  // sees the declarations above
   EXPECT_EQ(A(r->LastChild()->GetNodeValue()), "tail");
-  // A failure leaves no partial content; positions count characters of the text.
+  // A failure leaves the element as it was; positions count characters of the text.
+  TElXMLDOMNode* first = r->FirstChild();
   EXPECT_EQ(ErrorOf([&] { r->SetInnerXML(u"<a>x</b>"); }),
             "EXMLDOMSyntax: XML parse error at position 8 (0x8): "
             "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]");
-  EXPECT_FALSE(r->HasChildNodes());
+  EXPECT_EQ(r->FirstChild(), first);
+  EXPECT_EQ(r->ChildNodes()->Count(), 2);
+  EXPECT_EQ(ErrorOf([&] { r->SetInnerXML(u"<a>"); }),
+            "EXMLDOMSyntax: XML parse error at position 3 (0x3): "
+            "TElXMLDOMElement: end of input inside element [a]");
+  EXPECT_EQ(r->ChildNodes()->Count(), 2);
+  r->SetInnerXML(u"");
   r->SetInnerXML(u"");
   EXPECT_FALSE(r->HasChildNodes());
 
