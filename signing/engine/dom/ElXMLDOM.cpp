@@ -354,12 +354,17 @@ std::unique_ptr<TElXMLDOMAttr> TElXMLDOMElement::RemoveAttributeNode(TElXMLDOMAt
 }
 
 std::u16string TElXMLDOMElement::LookupNamespaceURI(const std::u16string& prefix) const {
-  // A declaration of `prefix` is an attribute named "xmlns:" + prefix ("xmlns:" for the
-  // default namespace as the parser and SetAttributeNS store it).
+  // A declaration of `prefix` is an attribute whose NodeName is "xmlns:" + prefix ("xmlns:" for
+  // the default namespace as the parser and SetAttributeNS store it; a plain attribute set with
+  // the whole name "xmlns:p" counts too, a plain "xmlns" does not).
+  const std::u16string name = u"xmlns:" + prefix;
   for (const TElXMLDOMNode* n = this; n && n->NodeType() == ntElement; n = n->ParentNode()) {
     const auto* e = static_cast<const TElXMLDOMElement*>(n);
-    for (const TElXMLDOMAttr* a : e->FAttributes->FItems)
-      if (a->Prefix() == u"xmlns" && a->LocalName() == prefix) return a->GetNodeValue();
+    for (const TElXMLDOMAttr* a : e->FAttributes->FItems) {
+      const bool match = a->Prefix().empty() ? a->LocalName() == name
+                                             : a->Prefix() == u"xmlns" && a->LocalName() == prefix;
+      if (match) return a->GetNodeValue();
+    }
   }
   if (prefix == u"xml") return std::u16string(kXMLNamespace);
   return std::u16string();

@@ -239,6 +239,9 @@ TEST_F(Dom, NamespaceDeclarationsAndLookup) {
   EXPECT_EQ(A(d->GetAttribute(u"xmlns")), "urn:plain");
   EXPECT_EQ(A(r->GetAttribute(u"xmlns")), "");
   EXPECT_EQ(A(d->LookupNamespaceURI(u"")), "urn:other");
+  // The look-up goes by the whole name: a plain attribute named "xmlns:q" declares q.
+  d->SetAttribute(u"xmlns:q", u"urn:q");
+  EXPECT_EQ(A(d->LookupNamespaceURI(u"q")), "urn:q");
 }
 
 TEST_F(Dom, ReconciliationOnAppend) {
