@@ -109,6 +109,23 @@ std::string HashStream(std::istream& stream, TElXMLDigestMethod code, std::uint6
     return FinishDigest(ctx.get());
 }
 
+std::string HashStream(TElStream& stream, TElXMLDigestMethod code, std::uint64_t count) {
+    CtxPtr ctx = StartDigest(code);
+    std::vector<char> buffer(65536);
+    std::uint64_t left = count;
+    for (;;) {
+        int64_t want = static_cast<int64_t>(buffer.size());
+        if (count != 0 && left < static_cast<std::uint64_t>(want)) want = static_cast<int64_t>(left);
+        if (want == 0) break;
+        int64_t got = stream.Read(buffer.data(), want);
+        if (got <= 0) break;
+        if (EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(got)) != 1)
+            throw EElXMLSecurityError(kMsgHashNotSupported);
+        if (count != 0) left -= static_cast<std::uint64_t>(got);
+    }
+    return FinishDigest(ctx.get());
+}
+
 std::u16string DigestMethodURI(TElXMLDigestMethod code) {
     if (code >= kDigestCount) return {};
     return kDigests[code].uri;

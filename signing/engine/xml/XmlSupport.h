@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Stream.h"
 #include "VersionUri.h"
 
 typedef struct evp_md_st EVP_MD;
@@ -43,6 +44,7 @@ std::string HashBytes(std::string_view octets, TElXMLDigestMethod code);
 // The digest of a stream from its current position: `count` octets, or up to the end when `count`
 // is 0 or larger than what is left.
 std::string HashStream(std::istream& stream, TElXMLDigestMethod code, std::uint64_t count = 0);
+std::string HashStream(TElStream& stream, TElXMLDigestMethod code, std::uint64_t count = 0);
 
 // The identifier of a digest method code; empty text for another code.
 std::u16string DigestMethodURI(TElXMLDigestMethod code);

@@ -117,6 +117,11 @@ TEST(Digest, StreamRangeAndEmptyInput) {
     EXPECT_EQ(stream.tellg(), 5);
     stream.seekg(5);
     EXPECT_EQ(HashStream(stream, xdmSHA256, 100), HashBytes("yy", xdmSHA256));
+    TElMemoryStream elStream(std::string("xxabcyy"));
+    elStream.SetPosition(2);
+    EXPECT_EQ(HashStream(elStream, xdmSHA256, 3), HashBytes("abc", xdmSHA256));
+    EXPECT_EQ(elStream.GetPosition(), 5);
+    EXPECT_EQ(HashStream(elStream, xdmSHA256), HashBytes("yy", xdmSHA256));
     EXPECT_EQ(Hex(HashBytes(nullptr, 0, xdmSHA256)),
               "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
