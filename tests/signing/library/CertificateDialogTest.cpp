@@ -30,6 +30,13 @@ namespace {
 
 constexpr bool kTransmission = ESOCIAL_CERTDIALOG_TRANSMISSION != 0;
 
+// The suite is named after the build, so the two test programs never share test names.
+#if ESOCIAL_CERTDIALOG_TRANSMISSION
+#define CertificateDialog TransmissionCertificateDialog
+#else
+#define CertificateDialog SigningCertificateDialog
+#endif
+
 // Rows of the test store, in file-name order.
 enum Row { kValid = 0, kNoCommonName = 1, kExpiringIn3 = 2, kExpiringIn10 = 3, kExpired = 4,
            kWithoutKey = 5 };

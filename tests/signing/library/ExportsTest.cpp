@@ -14,7 +14,7 @@ namespace {
 
 const char* const kLibrary = ESOCIAL_BIN_DIR "/libbelcora.so";
 
-class Library : public ::testing::Test {
+class BelcoraExports : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         char error[512] = {};
@@ -22,7 +22,7 @@ protected:
     }
     static BelcoraApi api_;
 };
-BelcoraApi Library::api_{};
+BelcoraApi BelcoraExports::api_{};
 
 // Takes ownership of a malloc'd text from the library.
 std::string take(char* text) {
@@ -30,7 +30,7 @@ std::string take(char* text) {
     return text ? std::string(text) : std::string("<null>");
 }
 
-TEST_F(Library, ExportsExactlyTheHeaderNames) {
+TEST_F(BelcoraExports, ExportsExactlyTheHeaderNames) {
     const std::string command = "nm -D --defined-only " + std::string(kLibrary);
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -48,7 +48,7 @@ TEST_F(Library, ExportsExactlyTheHeaderNames) {
     EXPECT_EQ(names, expected);
 }
 
-TEST_F(Library, ComEntryPointsHaveNothingBehindThem) {
+TEST_F(BelcoraExports, ComEntryPointsHaveNothingBehindThem) {
     void* object = reinterpret_cast<void*>(0x1);
     EXPECT_EQ(api_.DllGetClassObject(nullptr, nullptr, &object), BELCORA_CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(object, nullptr);
@@ -119,7 +119,7 @@ const KeyCase kKeyCases[] = {
      "valid integer value"},
 };
 
-TEST_F(Library, GeraChaveTable) {
+TEST_F(BelcoraExports, GeraChaveTable) {
     for (const auto& c : kKeyCases) {
         SCOPED_TRACE(c.what);
         char* out = nullptr;
@@ -135,7 +135,7 @@ TEST_F(Library, GeraChaveTable) {
     }
 }
 
-TEST_F(Library, CheckDigit) {
+TEST_F(BelcoraExports, CheckDigit) {
     const struct {
         const char* key;
         const char* digit;
@@ -152,7 +152,7 @@ TEST_F(Library, CheckDigit) {
     EXPECT_EQ(out, sentinel);
 }
 
-TEST_F(Library, NullArgumentsGiveErrorResults) {
+TEST_F(BelcoraExports, NullArgumentsGiveErrorResults) {
     char* out = nullptr;
     EXPECT_EQ(api_.fncDVNFe(nullptr, &out), BELCORA_E_UNEXPECTED);
     EXPECT_EQ(api_.fncDVNFe("1", nullptr), BELCORA_E_UNEXPECTED);
@@ -180,7 +180,7 @@ TEST_F(Library, NullArgumentsGiveErrorResults) {
     EXPECT_EQ(api_.fncAssinarXMLPathidx(nullptr, 0, &code), BELCORA_E_UNEXPECTED);
 }
 
-TEST_F(Library, MissingFileGivesMinusThreeWithoutTouchingAnything) {
+TEST_F(BelcoraExports, MissingFileGivesMinusThreeWithoutTouchingAnything) {
     const char* missing = "/nonexistent-folder/evento.xml";
     int32_t code = 0;
     EXPECT_EQ(api_.fncAssinarXMLPath(missing, &code), BELCORA_S_OK);

@@ -58,7 +58,7 @@ std::string run(const std::string& command) {
     return status == 0 ? "OK" : "FAILED(" + std::to_string(status) + "): " + out;
 }
 
-class SigningCalls : public ::testing::Test {
+class BelcoraSigningCalls : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         char error[512] = {};
@@ -132,11 +132,11 @@ protected:
     static ts::TempFolder* ca_;
     ts::TempFolder config_, temp_, work_;
 };
-BelcoraApi SigningCalls::api_{};
-ts::TestStore* SigningCalls::store_ = nullptr;
-ts::TempFolder* SigningCalls::ca_ = nullptr;
+BelcoraApi BelcoraSigningCalls::api_{};
+ts::TestStore* BelcoraSigningCalls::store_ = nullptr;
+ts::TempFolder* BelcoraSigningCalls::ca_ = nullptr;
 
-TEST_F(SigningCalls, TextCallSignsWithTheProfile) {
+TEST_F(BelcoraSigningCalls, TextCallSignsWithTheProfile) {
     const TextResult r = signText(kEvent, kSigner);
     ASSERT_EQ(r.status, BELCORA_S_OK);
     ASSERT_EQ(r.output.rfind(kBom + "<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u)
@@ -171,14 +171,14 @@ TEST_F(SigningCalls, TextCallSignsWithTheProfile) {
     EXPECT_EQ(again.output.find("<Signature "), again.output.rfind("<Signature "));
 }
 
-TEST_F(SigningCalls, DefaultCallTakesTheDefaultFileWithoutDialog) {
+TEST_F(BelcoraSigningCalls, DefaultCallTakesTheDefaultFileWithoutDialog) {
     writeDefaultFile("0\r\n");
     const TextResult r = signText(kEvent, -1, true);
     ASSERT_EQ(r.status, BELCORA_S_OK);
     EXPECT_EQ(verifyText(r.output), "OK");
 }
 
-TEST_F(SigningCalls, CancelGivesTheCancelTextAndThatOneLine) {
+TEST_F(BelcoraSigningCalls, CancelGivesTheCancelTextAndThatOneLine) {
     // No default file and no display: the dialog cannot ask, which counts as cancelled.
     testing::internal::CaptureStderr();
     const TextResult r = signText(kEvent, -1, true);
@@ -189,7 +189,7 @@ TEST_F(SigningCalls, CancelGivesTheCancelTextAndThatOneLine) {
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
 }
 
-TEST_F(SigningCalls, ErrorsGiveTheErrorText) {
+TEST_F(BelcoraSigningCalls, ErrorsGiveTheErrorText) {
     const struct {
         const char* what;
         std::string text;
@@ -218,7 +218,7 @@ TEST_F(SigningCalls, ErrorsGiveTheErrorText) {
     testing::internal::GetCapturedStderr();
 }
 
-TEST_F(SigningCalls, ParseErrorIsReportedAsErrorBox) {
+TEST_F(BelcoraSigningCalls, ParseErrorIsReportedAsErrorBox) {
     testing::internal::CaptureStderr();
     const TextResult r = signText("<eSocial><a></b></eSocial>", kSigner);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -226,7 +226,7 @@ TEST_F(SigningCalls, ParseErrorIsReportedAsErrorBox) {
     EXPECT_NE(err.find("Error: "), std::string::npos) << err;
 }
 
-TEST_F(SigningCalls, SignsOverTheWholeDocumentWhateverNodeWasFound) {
+TEST_F(BelcoraSigningCalls, SignsOverTheWholeDocumentWhateverNodeWasFound) {
     const struct {
         const char* what;
         std::string text;
@@ -247,13 +247,13 @@ TEST_F(SigningCalls, SignsOverTheWholeDocumentWhateverNodeWasFound) {
     }
 }
 
-TEST_F(SigningCalls, SignatureGoesBeforeTrailingWhiteSpace) {
+TEST_F(BelcoraSigningCalls, SignatureGoesBeforeTrailingWhiteSpace) {
     const TextResult r = signText("<eSocial><evt Id=\"E\">x</evt>\n  \n</eSocial>", kSigner);
     EXPECT_NE(r.output.find("</Signature>\r\n  \r\n</eSocial>"), std::string::npos) << r.output;
     EXPECT_EQ(verifyText(r.output), "OK");
 }
 
-TEST_F(SigningCalls, FileCallSignsInPlaceAndKeepsTheMode) {
+TEST_F(BelcoraSigningCalls, FileCallSignsInPlaceAndKeepsTheMode) {
     const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     const fs::path file = writeEvent("evento.xml", kEvent, mode);
     int32_t code = 0;
@@ -272,7 +272,7 @@ TEST_F(SigningCalls, FileCallSignsInPlaceAndKeepsTheMode) {
     EXPECT_EQ(verify(second), "OK");
 }
 
-TEST_F(SigningCalls, FailedFileCallLeavesTheFileByteForByte) {
+TEST_F(BelcoraSigningCalls, FailedFileCallLeavesTheFileByteForByte) {
     const struct {
         const char* what;
         std::string text;
@@ -297,7 +297,7 @@ TEST_F(SigningCalls, FailedFileCallLeavesTheFileByteForByte) {
     }
 }
 
-TEST_F(SigningCalls, WriteFailureGivesMinusOneAndKeepsTheFile) {
+TEST_F(BelcoraSigningCalls, WriteFailureGivesMinusOneAndKeepsTheFile) {
     const fs::path file = writeEvent("evento.xml", kEvent, fs::perms::owner_read | fs::perms::owner_write);
     // Files may not grow beyond the unsigned event: writing the signed one fails midway.
     struct rlimit previous {};

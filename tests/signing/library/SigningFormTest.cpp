@@ -24,7 +24,7 @@ std::vector<std::string> texts(const belcora::TfrmMain& form) {
     return out;
 }
 
-TEST(SigningForm, TreeListsNodesInDocumentOrderAttributesFirst) {
+TEST(BelcoraSigningForm, TreeListsNodesInDocumentOrderAttributesFirst) {
     belcora::TfrmMain form;
     form.loadFromBytes(
         "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"v\">]><?pi x?>"
@@ -39,7 +39,7 @@ TEST(SigningForm, TreeListsNodesInDocumentOrderAttributesFirst) {
     EXPECT_EQ(form.tvXML()[7].parent, 6);
 }
 
-TEST(SigningForm, GetNodeIgnoresCaseAndStartsWhereAsked) {
+TEST(BelcoraSigningForm, GetNodeIgnoresCaseAndStartsWhereAsked) {
     belcora::TfrmMain form;
     form.loadFromBytes("<eSocial><evt Id=\"a\"><id>1</id></evt></eSocial>");
     // #document, eSocial, evt, Id, #text, id, #text
@@ -51,7 +51,7 @@ TEST(SigningForm, GetNodeIgnoresCaseAndStartsWhereAsked) {
     EXPECT_EQ(form.fncgetNode("nada", 0), 0);
 }
 
-TEST(SigningForm, RemoveNodeTakesTheFirstExactMatch) {
+TEST(BelcoraSigningForm, RemoveNodeTakesTheFirstExactMatch) {
     belcora::TfrmMain form;
     form.loadFromBytes("<r><keyvalue/><KeyValue>1</KeyValue><KeyValue>2</KeyValue><e x=\"1\"/></r>");
     form.prcremoveNode("KeyValue");
@@ -61,7 +61,7 @@ TEST(SigningForm, RemoveNodeTakesTheFirstExactMatch) {
     EXPECT_NE(written.find("<r><keyvalue/><KeyValue>2</KeyValue><e/></r>"), std::string::npos) << written;
 }
 
-TEST(SigningForm, ParseErrorLeavesNothingAndRaises) {
+TEST(BelcoraSigningForm, ParseErrorLeavesNothingAndRaises) {
     belcora::TfrmMain form;
     testing::internal::CaptureStderr();
     EXPECT_ANY_THROW(form.loadFromBytes("<r><a></r>"));
@@ -70,7 +70,7 @@ TEST(SigningForm, ParseErrorLeavesNothingAndRaises) {
     EXPECT_EQ(texts(form), std::vector<std::string>{"#document"});
 }
 
-TEST(SigningForm, SaveWritesUtf8WithMarkAndDeclaration) {
+TEST(BelcoraSigningForm, SaveWritesUtf8WithMarkAndDeclaration) {
     ts::TempFolder folder;
     belcora::TfrmMain form;
     form.FileName = (folder / "novo.xml").string();
@@ -89,7 +89,7 @@ TEST(SigningForm, SaveWritesUtf8WithMarkAndDeclaration) {
     testing::internal::GetCapturedStderr();
 }
 
-TEST(SigningForm, SignAndRemoveTheSignatureAgain) {
+TEST(BelcoraSigningForm, SignAndRemoveTheSignatureAgain) {
     const std::string event = "<eSocial><evt Id=\"E\"><a>1</a></evt>\n</eSocial>";
     belcora::TfrmMain form;
     form.loadFromBytes(event);
@@ -115,7 +115,7 @@ TEST(SigningForm, SignAndRemoveTheSignatureAgain) {
     EXPECT_EQ(shown, QStringList{"Please, select Signature element for removing."});
 }
 
-TEST(SigningForm, LinesSplitAtEveryBreakAndJoinWithCrLf) {
+TEST(BelcoraSigningForm, LinesSplitAtEveryBreakAndJoinWithCrLf) {
     EXPECT_EQ(belcora::splitLines("a\r\nb\nc\rd"), (belcora::Lines{"a", "b", "c", "d"}));
     EXPECT_EQ(belcora::splitLines("a\r\n"), (belcora::Lines{"a"}));
     EXPECT_EQ(belcora::splitLines("a\n\nb"), (belcora::Lines{"a", "", "b"}));
