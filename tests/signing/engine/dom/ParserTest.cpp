@@ -2,6 +2,9 @@
 // encodings, references, CDATA, the document type, and the strict rules (every error fatal,
 // normalisation always on, nothing fetched, unknown encodings refused).
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+
+#include <set>
 
 #include "DomTestUtil.h"
 
@@ -33,6 +36,17 @@ std::string Content(const TElXMLDOMNode* n) {
   return A(r);
 }
 
+// libxml2's verdict on the same bytes (well-formed, namespaces included), as an independent check.
+bool LibxmlAccepts(const std::string& bytes) {
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), "in.xml", nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  const bool ok = doc && ctxt->wellFormed && ctxt->nsWellFormed;
+  if (doc) xmlFreeDoc(doc);
+  xmlFreeParserCtxt(ctxt);
+  return ok;
+}
+
 struct GrammarCase {
   const char* input;
   std::string error;  // empty: loads
@@ -53,7 +67,7 @@ TEST(ParserGrammar, WellFormedInputsLoad) {
       "<a>&lt;&gt;&amp;&apos;&quot;&#65;&#x41;&#x1F600;</a>",
       "<p:a xmlns:p='urn:p'><p:b p:c='1'/></p:a>",
       "<a xmlns='urn:d'><b xmlns=''/></a>",
-      "<_a-b.c:d\xC3\xA9/>",
+      "<_a-b.c:d\xC3\xA9 xmlns:_a-b.c='urn:x'/>",
       "<!DOCTYPE a><a/>",
       "<!DOCTYPE a SYSTEM 'a.dtd'><a/>",
       "<!DOCTYPE a PUBLIC '-//X//Y' \"a.dtd\"><a/>",
@@ -63,7 +77,10 @@ TEST(ParserGrammar, WellFormedInputsLoad) {
       " <!NOTATION n SYSTEM 'n'> <!NOTATION m PUBLIC 'm'> <!-- c --> <?pi?>"
       " <!ENTITY e 'v'> <!ENTITY % pe 'x'> ] ><a y='1'>&e;</a>",
   };
-  for (const char* in : inputs) EXPECT_EQ(LoadError(in), "") << in;
+  for (const char* in : inputs) {
+    EXPECT_EQ(LoadError(in), "") << in;
+    EXPECT_TRUE(LibxmlAccepts(in)) << in;
+  }
 }
 
 TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
@@ -168,7 +185,18 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
       {"<!DOCTYPE a [<!ATTLIST a x (p|) #IMPLIED>]><a/>", P(31, "TElXMLDOMDocumentType: name missed")},
       {"<!DOCTYPE a PUBLIC 'a\"b' 's'><a/>", P(22, "' missed")},
   };
-  for (const auto& c : cases) EXPECT_EQ(LoadError(c.input), c.error) << c.input;
+  // Inputs XML itself allows but this parser refuses on purpose (markup in entity values is not
+  // supported; external entities are never read); every other case libxml2 refuses as well.
+  const std::set<std::string> refusedOnlyHere = {
+      "<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>",
+      "<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a/>",
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadError(c.input), c.error) << c.input;
+    if (!refusedOnlyHere.count(c.input)) {
+      EXPECT_FALSE(LibxmlAccepts(c.input)) << c.input;
+    }
+  }
 }
 
 TEST(Parser, TreeOfAParsedDocument) {
