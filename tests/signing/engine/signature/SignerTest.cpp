@@ -336,3 +336,36 @@ TEST(Signer, FormatterEventsLayOutTheSignature) {
     EXPECT_TRUE(verifier.ValidateReferences());
     EXPECT_TRUE(verifier.ValidateSignature());
 }
+
+TEST(Signer, ForeignSignatureElementsAreLeftAlone) {
+    TestIdentity id = TestPki::Shared().Signer();
+    auto document = Parse("<r xmlns=\"urn:e\"><Signature xmlns=\"urn:other\">x</Signature><a Id=\"1\"/></r>");
+    SignDocument(document.get(), id);
+    SignDocument(document.get(), id);
+    EXPECT_EQ(CountSignatures(document.get()), 1);
+    EXPECT_EQ(document->DocumentElement()->FirstChild()->NamespaceURI(), u"urn:other");
+    std::string saved = Save(document.get());
+    if (RunShell("xmlsec1 --version").status == 0) {
+        EXPECT_EQ(XmlsecVerify(saved).status, 0) << saved;
+    }
+}
+
+TEST(Signer, OneSignerSignsTheSameDocumentTwice) {
+    TestIdentity id = TestPki::Shared().Signer();
+    SignerSetup s(id);
+    s.signer.SignatureData().NamespacePrefixes = u"#default";
+    for (int round = 0; round < 2; ++round) {
+        s.signer.ComputeReferenceDigests();
+        s.signer.PrepareSignature();
+        s.signer.WriteSignature(s.document->DocumentElement());
+    }
+    EXPECT_EQ(CountSignatures(s.document.get()), 1);
+    TElXMLVerifier verifier;
+    verifier.LoadSignatureElement(s.document->DocumentElement());
+    EXPECT_TRUE(verifier.ValidateReferences());
+    EXPECT_TRUE(verifier.ValidateSignature());
+    if (RunShell("xmlsec1 --version").status == 0) {
+        std::string saved = Save(s.document.get());
+        EXPECT_EQ(XmlsecVerify(saved).status, 0) << saved;
+    }
+}

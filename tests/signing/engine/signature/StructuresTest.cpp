@@ -270,3 +270,51 @@ TEST(SignatureStructures, ReadAndWriteRules) {
     EXPECT_EQ(ErrorOf([&] { TElXMLSignature().ReadElement(other->DocumentElement()); }), "Invalid XML element.");
     EXPECT_EQ(ErrorOf([&] { TElXMLSignature().WriteElement(nullptr); }), "No XML document available.");
 }
+
+TEST(KeyInfo, OtherItemsRoundTrip) {
+    const std::string xenc = "http://www.w3.org/2001/04/xmlenc#";
+    auto document = Parse(
+        "<KeyInfo" + kSigNs + " xmlns:xenc=\"" + xenc + "\" Id=\"k\">"
+        "<KeyValue><DSAKeyValue><P>AQ==</P><Q>Ag==</Q><G>Aw==</G><Y>BA==</Y></DSAKeyValue></KeyValue>"
+        "<KeyValue><xenc:DHKeyValue><xenc:P>AQ==</xenc:P><xenc:Public>BQ==</xenc:Public></xenc:DHKeyValue></KeyValue>"
+        "<RetrievalMethod URI=\"#x\" Type=\"http://www.w3.org/2000/09/xmldsig#X509Data\"/>"
+        "<PGPData><PGPKeyID>AQIDBAUGBwg=</PGPKeyID><PGPKeyPacket>CQ==</PGPKeyPacket></PGPData>"
+        "<xenc:AgreementMethod Algorithm=\"urn:ka\"><xenc:KA-Nonce>Cg==</xenc:KA-Nonce>"
+        "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
+        "<xenc:OriginatorKeyInfo><KeyName>origem</KeyName></xenc:OriginatorKeyInfo></xenc:AgreementMethod>"
+        "<foreign xmlns=\"urn:f\"/></KeyInfo>");
+    TElXMLKeyInfo keyInfo;
+    keyInfo.ReadElement(document->DocumentElement());
+    EXPECT_EQ(keyInfo.Id, u"k");
+    ASSERT_EQ(keyInfo.Count(), 6);
+    auto* dsa = dynamic_cast<TElXMLKeyInfoDSAData*>(keyInfo.Item(0));
+    ASSERT_NE(dsa, nullptr);
+    EXPECT_EQ(dsa->Y, "\x04");
+    auto* dh = dynamic_cast<TElXMLKeyInfoDHData*>(keyInfo.Item(1));
+    ASSERT_NE(dh, nullptr);
+    EXPECT_EQ(dh->Public, "\x05");
+    auto* retrieval = dynamic_cast<TElXMLKeyInfoRetrievalMethod*>(keyInfo.Item(2));
+    ASSERT_NE(retrieval, nullptr);
+    EXPECT_EQ(retrieval->URI, u"#x");
+    auto* pgp = dynamic_cast<TElXMLKeyInfoPGPData*>(keyInfo.Item(3));
+    ASSERT_NE(pgp, nullptr);
+    EXPECT_EQ(pgp->KeyID.size(), 8u);
+    EXPECT_EQ(pgp->GetKeyPacket(0), "\x09");
+    EXPECT_EQ(ErrorOf([&] { pgp->GetKeyPacket(1); }), "Index out of bounds (1).");
+    auto* agreement = dynamic_cast<TElXMLKeyInfoAgreementMethod*>(keyInfo.Item(4));
+    ASSERT_NE(agreement, nullptr);
+    EXPECT_EQ(agreement->KANonce, "\x0A");
+    EXPECT_EQ(agreement->OriginatorKeyInfo().KeyName, u"origem");
+    EXPECT_NE(dynamic_cast<TElXMLKeyInfoNode*>(keyInfo.Item(5)), nullptr);
+
+    TElXMLDOMDocument out;
+    std::unique_ptr<TElXMLDOMElement> written = keyInfo.WriteElement(&out);
+    EXPECT_EQ(ChildNames(written.get()),
+              (std::vector<std::string>{"KeyValue", "KeyValue", "RetrievalMethod", "PGPData", "AgreementMethod", "foreign"}));
+    TElXMLKeyInfo again;
+    again.ReadElement(written.get());
+    EXPECT_EQ(again.Count(), 6);
+    EXPECT_EQ(dynamic_cast<TElXMLKeyInfoAgreementMethod*>(again.Item(4))->OriginatorKeyInfo().KeyName, u"origem");
+    EXPECT_EQ(ChildNames(FindSigChild(FindSigChild(written.get(), u"KeyValue"), u"DSAKeyValue")),
+              (std::vector<std::string>{"P", "Q", "G", "Y"}));
+}
