@@ -115,6 +115,47 @@ TEST(BelcoraSigningForm, SignAndRemoveTheSignatureAgain) {
     EXPECT_EQ(shown, QStringList{"Please, select Signature element for removing."});
 }
 
+// A text call seen from inside: while the password of the certificate is asked, the call's
+// private temporary file exists; it is gone afterwards.
+TEST(BelcoraSigningForm, TextCallUsesAPrivateTemporaryFileAndAsksForThePassword) {
+    ts::TestStore store;
+    ts::TestStore::Pkcs12Options locked;
+    locked.password = "senha";
+    locked.encryptCertificates = false;
+    store.AddPkcs12("0-locked.pfx", ts::TestPki::Shared().Signer(), locked);
+    ts::TempFolder temp, config;
+    ts::ScopedStoreEnvironment storeEnvironment(store.Folder());
+    ::setenv("TMPDIR", temp.Path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+
+    std::vector<std::string> seen;  // name and mode of each temporary file during the prompt
+    esocial::forms::CallbackDialogs answer([&](const esocial::forms::DialogRequest& r) {
+        for (const auto& entry : fs::directory_iterator(temp.Path())) {
+            struct stat st {};
+            ::stat(entry.path().c_str(), &st);
+            seen.push_back(entry.path().filename().string() + " " + std::to_string(st.st_mode & 0777));
+        }
+        EXPECT_EQ(r.kind, esocial::forms::DialogKind::Password);
+        return esocial::forms::DialogResult::ok("senha");
+    });
+    esocial::forms::ScopedDialogProvider scope(answer);
+    belcora::Lines lines = {"<eSocial>", "<evt Id=\"E\">x</evt>", "</eSocial>"};
+    belcora::setCertificateRow(0);
+    const std::string out = belcora::fncAssinaLista(lines);
+    ::unsetenv("TMPDIR");
+    ::unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(out.rfind("\xEF\xBB\xBF<eSocial>", 0), 0u) << out;
+    EXPECT_NE(out.find("</Signature>"), std::string::npos);
+    std::vector<std::string> temporary;
+    for (const auto& name : seen)
+        if (name.rfind("esocial~", 0) == 0) temporary.push_back(name);
+    ASSERT_EQ(temporary.size(), 1u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(temporary[0].substr(temporary[0].size() - 8), ".xml 384");  // mode 0600
+    for (const auto& entry : fs::directory_iterator(temp.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("esocial~"), std::string::npos);
+}
+
 TEST(BelcoraSigningForm, LinesSplitAtEveryBreakAndJoinWithCrLf) {
     EXPECT_EQ(belcora::splitLines("a\r\nb\nc\rd"), (belcora::Lines{"a", "b", "c", "d"}));
     EXPECT_EQ(belcora::splitLines("a\r\n"), (belcora::Lines{"a"}));
