@@ -79,12 +79,21 @@ const Doc kCorpus[] = {
      "</eSocial>\n"},
 };
 
+// Files of their own (tests run in parallel processes), removed when the test program ends.
+struct TempFiles {
+    std::vector<std::string> paths;
+    ~TempFiles() {
+        for (const auto& p : paths) std::remove(p.c_str());
+    }
+};
+TempFiles gTempFiles;
+
 std::string TempFile(const std::string& name, const std::string& bytes) {
-    // A file of its own: tests run in parallel processes.
     std::string path = ::testing::TempDir() + "/corpus_" + name + "_XXXXXX";
     int fd = mkstemp(path.data());
     if (fd >= 0) close(fd);
     std::ofstream(path, std::ios::binary) << bytes;
+    gTempFiles.paths.push_back(path);
     return path;
 }
 

@@ -108,6 +108,7 @@ TEST(Digest, EveryCodeMatchesOpenSslCommand) {
         EXPECT_EQ(ToUtf8(DigestMethodURI(c.code)), c.uri);
         EXPECT_EQ(DigestMethodFromURI(FromUtf8(c.uri)), c.code);
     }
+    std::remove(path.c_str());
 }
 
 TEST(Digest, StreamRangeAndEmptyInput) {

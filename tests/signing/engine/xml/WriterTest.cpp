@@ -308,4 +308,5 @@ TEST_F(WriterTest, SaveToFileReplacesWholeFile) {
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_THROW(SaveToFile(&doc, ::testing::TempDir() + "/no/such/folder/x.xml", xcmNone), EElXMLError);
+    std::remove(path.c_str());
 }
