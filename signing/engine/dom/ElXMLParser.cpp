@@ -113,6 +113,7 @@ class TElXMLParser {
   // Attributes whose declared type is not CDATA: element name -> attribute names.
   std::map<std::u16string, std::set<std::u16string>> FTokenized;
   std::map<std::u16string, uint64_t> FEntityLengths;
+  std::set<std::u16string> FTagNames;  // attribute names of the start tag being read
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -388,6 +389,7 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
   e->FLocalName = name;  // split once the attributes are known
   container->Link(owned.release(), nullptr);
   empty = false;
+  FTagNames.clear();
   for (;;) {
     const bool space = SkipSpace();
     if (Match(u"/>")) {
@@ -406,7 +408,7 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
 void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   std::u16string name;
   ReadName(name);
-  if (e->GetAttributeNode(name)) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
+  if (!FTagNames.insert(name).second) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
   std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(FDoc));
   if (name == u"xmlns") {
     a->FPrefix = u"xmlns";
@@ -476,11 +478,10 @@ void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
     if (!a->FPrefix.empty() && a->FPrefix != u"xmlns")
       a->FNamespaceURI = e->LookupNamespaceURI(a->FPrefix);
   // Two attributes may not share a namespace and a local name under different prefixes.
-  for (size_t i = 0; i < items.size(); ++i)
-    for (size_t j = i + 1; j < items.size(); ++j)
-      if (!items[j]->FNamespaceURI.empty() && items[i]->FNamespaceURI == items[j]->FNamespaceURI &&
-          items[i]->FLocalName == items[j]->FLocalName)
-        Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(items[j]->NodeName()));
+  std::set<std::pair<std::u16string, std::u16string>> expanded;
+  for (const TElXMLDOMAttr* a : items)
+    if (!a->FNamespaceURI.empty() && !expanded.emplace(a->FNamespaceURI, a->FLocalName).second)
+      Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(a->NodeName()));
 }
 
 // ---------------------------------------------------------------------------------------------
