@@ -102,6 +102,20 @@ TEST_F(WriterTest, AttributeOrderIsW3COrderWithNamespacedUnprefixedAttribute) {
     EXPECT_EQ(Canon(e), "<e xmlns:p=\"http://a\" xmlns:q=\"http://b\" z=\"3\" p:k=\"2\" q:a=\"4\" k=\"1\"></e>");
 }
 
+// Canonical order compares code points (the order of UTF-8 octets): U+FF21 sorts before U+10000,
+// although its UTF-16 unit is the larger one.
+TEST_F(WriterTest, AttributeOrderComparesCodePoints) {
+    TElXMLDOMElement* e = Root(u"", u"e");
+    e->SetAttributeNS(u"", u"xmlns:b", u"http://x/\U00010000");
+    e->SetAttributeNS(u"", u"xmlns:a", u"http://x/\uFF21");
+    e->SetAttributeNS(u"http://x/\U00010000", u"b:k", u"1");
+    e->SetAttributeNS(u"http://x/\uFF21", u"a:k", u"2");
+    e->SetAttribute(u"\U00010000", u"3");
+    e->SetAttribute(u"\uFF21", u"4");
+    EXPECT_EQ(Canon(e), "<e xmlns:a=\"http://x/\xEF\xBC\xA1\" xmlns:b=\"http://x/\xF0\x90\x80\x80\" "
+                        "\xEF\xBC\xA1=\"4\" \xF0\x90\x80\x80=\"3\" a:k=\"2\" b:k=\"1\"></e>");
+}
+
 TEST_F(WriterTest, CanonicalEscaping) {
     TElXMLDOMElement* e = Root(u"", u"e");
     e->AppendChild(doc.CreateTextNode(u"\r\n>&<\"'\t\x01"));
