@@ -128,7 +128,8 @@ bool TElXMLSigProcessor::SelectKeyMaterial(bool needPrivateKey) {
         for (int i = 0; i < keyInfo.Count() && data == nullptr; ++i) {
             auto* rsa = dynamic_cast<TElXMLKeyInfoRSAData*>(keyInfo.Item(i));
             auto* dsa = dynamic_cast<TElXMLKeyInfoDSAData*>(keyInfo.Item(i));
-            if ((rsa != nullptr && rsa->HasKey()) || (dsa != nullptr && dsa->HasKey())) data = keyInfo.Item(i) ? static_cast<TElXMLKeyInfoData*>(keyInfo.Item(i)) : nullptr;
+            if (rsa != nullptr && rsa->HasKey()) data = rsa;
+            if (dsa != nullptr && dsa->HasKey()) data = dsa;
         }
         if (data == nullptr) return false;
     }

@@ -369,3 +369,17 @@ TEST(Signer, OneSignerSignsTheSameDocumentTwice) {
         EXPECT_EQ(XmlsecVerify(saved).status, 0) << saved;
     }
 }
+
+TEST(Verifier, SignatureValueCheckedWithTheKeyValueAlone) {
+    TestIdentity id = TestPki::Shared().Signer();
+    auto document = Parse(kDoc);
+    SignDocument(document.get(), id, SignOptions{true});
+    TElXMLDOMElement* keyInfo = FindSigChild(FindElementNS(document.get(), u"Signature", sig::kDsigNs), u"KeyInfo");
+    ASSERT_NE(keyInfo, nullptr);
+    keyInfo->RemoveChild(FindSigChild(keyInfo, u"X509Data"));
+    TElXMLVerifier verifier;
+    verifier.LoadSignatureElement(document->DocumentElement());
+    EXPECT_TRUE(verifier.ValidateSignature());
+    EXPECT_EQ(verifier.KeyMaterial().kind, TElXMLKeyMaterial::RSA);
+    EXPECT_FALSE(verifier.KeyMaterial().certificate.has_value());
+}
