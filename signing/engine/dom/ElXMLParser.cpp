@@ -25,6 +25,9 @@ constexpr uint64_t kMaxEntityExpansion = 1u << 20;  // units one entity referenc
 
 std::string Bracketed(const std::u16string& s) { return "[" + ToUTF8(s) + "]"; }
 
+// The message for a literal of the internal subset that is never closed.
+std::string Missed(char16_t q) { return q == u'\'' ? "' missed" : "\" missed"; }
+
 // Names of the UTF-16 and UTF-32 forms (which an input read as 8-bit text cannot be in).
 bool IsWideEncodingName(const std::u16string& name) {
   std::string n = ToUTF8(name);
@@ -80,6 +83,7 @@ class TElXMLParser {
   void ParseElement(TElXMLDOMNode* container);
   TElXMLDOMElement* ParseStartTag(TElXMLDOMNode* container, bool& empty);
   void ParseAttribute(TElXMLDOMElement* e);
+  void ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD);
   void ResolveNames(TElXMLDOMElement* e);
   bool ParseContentItem(TElXMLDOMElement* parent);
   void ParseReference(TElXMLDOMNode* parent);
@@ -405,6 +409,43 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
   return e;
 }
 
+// A quoted attribute value (or attribute default of the internal subset, `inDTD`) into the
+// children of `a`: text runs and references. White space becomes blanks.
+void TElXMLParser::ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD) {
+  const char16_t q = Cur();
+  if (AtEnd() || (q != u'"' && q != u'\''))
+    Fail(inDTD ? "quotes missed" : "TElXMLDOMAttr: quotes expected");
+  a->FQuoteChar = q;
+  Advance();
+  std::u16string text;
+  auto flushText = [&]() {
+    if (text.empty()) return;
+    a->Link(FDoc->CreateTextNode(text).release(), nullptr);
+    text.clear();
+  };
+  for (;;) {
+    if (AtEnd()) Fail(inDTD ? Missed(q) : "TElXMLDOMAttr: end of input inside an attribute value");
+    const char16_t c = Cur();
+    if (c == q) {
+      Advance();
+      break;
+    }
+    if (c == u'<') Fail("TElXMLDOMAttr: '<' in an attribute value");
+    if (c == u'&') {
+      flushText();
+      ParseReference(a);
+      continue;
+    }
+    if (IsXMLSpace(c)) {
+      text += u' ';
+      Advance();
+    } else {
+      TakeChar(text);
+    }
+  }
+  flushText();
+}
+
 void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   std::u16string name;
   ReadName(name);
@@ -424,38 +465,7 @@ void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   SkipSpace();
   if (!Match(u"=")) Fail("TElXMLDOMAttr: missing '='");
   SkipSpace();
-  const char16_t q = Cur();
-  if (AtEnd() || (q != u'"' && q != u'\'')) Fail("TElXMLDOMAttr: quotes expected");
-  a->FQuoteChar = q;
-  Advance();
-  std::u16string text;
-  auto flushText = [&]() {
-    if (text.empty()) return;
-    a->Link(FDoc->CreateTextNode(text).release(), nullptr);
-    text.clear();
-  };
-  for (;;) {
-    if (AtEnd()) Fail("TElXMLDOMAttr: end of input inside an attribute value");
-    const char16_t c = Cur();
-    if (c == q) {
-      Advance();
-      break;
-    }
-    if (c == u'<') Fail("TElXMLDOMAttr: '<' in an attribute value");
-    if (c == u'&') {
-      flushText();
-      ParseReference(a.get());
-      continue;
-    }
-    // Attribute-value normalisation: each white-space character becomes a blank.
-    if (IsXMLSpace(c)) {
-      text += u' ';
-      Advance();
-    } else {
-      TakeChar(text);
-    }
-  }
-  flushText();
+  ReadAttributeValue(a.get(), false);
   // Values of attributes declared with a tokenized type are trimmed and their blanks collapsed.
   auto tok = FTokenized.find(e->FLocalName);
   if (tok != FTokenized.end() && tok->second.count(name) && a->FirstChild() &&
@@ -664,7 +674,6 @@ char16_t TElXMLParser::OpenQuote() {
   return q;
 }
 
-static std::string Missed(char16_t q) { return q == u'\'' ? "' missed" : "\" missed"; }
 
 // The character at the current position inside a literal opened with `quote`; false, with the
 // closing quote consumed, at the literal's end.
@@ -841,25 +850,9 @@ void TElXMLParser::ParseNotationDecl() {
 // An attribute default: like an attribute value (white space becomes blanks, references are
 // replaced), without markup.
 std::u16string TElXMLParser::ReadDefaultValue() {
-  const char16_t q = OpenQuote();
-  std::u16string v;
-  char16_t c;
-  while (NextInLiteral(q, c)) {
-    if (c == u'<') Fail("TElXMLDOMAttr: '<' in an attribute value");
-    if (c == u'&') {
-      std::unique_ptr<TElXMLDOMAttr> holder(new TElXMLDOMAttr(FDoc));
-      ParseReference(holder.get());
-      AppendAttributeReferenceValue(v, holder->FirstChild()->GetNodeValue(), FDoc);
-      continue;
-    }
-    if (IsXMLSpace(c)) {
-      v += u' ';
-      Advance();
-    } else {
-      TakeChar(v);
-    }
-  }
-  return v;
+  std::unique_ptr<TElXMLDOMAttr> holder(new TElXMLDOMAttr(FDoc));
+  ReadAttributeValue(holder.get(), true);
+  return holder->GetNodeValue();
 }
 
 void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {

@@ -184,6 +184,9 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
        P(28, "TElXMLDOMDocumentType: invalid tokenized type")},
       {"<!DOCTYPE a [<!ATTLIST a x (p|) #IMPLIED>]><a/>", P(31, "TElXMLDOMDocumentType: name missed")},
       {"<!DOCTYPE a PUBLIC 'a\"b' 's'><a/>", P(22, "' missed")},
+      {"<!DOCTYPE a [<!ATTLIST a x CDATA 'v", P(35, "' missed")},
+      {"<!DOCTYPE a [<!ATTLIST a x CDATA v>]><a/>", P(34, "quotes missed")},
+      {"<!DOCTYPE a [<!ATTLIST a x CDATA '<'>]><a/>", P(35, "TElXMLDOMAttr: '<' in an attribute value")},
   };
   // Inputs XML itself allows but this parser refuses on purpose (markup in entity values is not
   // supported; external entities are never read); every other case libxml2 refuses as well.
