@@ -391,12 +391,16 @@ class TElXMLDOMDocument : public TElXMLDOMNode {
   std::unique_ptr<TElXMLDOMDocumentType> CreateDocumentType(const std::u16string& name);
 
   // Parses `stream` (read from its current position; never closed) into this document, which
-  // is cleared first. `encodingName` is used when the bytes carry no byte-order mark and the
-  // document declares no encoding ("utf-8" when empty). End-of-line and attribute-value
-  // normalisation are always done, whatever `normalizeEOL` says. On any error the document is
-  // left empty and the error (EXMLDOMSyntax "XML parse error at position N (0xHEX): …", or a
-  // decoding error of the codec) propagates.
-  // Positions in error messages are byte offsets in the stream.
+  // is cleared first. A byte-order mark decides the encoding; without one the declaration's
+  // encoding is used, else `encodingName` ("utf-8" when empty). An encoding name no character
+  // set answers to is refused, and so is a declaration that contradicts the mark.
+  // End-of-line and attribute-value normalisation are always done, whatever `normalizeEOL`
+  // says. Every well-formedness error is fatal (one document element, matching and closed
+  // tags, unique attributes, declared entities, allowed characters, ...): the document is left
+  // empty and the error propagates, EXMLDOMSyntax "XML parse error at position N (0xHEX): …"
+  // with N the byte offset in the stream, or the codec's EElXMLEncodingError for bytes that are
+  // no text of the encoding. Nothing outside the stream is ever read (external identifiers are
+  // recorded, never fetched; external entities are refused).
   void LoadFromStream(TElStream& stream, const std::u16string& encodingName, bool normalizeEOL);
   void LoadFromStream(TElStream& stream);
   // Same over bytes in memory.
