@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace esocial::shell {
@@ -148,9 +149,15 @@ QWidget* TForm1::buildEventTab() {
     tab->setObjectName(QStringLiteral("TabSheet86"));
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(4, 4, 4, 4);
-    auto* body = new QWidget(tab);
+    // The grids scroll when the screen is smaller than the form; the commands stay in view.
+    auto* scroll = new QScrollArea(tab);
+    scroll->setObjectName(QStringLiteral("ScrollBox1"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
     fillGridPage(body, def_.topGrids, def_.tabs);
-    layout->addWidget(body, 1);
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
 
     auto* panel = new QWidget(tab);
     panel->setObjectName(QStringLiteral("Panel4"));

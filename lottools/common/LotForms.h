@@ -1,5 +1,5 @@
-// Form pieces the lot tools add to the shell: pages of name=value grids built from the same
-// tab declarations the editors use, and the panel of command buttons.
+// Form pieces the lot tools add to the shell: the panel of command buttons and the names of
+// the grids a tab declaration holds. (Pages of grids come from the shell's fillGridPage.)
 #pragma once
 
 #include "core/EditorDef.h"
@@ -10,9 +10,6 @@
 #include <vector>
 
 namespace esocial::lottools {
-
-// Puts `grids` on `page`, then a page control holding `tabs` (recursively).
-void fillGridPage(QWidget* page, const std::vector<GridDecl>& grids, const std::vector<TabDecl>& tabs);
 
 // A bottom panel with bold buttons; returns the panel. Buttons are found by name later.
 struct ButtonSpec {

@@ -27,19 +27,24 @@ std::string readFile(const std::string& path) {
 
 }  // namespace
 
-std::string withCrLf(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 40 + 2);
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
     std::size_t i = 0;
     const std::size_t n = bytes.size();
     while (i < n) {
         std::size_t j = i;
         while (j < n && bytes[j] != '\r' && bytes[j] != '\n') ++j;
-        out.append(bytes, i, j - i);
-        out += "\r\n";
+        lines.emplace_back(bytes, i, j - i);
         if (j < n && bytes[j] == '\r' && j + 1 < n && bytes[j + 1] == '\n') ++j;
         i = j + 1;
     }
+    return lines;
+}
+
+std::string withCrLf(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 40 + 2);
+    for (const std::string& line : splitLines(bytes)) out += line + "\r\n";
     return out;
 }
 

@@ -24,6 +24,9 @@ struct LotEvent {
     std::string text;   // the event document from "<eSocial" on
 };
 
+// Splits file contents into lines the way a line list loads them (CR LF, LF or CR end a line).
+std::vector<std::string> splitLines(const std::string& bytes);
+
 // The lines of `bytes` as a line list reads them (CR LF, LF or CR end a line), each followed
 // by CR LF.
 std::string withCrLf(const std::string& bytes);

@@ -1,6 +1,7 @@
 #include "lottools/common/SigningLibrary.h"
 
 #include "include/belcora.h"
+#include "lottools/common/LotWriter.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -9,20 +10,6 @@
 #include <stdexcept>
 
 namespace esocial::lottools {
-
-std::vector<std::string> splitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        std::size_t j = i;
-        while (j < n && bytes[j] != '\r' && bytes[j] != '\n') ++j;
-        lines.emplace_back(bytes, i, j - i);
-        if (j < n && bytes[j] == '\r' && j + 1 < n && bytes[j + 1] == '\n') ++j;
-        i = j + 1;
-    }
-    return lines;
-}
 
 std::string SigningLibrary::defaultPath() {
     char buf[PATH_MAX];

@@ -39,7 +39,4 @@ private:
     SignFn sign_ = nullptr;
 };
 
-// Splits file contents into lines the way a line list loads them (CR LF, LF or CR).
-std::vector<std::string> splitLines(const std::string& bytes);
-
 }  // namespace esocial::lottools

@@ -92,7 +92,7 @@ QuarlenForm::QuarlenForm(Signer signer, QWidget* parent)
     auto* lotLayout = new QVBoxLayout(lotTab_);
     auto* grids = new QWidget(lotTab_);
     grids->setObjectName(QStringLiteral("LotGrids"));
-    fillGridPage(grids, lotTopGrids(), lotTabs());
+    shell::fillGridPage(grids, lotTopGrids(), lotTabs());
     lotLayout->addWidget(grids, 1);
 
     auto* box = new QGroupBox(QStringLiteral(" Selecione os arquivos do eSocial desejados: "), lotTab_);
@@ -127,7 +127,7 @@ QuarlenForm::QuarlenForm(Signer signer, QWidget* parent)
     auto* answerLayout = new QVBoxLayout(answerTab_);
     auto* answerGridsPage = new QWidget(answerTab_);
     answerGridsPage->setObjectName(QStringLiteral("AnswerGrids"));
-    fillGridPage(answerGridsPage, {}, answerTabs());
+    shell::fillGridPage(answerGridsPage, {}, answerTabs());
     answerLayout->addWidget(answerGridsPage, 1);
     answerLayout->addWidget(buttonPanel(answerTab_, {{"Button1", "Abrir"}, {"Button4", "Limpar Campos"}}));
     pageControl()->addTab(answerTab_,

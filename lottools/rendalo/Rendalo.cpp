@@ -62,7 +62,7 @@ RendaloForm::RendaloForm(QWidget* parent) : shell::TForm1(editors::rendalo::edit
     auto* layout = new QVBoxLayout(answerTab_);
     auto* page = new QWidget(answerTab_);
     page->setObjectName(QStringLiteral("AnswerGrids"));
-    fillGridPage(page, {}, answerTabs());
+    shell::fillGridPage(page, {}, answerTabs());
     layout->addWidget(page, 1);
     layout->addWidget(buttonPanel(answerTab_, {{"Button3", "Abrir"}, {"Button4", "Limpar Campos"}}));
     pageControl()->addTab(answerTab_, QStringLiteral("Retorno da consulta lote eventos eSocial  (RetConsultaLoteEventos)"));
