@@ -1,6 +1,7 @@
 #include "TestEditor.h"
 #include "core/shell/Shell.h"
 #include "platform/forms/Dialogs.h"
+#include "tests/support/SignatureTemplate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -317,15 +318,7 @@ TEST_F(Shell, SignedFileOpensAndSavesBackVerifiable) {
     press("Button11");
     // Put a signature template inside the root and sign it with a key made here.
     QByteArray event = readAll(path("event.xml"));
-    const QByteArray tmpl =
-        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-        "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-        "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
-        "<Reference URI=\"\"><Transforms>"
-        "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-        "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-        "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><DigestValue/></Reference>"
-        "</SignedInfo><SignatureValue/><KeyInfo><X509Data/></KeyInfo></Signature>";
+    const QByteArray tmpl = esocial::testsupport::kSignatureTemplate;
     event.replace("</eSocial>", tmpl + "</eSocial>");
     writeAll(path("tmpl.xml"), event);
     const std::string d = dir.path().toStdString();

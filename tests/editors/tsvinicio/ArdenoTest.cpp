@@ -3,6 +3,7 @@
 #include "core/shell/Shell.h"
 #include "platform/forms/Dialogs.h"
 #include "editors/tsvinicio/TsvInicio.h"
+#include "tests/support/SignatureTemplate.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -357,16 +358,7 @@ const std::vector<Failure> kRequiredOnly = {
 // The schema requires the signature that the signing library adds later; a signature of the
 // right shape stands in for it, so the check is about the event the editor wrote.
 std::string withSignatureTemplate(std::string xml) {
-    static const std::string sig =
-        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-        "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-        "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
-        "<Reference URI=\"\"><Transforms>"
-        "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-        "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-        "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><DigestValue></DigestValue>"
-        "</Reference></SignedInfo><SignatureValue></SignatureValue>"
-        "<KeyInfo><X509Data><X509Certificate></X509Certificate></X509Data></KeyInfo></Signature>";
+    const std::string sig = esocial::testsupport::kSignatureTemplate;
     auto end = xml.rfind("</eSocial>");
     if (end != std::string::npos) xml.insert(end, sig);
     return xml;

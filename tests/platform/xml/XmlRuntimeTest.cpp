@@ -1,4 +1,5 @@
 #include "platform/xml/XmlRuntime.h"
+#include "tests/support/SignatureTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -222,15 +223,8 @@ TEST_F(XmlFiles, SignedFileSurvivesLoadAndSave) {
               0);
     const std::string tmpl =
         std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<eSocial xmlns=\"") + kNs +
-        "\"><evtTeste Id=\"ID1\">\n  <ideEvento><tpAmb>2</tpAmb>\r\n<nome>Jo\xc3\xa3o &amp; Cia</nome></ideEvento>\n</evtTeste>"
-        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-        "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-        "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
-        "<Reference URI=\"\"><Transforms>"
-        "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-        "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-        "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><DigestValue/></Reference>"
-        "</SignedInfo><SignatureValue/><KeyInfo><X509Data/></KeyInfo></Signature></eSocial>";
+        "\"><evtTeste Id=\"ID1\">\n  <ideEvento><tpAmb>2</tpAmb>\r\n<nome>Jo\xc3\xa3o &amp; Cia</nome></ideEvento>\n</evtTeste>" +
+        esocial::testsupport::kSignatureTemplate + "</eSocial>";
     writeFile(dir / "tmpl.xml", tmpl);
     ASSERT_EQ(std::system(("xmlsec1 --sign --privkey-pem '" + d + "/key.pem,'" + d +
                            "'/cert.pem' --output '" + d + "/signed.xml' '" + d + "/tmpl.xml' 2>/dev/null").c_str()),

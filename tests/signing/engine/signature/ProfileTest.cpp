@@ -5,6 +5,7 @@
 #include "SigDom.h"
 #include "SignFixture.h"
 #include "tests/support/ShellRun.h"
+#include "tests/support/SignatureTemplate.h"
 
 using namespace esocial::engine;
 using namespace esocial::engine::test;
@@ -82,16 +83,7 @@ TEST(SignatureProfile, ValuesEqualThoseXmlsecMakesFromTheSameTemplate) {
         std::string ours = Save(document.get());
 
         // The same shape as a template, placed where the signer places its signature.
-        const std::string tmpl =
-            "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-            "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
-            "<Reference URI=\"\"><Transforms>"
-            "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-            "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
-            "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><DigestValue></DigestValue>"
-            "</Reference></SignedInfo><SignatureValue/><KeyInfo><X509Data><X509Certificate/></X509Data></KeyInfo>"
-            "</Signature>";
+        const std::string tmpl = esocial::testsupport::kSignatureTemplate;
         std::string withTemplate = source;
         std::size_t end = withTemplate.rfind("</eSocial>");
         std::size_t insertAt = end;
