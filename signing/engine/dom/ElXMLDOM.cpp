@@ -171,10 +171,24 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMNode::CloneNode(bool, TElXMLDOMDocument*
 }
 
 void TElXMLDOMNode::CloneChildrenInto(TElXMLDOMNode* copy, TElXMLDOMDocument* target) const {
-  for (TElXMLDOMNode* c = FFirstChild; c; c = c->FNext) {
-    std::unique_ptr<TElXMLDOMNode> cc = c->CloneNode(true, target);
-    // Copies are linked as they are: no namespace reconciliation while a copy is assembled.
-    copy->Link(cc.release(), nullptr);
+  // The subtree is walked without recursion: each node is copied alone and linked under the copy
+  // of its parent, as it is (no namespace reconciliation while a copy is assembled).
+  const TElXMLDOMNode* s = FFirstChild;
+  TElXMLDOMNode* d = copy;  // the copy of s's parent
+  while (s) {
+    TElXMLDOMNode* c = s->CloneNode(false, target).release();
+    d->Link(c, nullptr);
+    if (s->FFirstChild) {
+      s = s->FFirstChild;
+      d = c;
+      continue;
+    }
+    while (!s->FNext) {
+      s = s->FParent;
+      if (s == this) return;
+      d = d->FParent;
+    }
+    s = s->FNext;
   }
 }
 

@@ -340,6 +340,27 @@ TEST_F(Dom, CloneNode) {
   EXPECT_TRUE(dtt->Entities().empty());
 }
 
+// Kinds, names, URIs, values and attributes of a subtree, in document order (a copied
+// reference keeps its text, not its name).
+std::string Shape(const TElXMLDOMNode* n) {
+  const std::string name = n->NodeType() == ntEntityReference ? "" : A(n->NodeName());
+  std::string r = std::to_string(n->NodeType()) + "<" + name + "|" + A(n->NamespaceURI()) + "|" +
+                  A(n->GetNodeValue());
+  if (const TElXMLDOMNamedNodeMap* m = n->Attributes())
+    for (int i = 0; i < m->Count(); ++i) r += " @" + A(m->Item(i)->NodeName()) + "=" + A(m->Item(i)->Value());
+  for (const TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) r += Shape(c);
+  return r + ">";
+}
+
+TEST_F(Dom, DeepCopyOfAParsedTreeIsTheSameTree) {
+  doc.LoadFromBytes(
+      "<a xmlns='urn:a' xmlns:p='urn:p' x='1'><p:b y='&amp;'>t<c/>u<![CDATA[v]]></p:b>"
+      "<!--k--><d><e><f>&#65;</f></e><g/></d><?pi z?>tail</a>");
+  TElXMLDOMDocument other;
+  auto copy = doc.DocumentElement()->CloneNode(true, &other);
+  EXPECT_EQ(Shape(copy.get()), Shape(doc.DocumentElement()));
+}
+
 TEST_F(Dom, NodeListFilters) {
   TElXMLDOMElement* r = Root();
   r->AppendChild(doc.CreateElementNS(u"urn:a", u"x"));
@@ -462,7 +483,13 @@ TEST_F(Dom, VeryDeepTreesAreDestroyedWithoutRecursion) {
     parent->AppendChild(std::move(top));
     top = std::move(parent);
   }
-  doc.AppendChild(std::move(top));
+  TElXMLDOMElement* linked = doc.AppendChild(std::move(top));
+  // Copying walks it without recursion too.
+  auto copy = linked->CloneNode(true);
+  int depth = 0;
+  for (const TElXMLDOMNode* n = copy.get(); n; n = n->FirstChild()) ++depth;
+  EXPECT_EQ(depth, 200001);
+  copy.reset();
   doc.RemoveAllChildren();
   EXPECT_EQ(doc.DocumentElement(), nullptr);
 }
