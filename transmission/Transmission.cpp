@@ -1,6 +1,7 @@
 #include "Transmission.h"
 
 #include "ClientCertificateHook.h"
+#include "platform/files/AtomicFile.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -110,24 +111,15 @@ std::filesystem::path saveReturnFile(const std::filesystem::path &folder, const 
 }
 
 void writeFileReplacing(const std::filesystem::path &path, const std::string &data) {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) throw std::runtime_error(systemError("não foi possível criar um arquivo temporário em " + folder.string(), errno));
+    // Answers are private: the file is always mode 0600, also when it replaces another.
+    esocial::files::ReplaceOptions options;
+    options.newFileMode = 0600;
+    options.keepExistingMode = false;
+    options.followLinks = false;
     try {
-        writeAll(fd, data, tmpl);
-        if (::close(fd) != 0) {
-            fd = -1;
-            throw std::runtime_error(systemError("não foi possível gravar " + tmpl, errno));
-        }
-        fd = -1;
-        if (::rename(tmpl.c_str(), path.c_str()) != 0)
-            throw std::runtime_error(systemError("não foi possível substituir " + path.string(), errno));
-    } catch (...) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(tmpl.c_str());
-        throw;
+        esocial::files::replaceFile(path.string(), data, options);
+    } catch (const esocial::files::FileError &e) {
+        throw std::runtime_error(systemError("não foi possível gravar " + path.string(), e.error()));
     }
 }
 

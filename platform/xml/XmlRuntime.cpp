@@ -1,5 +1,7 @@
 #include "platform/xml/XmlRuntime.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -61,12 +63,6 @@ void checkXmlChars(std::string_view s, const char* what) {
     }
     if (xmlCheckUTF8(reinterpret_cast<const xmlChar*>(std::string(s).c_str())) == 0)
         throw XmlError(std::string("Invalid UTF-8 in ") + what);
-}
-
-mode_t currentUmask() {
-    mode_t m = umask(022);
-    umask(m);
-    return m;
 }
 
 }  // namespace
@@ -408,56 +404,10 @@ void Document::saveToFile(const std::string& path) const {
 }
 
 void writeFileAtomically(const std::string& path, std::string_view data) {
-    auto fail = [&](const std::string& what, int err) {
-        throw XmlError("Cannot write file \"" + path + "\": " + what + ": " + std::strerror(err));
-    };
-    if (path.empty())
-        throw XmlError("Cannot write a file without a name");
-    std::string dir = ".";
-    std::string base = path;
-    if (auto slash = path.rfind('/'); slash != std::string::npos) {
-        dir = slash == 0 ? "/" : path.substr(0, slash);
-        base = path.substr(slash + 1);
-    }
-    mode_t mode = 0666 & ~currentUmask();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            fail("is a folder", EISDIR);
-        mode = st.st_mode & 07777;
-    }
-    std::string tmp = dir + "/." + base + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        fail("temporary file", errno);
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            int e = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            fail("write", e);
-        }
-        done += static_cast<size_t>(w);
-    }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
-        int e = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        fail("write", e);
-    }
-    if (::close(fd) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        fail("close", e);
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        fail("rename", e);
+    try {
+        files::replaceFile(path, data);
+    } catch (const files::FileError& e) {
+        throw XmlError(e.what());
     }
 }
 

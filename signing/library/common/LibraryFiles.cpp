@@ -1,5 +1,7 @@
 #include "signing/library/common/LibraryFiles.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,35 +27,9 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 void replaceFileContents(const std::string& path, std::string_view bytes, mode_t newFileMode) {
-    std::string target = path;
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        target = resolved;
-        std::free(resolved);
-    }
-    mode_t mode = newFileMode;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-    std::string temp = (folder / ".esocial~XXXXXX").string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        throw std::runtime_error("cannot create a file in " + folder.string() + ": " +
-                                 std::strerror(errno));
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        throw std::runtime_error("cannot write " + target + ": " + std::strerror(saved));
-    }
+    esocial::files::ReplaceOptions options;
+    options.newFileMode = newFileMode;
+    esocial::files::replaceFile(path, bytes, options);
 }
 
 bool parseInt32(std::string_view text, int& value) {

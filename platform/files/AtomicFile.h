@@ -1,0 +1,36 @@
+// Files are written whole or not at all: the bytes go to a temporary file in the target's
+// folder, are flushed to disk, and the temporary file is renamed over the target. A failure
+// leaves the old file exactly as it was and removes the temporary file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace esocial::files {
+
+// A file that could not be written; what() names the path and the reason.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& message, int error) : std::runtime_error(message), error_(error) {}
+    int error() const { return error_; }   // errno of the failing step
+private:
+    int error_;
+};
+
+struct ReplaceOptions {
+    // Mode of a file that did not exist; empty: 0666 less the process umask.
+    std::optional<mode_t> newFileMode;
+    // A replaced file keeps its permission bits; false: it gets newFileMode too.
+    bool keepExistingMode = true;
+    // A symbolic link is followed and the file it names is replaced; the link stays.
+    bool followLinks = true;
+};
+
+// Writes `data` whole to `path`. Throws FileError.
+void replaceFile(const std::string& path, std::string_view data, const ReplaceOptions& options = {});
+
+}  // namespace esocial::files
