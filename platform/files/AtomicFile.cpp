@@ -22,6 +22,8 @@ mode_t defaultMode() {
     return 0666 & ~mask;
 }
 
+}  // namespace
+
 bool writeAll(int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -32,8 +34,6 @@ bool writeAll(int fd, std::string_view data) {
     }
     return true;
 }
-
-}  // namespace
 
 void replaceFile(const std::string& path, std::string_view data, const ReplaceOptions& options) {
     if (path.empty()) throw FileError("Cannot write a file without a name", EINVAL);

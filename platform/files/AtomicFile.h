@@ -30,6 +30,10 @@ struct ReplaceOptions {
     bool followLinks = true;
 };
 
+// Writes every byte of `data` to the open descriptor `fd`, going on after interruptions.
+// False when the system refuses (errno tells why).
+bool writeAll(int fd, std::string_view data);
+
 // Writes `data` whole to `path`. Throws FileError.
 void replaceFile(const std::string& path, std::string_view data, const ReplaceOptions& options = {});
 

@@ -15,16 +15,7 @@
 
 namespace belcora::common {
 
-bool writeAll(int fd, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+bool writeAll(int fd, std::string_view bytes) { return esocial::files::writeAll(fd, bytes); }
 
 void replaceFileContents(const std::string& path, std::string_view bytes, mode_t newFileMode) {
     esocial::files::ReplaceOptions options;
