@@ -261,7 +261,9 @@ List Element::list(const std::string& name) {
 List Element::items() {
     if (!type_ || type_->itemTag.empty())
         throw BindingError((type_ ? type_->cls : std::string("element")) + " is not a collection type");
-    return List(*this, findDecl(type_->itemTag), type_->itemTag);
+    List l(*this, findDecl(type_->itemTag), type_->itemTag);
+    l.emptyTextReadsEmpty_ = true;
+    return l;
 }
 
 std::string Element::getText(const std::string& name) {
@@ -342,7 +344,7 @@ Element List::insert(int index) { return wrap(list_.insert(index)); }
 std::string List::itemText(int index) const {
     xml::Node n = list_.item(index);
     std::string t = n.text();
-    if (t.empty())
+    if (t.empty() && !emptyTextReadsEmpty_)
         throw XmlError("Item " + std::to_string(index) + " of \"" + list_.itemTag() + "\" holds no text");
     return t;
 }

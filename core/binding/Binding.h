@@ -108,14 +108,18 @@ public:
     Element item(int index) const;        // "List index out of bounds (%d)"
     Element add();
     Element insert(int index);
-    std::string itemText(int index) const;               // simple items
+    // Text of a simple item. An item without text fails in a list of text items; an item of a
+    // collection-type element (XPath of a Transform, SPKISexp) reads as "".
+    std::string itemText(int index) const;
     Element addText(const std::string& text);            // simple items
     void remove(int index) { list_.remove(index); }
     void clear() { list_.clear(); }
     const std::string& tag() const { return list_.itemTag(); }
 
 private:
+    friend class Element;
     Element wrap(xml::Node n) const;
+    bool emptyTextReadsEmpty_ = false;
     Element parent_;
     const ChildDecl* item_;
     xml::NodeList list_;

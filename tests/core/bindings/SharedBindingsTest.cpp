@@ -94,8 +94,10 @@ TEST_F(SharedBindings, CollectionTypesHoldTheirItems) {
     first.setAttr("Algorithm", "http://www.w3.org/2000/09/xmldsig#enveloped-signature");
     first.items().addText("/a");
     EXPECT_EQ(first.items().itemText(0), "/a");
+    first.items().add();   // an XPath without text reads as "", unlike an item of a text list
+    EXPECT_EQ(first.items().itemText(1), "");
     EXPECT_EQ(childNames(reference), (std::vector<std::string>{"Transforms"}));
-    EXPECT_EQ(childNames(first), (std::vector<std::string>{"XPath"}));
+    EXPECT_EQ(childNames(first), (std::vector<std::string>{"XPath", "XPath"}));
 
     Element spki = doc.root.get("Signature").get("KeyInfo").list("SPKIData").add();
     spki.items().addText("(sexp)");
