@@ -172,10 +172,13 @@ private:
                 Put(static_cast<char16_t>(cp));
             }
         } else {
-            Put(u"&#x");
-            Put(HexText(cp));
-            Put(u';');
+            CharacterRef(cp);
         }
+    }
+    void CharacterRef(char32_t cp) {
+        Put(u"&#x");
+        Put(HexText(cp));
+        Put(u';');
     }
 
     // Walks a UTF-16 text by code point (a lone surrogate stands for itself).
@@ -200,7 +203,7 @@ private:
         Put(s);
     }
 
-    // Unescaped character content (comments, instructions, entity replacement text).
+    // Unescaped character content (comments, instructions).
     void Raw(std::u16string_view s) {
         if (everything_) Put(s);
         else ForEachCodePoint(s, [&](char32_t c) { Char(c); });
@@ -217,13 +220,7 @@ private:
                     case u'<': Put(u"&lt;"); return;
                     case u'>': inAttr ? Put(u'>') : Put(u"&gt;"); return;
                     default:
-                        if (c < 0x20) {
-                            Put(u"&#x");
-                            Put(HexText(c));
-                            Put(u';');
-                        } else {
-                            Char(c);
-                        }
+                        c < 0x20 ? CharacterRef(c) : Char(c);
                         return;
                 }
             }
@@ -261,15 +258,42 @@ private:
     }
 
     // A quoted literal of the internal subset: what would end it or start a reference is written
-    // as a character reference (or the predefined entity in an attribute default).
+    // as a character reference (or the predefined entity in an attribute default). An entity value
+    // keeps the references to other entities it holds ("&name;") as references.
     void Literal(std::u16string_view value, bool entityValue) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; entityValue && i < value.size(); ++i) {
+            std::size_t length = value[i] == u'&' ? EntityReferenceLength(value.substr(i)) : 0;
+            if (length == 0) continue;
+            LiteralRun(value.substr(start, i - start), true);
+            Markup(value.substr(i, length));
+            i += length - 1;
+            start = i + 1;
+        }
+        LiteralRun(value.substr(start), entityValue);
+    }
+    void LiteralRun(std::u16string_view value, bool entityValue) {
         ForEachCodePoint(value, [&](char32_t c) {
             if (c == u'"') Put(entityValue ? u"&#34;" : u"&quot;");
             else if (c == u'&') Put(entityValue ? u"&#38;" : u"&amp;");
             else if (c == u'%' && entityValue) Put(u"&#37;");
             else if (c == u'<' && !entityValue) Put(u"&lt;");
+            // Read back, a literal carriage return becomes a line feed, and an attribute default
+            // turns white space into blanks: such characters go out as references.
+            else if (c == u'\r' || (!entityValue && (c == u'\t' || c == u'\n'))) CharacterRef(c);
             else Char(c);
         });
+    }
+    // The length of the "&name;" a text starts with, or 0.
+    static std::size_t EntityReferenceLength(std::u16string_view s) {
+        std::size_t semi = s.find(u';');
+        if (semi == std::u16string_view::npos || semi < 2 || s[1] == u'#') return 0;
+        std::u16string_view name = s.substr(1, semi - 1);
+        bool plain = std::none_of(name.begin(), name.end(), [](char16_t c) {
+            return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'&' || c == u'"' || c == u'%' ||
+                   c == u'<' || c == u'\'';
+        });
+        return plain ? semi + 1 : 0;
     }
 
     // Plain output keeps the document type, so that the references to its entities and its
@@ -467,9 +491,16 @@ private:
         } else if (text == u"gt") {
             inAttr ? Put(u'>') : Put(u"&gt;");
         } else {
+            // A declared entity stands for its replacement text with its own references expanded
+            // (and, inside an attribute, its white space made blanks), escaped like any other text.
+            // A name nothing declares has no text to give.
             TElXMLDOMDocument* doc = n->OwnerDocument();
-            if (doc != nullptr && doc->DocumentType() != nullptr)
-                if (const tRandomData* entity = doc->DocumentType()->FindEntity(text)) Raw(entity->Value);
+            if (doc == nullptr || doc->DocumentType() == nullptr || doc->DocumentType()->FindEntity(text) == nullptr)
+                return;
+            std::u16string resolved = n->GetNodeValue() == text
+                                          ? static_cast<const TElXMLDOMEntityReference*>(n)->ResolvedText(inAttr)
+                                          : doc->CreateEntityReference(text)->ResolvedText(inAttr);
+            Text(resolved, inAttr, quote);
         }
     }
 

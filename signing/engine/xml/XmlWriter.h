@@ -2,13 +2,12 @@
 //
 // Plain modes (xcmNone, xcmMinCanon) write what the tree holds, escaping only what must be
 // escaped for the text to read back the same; a document keeps its document type (name, external
-// identifier, and the entity declarations and attribute defaults of its internal subset). The canonical modes follow Canonical XML 1.0 and
-// Exclusive XML Canonicalization 1.0 with these deliberate differences, kept because digests
-// computed elsewhere rely on them:
+// identifier, and the entity declarations and attribute defaults of its internal subset).
+// The canonical modes follow Canonical XML 1.0 and Exclusive XML Canonicalization 1.0 with these
+// deliberate differences, kept because digests computed elsewhere rely on them:
 //  * a document written canonically starts with its XML declaration and a line feed, and its
 //    top-level nodes follow each other with nothing between them;
 //  * of the xml: attributes only xml:lang is carried down from ancestors to a written subtree;
-//  * the replacement text of an internal-subset entity is inserted as it stands (not escaped);
 //  * an exclusive copy is written with every empty default namespace declaration it holds.
 #pragma once
 

@@ -7,9 +7,11 @@
 //  * a document written canonically begins with its XML declaration and a line feed and has no
 //    line feeds between top-level nodes (here the top-level nodes are compared one by one);
 //  * only xml:lang is carried down into a canonicalized subtree, not xml:space or xml:base;
-//  * an exclusive copy keeps an empty default declaration listed with "#default";
-//  * entity replacement text is inserted unescaped (the parser only accepts replacement text
-//    made of public-identifier characters, so this cannot change parsed documents).
+//  * an exclusive copy keeps an empty default declaration listed with "#default".
+// Entity references are not among them: a reference goes out as the fully expanded replacement
+// text of its entity, escaped as text (or normalised and escaped as attribute text), and the
+// corpus compares them byte for byte. Where libxml2 itself reads differently (a carriage return
+// given by reference in an entity value), a test below shows both.
 #include <gtest/gtest.h>
 
 #include <libxml/c14n.h>
@@ -17,6 +19,7 @@
 #include <libxml/xpath.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -68,6 +71,19 @@ const Doc kCorpus[] = {
      "<p:d xmlns:p=\"http://pu2\"/></p:a></r>"},
     {"second-prefix-for-default",
      "<r xmlns=\"http://d\"><b xmlns:q=\"http://d\"><q:c/><d/><e xmlns=\"\"><q:f/></e></b></r>"},
+    {"nested-entities",
+     "<!DOCTYPE d [<!ENTITY inner 'in &lt;b&gt; &amp; \"q\" &#39;a&#39; > ]]'><!ENTITY outer \"[&inner;] and &deeper;\">"
+     "<!ENTITY deeper \"&inner;&inner;\"><!ENTITY empty \"\">]>"
+     "<d>&outer;<e>&deeper;&empty;</e>x&empty;y</d>"},
+    {"character-references-in-entities",
+     "<!DOCTYPE d [<!ENTITY chars \"&#65;&#x42;&#xE9;&#x1F600;&#62;&#34;&#39;&#x20AC;\">"
+     "<!ENTITY ws \"t&#9;n&#10;e\"><!ENTITY both \"&chars;&#x20;&ws;\">]>"
+     "<d>&chars;|&ws;|&both;</d>"},
+    {"entities-in-attributes",
+     "<!DOCTYPE d [<!ENTITY ws \"a&#9;b&#10;c d\"><!ENTITY lit \"tab\tlf\ncrlf\r\nend\">"
+     "<!ENTITY mark \"&lt;&gt;&amp;&quot;&apos;\"><!ENTITY nest \"[&ws;|&mark;|&lit;]\"><!ENTITY cr \"c&#13;r\">]>"
+     "<d a=\"&ws;\" b=\"x &mark; y\" c=\"&nest;\" d=\"&#9;&ws;&#10;\" l=\"&lit;\" r=\"&cr;&#13;&cr;\">"
+     "<e f=\"&nest;\" g='&quot;&mark;'>&nest;&lit;</e></d>"},
     {"event",
      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
      "<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01\">\n"
@@ -206,7 +222,8 @@ TEST_P(Corpus, WholeDocumentMatchesXmllint) {
     EXPECT_EQ(WholeDocument(*doc, xcmExclCanonComment), lib.C14N(XML_C14N_EXCLUSIVE_1_0, true));
 }
 
-// What the plain writer saves reads back (with xmllint) to the same canonical form.
+// What the plain writer saves reads back, with xmllint and with our own parser, to the same
+// canonical form.
 TEST_P(Corpus, PlainOutputReadsBackTheSame) {
     const Doc& d = GetParam();
     std::unique_ptr<TElXMLDOMDocument> doc = Parse(d.xml);
@@ -215,6 +232,9 @@ TEST_P(Corpus, PlainOutputReadsBackTheSame) {
     std::string original = Command("xmllint --c14n " + TempFile(d.name, d.xml) + " 2>&1");
     std::string again = Command("xmllint --c14n " + TempFile(d.name, saved.Data()) + " 2>&1");
     EXPECT_EQ(again, original);
+    std::unique_ptr<TElXMLDOMDocument> reread;
+    ASSERT_NO_THROW(reread = Parse(saved.Data()));
+    EXPECT_EQ(WholeDocument(*reread, xcmCanonComment), original);
 }
 
 TEST_P(Corpus, EverySubtreeMatchesLibxml2) {
@@ -254,6 +274,35 @@ INSTANTIATE_TEST_SUITE_P(Documents, Corpus, ::testing::ValuesIn(kCorpus),
                              for (char& c : n) if (c == '-') c = '_';
                              return n;
                          });
+
+// The parser's corpus files (encodings, entities, document types) canonicalized whole, as read
+// and after a plain save.
+TEST(CanonicalFiles, ParserCorpusMatchesXmllint) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(ESOCIAL_TEST_SOURCE_DIR) / ".." / "dom" / "corpus";
+    ASSERT_TRUE(fs::is_directory(dir)) << dir;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".xml") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::unique_ptr<TElXMLDOMDocument> doc = Parse(bytes.str());
+        const std::string path = entry.path().string();
+        const std::string expected = Command("xmllint --c14n '" + path + "' 2>/dev/null");
+        EXPECT_EQ(WholeDocument(*doc, xcmCanonComment), expected);
+        EXPECT_EQ(WholeDocument(*doc, xcmExclCanonComment), Command("xmllint --exc-c14n '" + path + "' 2>/dev/null"));
+        // Saved plainly and read again by our own parser, it has the same canonical form.
+        TElMemoryStream saved;
+        SaveToStream(doc.get(), saved, xcmNone, u"utf-8");
+        std::unique_ptr<TElXMLDOMDocument> reread;
+        ASSERT_NO_THROW(reread = Parse(saved.Data()));
+        EXPECT_EQ(WholeDocument(*reread, xcmCanonComment), expected);
+    }
+    EXPECT_GT(files, 0);
+}
 
 // InclusiveNamespaces prefix lists, libxml2 against our exclusive form.
 TEST(CanonicalExclusive, PrefixListsMatchLibxml2) {
@@ -295,6 +344,18 @@ TEST(CanonicalDigest, EventDigestMatchesOpenSslOverXmllint) {
         hex += h[c & 15];
     }
     EXPECT_EQ(hex, expected);
+}
+
+// A carriage return that an entity value gives by reference stays in the replacement text, so
+// in content it is written as "&#xD;"; libxml2 reads it as a line feed (in an attribute both
+// make it a blank, which the corpus compares).
+TEST(CanonicalEntities, CarriageReturnFromEntityValueInContent) {
+    const std::string xml = "<!DOCTYPE d [<!ENTITY cr \"a&#13;b\">]><d a=\"&cr;\">&cr;</d>";
+    std::unique_ptr<TElXMLDOMDocument> doc = Parse(xml);
+    LibXml lib(xml);
+    EXPECT_EQ(lib.C14N(XML_C14N_1_0, false), "<d a=\"a b\">a\nb</d>");
+    EXPECT_EQ(WholeDocument(*doc, xcmCanon), "<d a=\"a b\">a&#xD;b</d>");
+    EXPECT_EQ(WholeDocument(*doc, xcmExclCanon), "<d a=\"a b\">a&#xD;b</d>");
 }
 
 // Deliberate: xml:space (and other xml: attributes but xml:lang) do not come down into a subtree.

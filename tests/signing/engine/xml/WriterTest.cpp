@@ -174,22 +174,28 @@ TEST_F(WriterTest, EntityReferencesByMode) {
     EXPECT_EQ(Canon(e), "<e a=\">&quot;&#x9;&lt;\">&lt;&gt;&gt;&lt;&amp;\"'\xF0\x9F\x98\x80</e>");
 }
 
-// Deliberate: the replacement text of an internal-subset entity goes out as it stands.
-TEST_F(WriterTest, EntityReplacementTextIsNotEscaped) {
+// A declared entity goes out canonically as its expanded replacement text, escaped; the plain
+// writer keeps the reference and the declaration, references inside it included.
+TEST_F(WriterTest, EntityReplacementTextIsExpandedAndEscaped) {
     auto dt = doc.CreateDocumentType(u"e");
-    dt->Entities().push_back({u"ent", u"a<b"});
+    dt->Entities().push_back({u"ent", u"a<b>\"&inner;\""});
+    dt->Entities().push_back({u"inner", u"x\ty\r&amp;"});
     dt->AttributeDefaults().push_back({u"e", u"d", u"v"});
     doc.SetDocumentType(std::move(dt));
     TElXMLDOMElement* e = Root(u"", u"e");
     e->AppendChild(doc.CreateEntityReference(u"ent"));
-    EXPECT_EQ(Canon(e), "<e d=\"v\">a<b</e>");
-    EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)), "<e>&ent;</e>");  // defaults only in canonical output
+    e->SetAttribute(u"a", u"");
+    e->GetAttributeNode(u"a")->AppendChild(doc.CreateEntityReference(u"ent"));
+    EXPECT_EQ(Canon(e), "<e a=\"a&lt;b>&quot;x y &amp;&quot;\" d=\"v\">a&lt;b&gt;\"x\ty&#xD;&amp;\"</e>");
+    EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)), "<e a=\"&ent;\">&ent;</e>");  // defaults only in canonical output
     // The document keeps its document type in plain output, so that its references still resolve.
     doc.SetVersion(u"");
-    EXPECT_EQ(ToUtf8(GetXML(&doc, xcmNone)), "<!DOCTYPE e [<!ENTITY ent \"a<b\"><!ATTLIST e d CDATA \"v\">]><e>&ent;</e>");
-    EXPECT_EQ(ToUtf8(GetXML(&doc, xcmCanon)), "<e d=\"v\">a<b</e>");
+    EXPECT_EQ(ToUtf8(GetXML(&doc, xcmNone)),
+              "<!DOCTYPE e [<!ENTITY ent \"a<b>&#34;&inner;&#34;\"><!ENTITY inner \"x\ty&#xD;&amp;\">"
+              "<!ATTLIST e d CDATA \"v\">]><e a=\"&ent;\">&ent;</e>");
+    EXPECT_EQ(ToUtf8(GetXML(&doc, xcmCanon)), Canon(e));
     e->SetAttribute(u"d", u"own");
-    EXPECT_EQ(Canon(e), "<e d=\"own\">a<b</e>");
+    EXPECT_EQ(Canon(e), "<e a=\"a&lt;b>&quot;x y &amp;&quot;\" d=\"own\">a&lt;b&gt;\"x\ty&#xD;&amp;\"</e>");
 }
 
 // Mend: the plain writer escapes what the tree was given, so what it writes reads back the same.
