@@ -24,9 +24,6 @@ using esocial::forms::DialogKind;
 using esocial::forms::ScopedDialogProvider;
 using esocial::forms::ScriptedDialogs;
 
-// Sanitizer builds: the font library under Qt keeps a cache it never frees.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 class CastrelHook : public PkiTest {
