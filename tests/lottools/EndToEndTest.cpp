@@ -22,13 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 int run(const std::string& cmd, std::string* out = nullptr) {
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    std::string text;
-    char buf[512];
-    while (p && fgets(buf, sizeof buf, p)) text += buf;
-    const int rc = p ? pclose(p) : -1;
-    if (out) *out = text;
-    return rc;
+    const testsupport::ShellResult r = testsupport::RunShell(cmd);
+    if (out) *out = r.output;
+    return r.status;
 }
 
 std::string lowerHex(std::string s) {

@@ -86,13 +86,10 @@ TEST(QuarlenProgram, DoesNotStartWithoutTheSigningLibraryAndSaysWhy) {
     QTemporaryDir dir;
     const std::filesystem::path copy = std::filesystem::path(dir.path().toStdString()) / "quarlen";
     std::filesystem::copy_file(ESOCIAL_BIN_DIR "/quarlen", copy);
-    const std::string cmd = "QT_QPA_PLATFORM=offscreen '" + copy.string() + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
+    const esocial::testsupport::ShellResult r =
+        esocial::testsupport::RunShell("QT_QPA_PLATFORM=offscreen '" + copy.string() + "'");
+    const int status = r.status;
+    const std::string& out = r.output;
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("libbelcora.so"), std::string::npos) << out;
     EXPECT_NE(out.find("não pode ser iniciado"), std::string::npos) << out;

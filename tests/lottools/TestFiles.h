@@ -2,11 +2,12 @@
 // object, xmllint against the official schemas.
 #pragma once
 
+#include "tests/support/ShellRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,14 +50,10 @@ inline std::string schemaPath(const std::string& relative) {
 
 // True when xmllint validates `file` against `schema` (under the shared schemas folder).
 inline bool validates(const std::filesystem::path& file, const std::string& schema, std::string* output = nullptr) {
-    const std::string cmd = "xmllint --noout --nonet --schema '" + schemaPath(schema) + "' '" + file.string() + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[512];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
-    const int rc = p ? pclose(p) : -1;
-    if (output) *output = out;
-    return rc == 0;
+    const esocial::testsupport::ShellResult r = esocial::testsupport::RunShell(
+        "xmllint --noout --nonet --schema '" + schemaPath(schema) + "' '" + file.string() + "'");
+    if (output) *output = r.output;
+    return r.status == 0;
 }
 
 #define SKIP_WITHOUT_SCHEMAS()                                                                 \
