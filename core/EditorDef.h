@@ -11,7 +11,8 @@
 namespace esocial {
 
 // How a simple value is stored in its element or attribute.
-enum class ValueKind { Text, ShortInt, Byte, Integer, LongWord, Boolean };
+// Int64 holds numbers wider than 32 bits (process and suspension codes of up to 14 digits).
+enum class ValueKind { Text, ShortInt, Byte, Integer, LongWord, Int64, Boolean };
 
 // ---------------------------------------------------------------------------
 // Binding module: the element classes of one message type.

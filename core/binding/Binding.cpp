@@ -19,6 +19,7 @@ const char* valueKindName(ValueKind kind) {
     case ValueKind::Byte: return "Byte";
     case ValueKind::Integer: return "Integer";
     case ValueKind::LongWord: return "LongWord";
+    case ValueKind::Int64: return "Int64";
     case ValueKind::Boolean: return "Boolean";
     }
     return "?";
@@ -28,7 +29,7 @@ namespace {
 
 bool isNumber(ValueKind k) {
     return k == ValueKind::ShortInt || k == ValueKind::Byte || k == ValueKind::Integer ||
-           k == ValueKind::LongWord;
+           k == ValueKind::LongWord || k == ValueKind::Int64;
 }
 
 void checkRange(ValueKind kind, std::int64_t v, const std::string& text) {

@@ -27,6 +27,7 @@ inline ChildDecl text(std::string name, ValueKind kind = ValueKind::Text) {
 inline ChildDecl shortInt(std::string name) { return text(std::move(name), ValueKind::ShortInt); }
 inline ChildDecl integer(std::string name) { return text(std::move(name), ValueKind::Integer); }
 inline ChildDecl longWord(std::string name) { return text(std::move(name), ValueKind::LongWord); }
+inline ChildDecl int64(std::string name) { return text(std::move(name), ValueKind::Int64); }
 
 // A complex child element bound by class `cls`.
 inline ChildDecl node(std::string name, std::string cls) {

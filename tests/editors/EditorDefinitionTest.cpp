@@ -45,6 +45,7 @@ const char* kindName(ValueKind k) {
         case ValueKind::Byte: return "Byte";
         case ValueKind::Integer: return "Integer";
         case ValueKind::LongWord: return "LongWord";
+        case ValueKind::Int64: return "Int64";
         case ValueKind::Boolean: return "Boolean";
     }
     return "?";

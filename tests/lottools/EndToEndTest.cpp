@@ -5,7 +5,7 @@
 #include "MockEsocialServer.h"
 #include "TestFiles.h"
 #include "core/shell/Shell.h"
-#include "editors/tsvinicio/TsvInicio.h"
+#include "editors/worker/tsvinicio/TsvInicio.h"
 #include "include/castrel.h"
 #include "lottools/quarlen/Quarlen.h"
 #include "lottools/rendalo/Rendalo.h"

@@ -130,6 +130,9 @@ TEST(BindingRuntime, ValueKindsAndRanges) {
         {ValueKind::Integer, "", nullptr}, {ValueKind::Integer, "12a", nullptr},
         {ValueKind::LongWord, "4294967295", "4294967295"}, {ValueKind::LongWord, "4294967296", nullptr},
         {ValueKind::LongWord, "-1", nullptr},
+        {ValueKind::Int64, "12345678901234", "12345678901234"}, {ValueKind::Int64, "00000000000099", "99"},
+        {ValueKind::Int64, "9223372036854775807", "9223372036854775807"},
+        {ValueKind::Int64, "9223372036854775808", nullptr}, {ValueKind::Int64, "1.5", nullptr},
         {ValueKind::Boolean, "TRUE", "true"}, {ValueKind::Boolean, "false", "false"},
         {ValueKind::Boolean, "0", "false"}, {ValueKind::Boolean, "2", "true"}, {ValueKind::Boolean, "sim", nullptr},
     };

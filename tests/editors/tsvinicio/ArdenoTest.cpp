@@ -2,7 +2,7 @@
 // and "Limpar Campos", every dialog answered from a script.
 #include "core/shell/Shell.h"
 #include "platform/forms/Dialogs.h"
-#include "editors/tsvinicio/TsvInicio.h"
+#include "editors/worker/tsvinicio/TsvInicio.h"
 #include "tests/support/SignatureTemplate.h"
 
 #include <gtest/gtest.h>

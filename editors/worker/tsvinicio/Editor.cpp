@@ -1,5 +1,5 @@
 // Ardeno's settings and the editor definition that the shell runs.
-#include "editors/tsvinicio/TsvInicio.h"
+#include "editors/worker/tsvinicio/TsvInicio.h"
 
 namespace esocial::editors::tsvinicio {
 

@@ -1,7 +1,7 @@
 // What "1.Novo" writes, in schema order: one row per field of the form. Each row names its
 // grid and row, how the value is cleaned (kind and maximum length), the element it goes to
 // below evtTSVInicio and the value kind of that element.
-#include "editors/tsvinicio/TsvInicio.h"
+#include "editors/worker/tsvinicio/TsvInicio.h"
 
 #include "core/bindings/Decl.h"
 

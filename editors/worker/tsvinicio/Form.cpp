@@ -1,7 +1,7 @@
 // The event tab of Ardeno: the Id grid on top and the nested tabs of name=value grids that
 // mirror the groups of the event. Rows hold the values the form starts with; the personal and
 // company identifiers are made-up samples.
-#include "editors/tsvinicio/TsvInicio.h"
+#include "editors/worker/tsvinicio/TsvInicio.h"
 
 namespace esocial::editors::tsvinicio {
 

@@ -1,6 +1,6 @@
 // Binding module of the S-2300 event: the classes of evtTSVInicio that are its own, after the
 // shared signature and common sets.
-#include "editors/tsvinicio/TsvInicio.h"
+#include "editors/worker/tsvinicio/TsvInicio.h"
 
 #include "core/bindings/CommonBindings.h"
 #include "core/bindings/Decl.h"
