@@ -1,9 +1,7 @@
 // The S-2300 editor driven as a user drives it: grids filled, "1.Novo", "2.Salvar", "Abrir"
 // and "Limpar Campos", every dialog answered from a script.
-#include "core/shell/Shell.h"
-#include "platform/forms/Dialogs.h"
 #include "editors/worker/tsvinicio/TsvInicio.h"
-#include "tests/support/SignatureTemplate.h"
+#include "tests/editors/EditorSession.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -30,101 +28,33 @@ namespace esocial {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ensureApplication;
+using testsupport::readFile;
+using testsupport::schemaProblems;
+using testsupport::withSignatureTemplate;
+using testsupport::xmllintAvailable;
 
 const char* const kNs = "http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01";
 const QString kTitle = QString::fromUtf8("S-2300 - Trabalhador Sem Vínculo de Emprego/Estatutário - Início");
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "ardeno_test";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+// The initial document is the editor's data-folder golden file; the others are Ardeno's own.
+fs::path goldenPath(const std::string& name) {
+    return name == "initial.xml" ? fs::path(ESOCIAL_TEST_SOURCE_DIR) / name
+                                 : fs::path(ESOCIAL_TEST_SOURCE_DIR) / "golden" / name;
 }
+void expectGolden(const std::string& actual, const std::string& name) { testsupport::expectGolden(actual, goldenPath(name)); }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-fs::path goldenPath(const std::string& name) { return fs::path(ESOCIAL_TEST_SOURCE_DIR) / "golden" / name; }
-
-// Compares with a golden file; ESOCIAL_UPDATE_GOLDEN=1 rewrites the golden file instead.
-void expectGolden(const std::string& actual, const std::string& name) {
-    if (std::getenv("ESOCIAL_UPDATE_GOLDEN")) {
-        std::ofstream(goldenPath(name), std::ios::binary) << actual;
-        return;
-    }
-    ASSERT_TRUE(fs::exists(goldenPath(name))) << goldenPath(name);
-    EXPECT_EQ(actual, readFile(goldenPath(name))) << "differs from golden/" << name;
-}
-
-// One editor window with its dialogs answered from a script.
-class Session {
+// Ardeno's window with its dialogs answered from a script.
+class Session : public testsupport::EditorSession {
 public:
-    Session() : scope_(dialogs_), form_(editors::tsvinicio::editor()) {}
-
-    forms::ValueListEditor& grid(const char* name) {
-        forms::ValueListEditor* g = form_.grid(QString::fromUtf8(name));
-        if (!g) throw std::runtime_error(std::string("no grid ") + name);
-        return *g;
-    }
-    void set(const char* g, const char* key, const char* value) { grid(g).setValue(key, QString::fromUtf8(value)); }
-    QString get(const char* g, const char* key) { return grid(g).value(key); }
-    // Every data row of every grid.
-    void setAll(const QString& value) {
-        for (auto* g : form_.grids())
-            for (int r = 0; r < g->rowCountData(); ++r) g->setValueAt(r, value);
-    }
-
-    void novo() { form_.Button10Click(); }
-    void clear() { form_.Button5Click(); }
-    void save(const fs::path& p) {
-        dialogs_.saveAs(QString::fromStdString(p.string()));
-        form_.Button2Click();
-    }
-    void open(const fs::path& p) {
-        dialogs_.open(QString::fromStdString(p.string()));
-        form_.Button12Click();
-    }
-
-    // The log lines without their date-time, which must read "dd/MM/yyyy HH:mm:ss".
-    std::vector<QString> messages() const {
-        static const QRegularExpression stamp(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
-        std::vector<QString> out;
-        for (const QString& line : form_.logLines()) {
-            auto m = stamp.match(line);
-            EXPECT_TRUE(m.hasMatch()) << line.toStdString();
-            out.push_back(line.mid(m.capturedLength()));
-        }
-        return out;
-    }
-    QString lastMessage() const {
-        auto m = messages();
-        return m.empty() ? QString() : m.back();
-    }
-
-    forms::ScriptedDialogs& dialogs() { return dialogs_; }
-    shell::TForm1& form() { return form_; }
-
-private:
-    forms::ScriptedDialogs dialogs_;
-    forms::ScopedDialogProvider scope_;
-    shell::TForm1 form_;
+    Session() : EditorSession(editors::tsvinicio::editor()) {}
 };
 
-const QString kBuilt = QStringLiteral(" - ") + kTitle +
-                       QStringLiteral(" gerada com Sucesso! Clique em \"Salvar\" para gerar o arquivo XML referente a ") +
-                       kTitle + QStringLiteral(" criada");
-const QString kBuildFailed = QStringLiteral(" - Erro ao tentar gerar ") + kTitle + QStringLiteral("!");
+const QString kBuilt = testsupport::builtLine(kTitle);
+const QString kBuildFailed = testsupport::buildFailedLine(kTitle);
 const QString kSaveFailed = QStringLiteral(" - Erro ao tentar Salvar eSocial!");
-QString savedLine(const fs::path& p) {
-    return QStringLiteral(" - Arquivo de ") + kTitle + QStringLiteral("(") + QString::fromStdString(p.string()) +
-           QStringLiteral(") salvo com sucesso!");
-}
-const QString kOpened = QStringLiteral(" - Arquivo de ") + kTitle + QStringLiteral(" carregado com sucesso!");
+QString savedLine(const fs::path& p) { return testsupport::savedLine(kTitle, p); }
+const QString kOpened = testsupport::openedLine(kTitle);
 
 // XPath over a saved event, the event namespace bound to "e".
 class Saved {
@@ -355,35 +285,6 @@ const std::vector<Failure> kRequiredOnly = {
     {"ValueListEditor18", "DtInicio", "2017-05-15"},
 };
 
-// The schema requires the signature that the signing library adds later; a signature of the
-// right shape stands in for it, so the check is about the event the editor wrote.
-std::string withSignatureTemplate(std::string xml) {
-    const std::string sig = esocial::testsupport::kSignatureTemplate;
-    auto end = xml.rfind("</eSocial>");
-    if (end != std::string::npos) xml.insert(end, sig);
-    return xml;
-}
-
-bool xmllintAvailable() {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--version")});
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// xmllint's verdict on `file` against the event schema; empty when valid.
-std::string schemaProblems(const fs::path& file) {
-    QProcess p;
-    p.start(QStringLiteral("xmllint"),
-            {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-             QString::fromStdString((fs::path(ESOCIAL_SHARED_XSD) / "events" / "evtTSVInicio.xsd").string()),
-             QString::fromStdString(file.string())});
-    if (!p.waitForFinished(60000)) return "xmllint did not finish";
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return "";
-    return p.readAllStandardError().toStdString();
-}
-
 class ArdenoValid : public Ardeno, public ::testing::WithParamInterface<std::pair<const char*, const std::vector<Failure>*>> {};
 
 TEST_P(ArdenoValid, DocumentValidatesAgainstTheOfficialSchema) {
@@ -398,7 +299,7 @@ TEST_P(ArdenoValid, DocumentValidatesAgainstTheOfficialSchema) {
     s.save(file("event.xml"));
     ASSERT_TRUE(fs::exists(file("event.xml")));
     std::ofstream(file("signed.xml"), std::ios::binary) << withSignatureTemplate(readFile(file("event.xml")));
-    EXPECT_EQ(schemaProblems(file("signed.xml")), "");
+    EXPECT_EQ(schemaProblems(file("signed.xml"), "evtTSVInicio"), "");
     Saved doc(file("event.xml"));
     if (GetParam().second == &kEveryField) {
         EXPECT_EQ(doc.str("//e:remuneracao/e:vrSalFx"), "1500.50") << "a comma is the decimal separator";
