@@ -1,0 +1,30 @@
+// The event tab of Ostrevo: the Id grid on top and the nested tabs of name=value grids
+// that mirror the groups of the event, with the values the form starts with (made-up samples).
+#include "editors/worker/admprelim/AdmPrelim.h"
+
+namespace esocial::editors::admprelim {
+
+namespace {
+
+GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
+
+TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
+    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
+}
+
+}  // namespace
+
+std::vector<GridDecl> topGrids() {
+    return {grid("ValueListEditor76", {{"Id", "ID1123456780001952017120112000000001"}})};
+}
+
+std::vector<TabDecl> tabs() {
+    return {
+        tab("IdEvento", {grid("ValueListEditor6", {{"TpAmb", "2"}, {"ProcEmi", "1"}, {"VerProc", "1.0"}})}),
+        tab("IdeEmpregador", {grid("ValueListEditor7", {{"TpInsc", "1"}, {"NrInsc", "12345678"}})}),
+        tab("InfoRegPrelim", {grid("ValueListEditor8",
+                                   {{"CpfTrab", "12345678909"}, {"DtNascto", "1980-05-10"}, {"DtAdm", "2017-12-01"}})}),
+    };
+}
+
+}  // namespace esocial::editors::admprelim
