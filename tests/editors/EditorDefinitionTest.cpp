@@ -196,7 +196,11 @@ TEST_P(EveryEditor, FieldTableResolvesThroughBindingsAndForm) {
         SCOPED_TRACE("field row " + std::to_string(i + 1) + ": " + row.grid + "/" + row.key + " -> " + row.path);
         EXPECT_EQ(resolve(classes, def().module->messageType, row, openLists), "");
         if (row.op == FieldRow::AddItem) {
-            openLists.insert(row.path);
+            // A nested list is named through the items above it ("a[]/b"); the rows below
+            // reach its items by the plain path ("a/b"), which is what `resolve` looks up.
+            std::string plain = row.path;
+            for (std::size_t at; (at = plain.find("[]")) != std::string::npos;) plain.erase(at, 2);
+            openLists.insert(plain);
             continue;
         }
         EXPECT_TRUE(row.maxLength == -1 || row.maxLength > 0) << "maximum length " << row.maxLength;
