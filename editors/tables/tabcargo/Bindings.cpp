@@ -1,0 +1,46 @@
+// Binding module of the S-1030 event: the table-event frame with the job's identification and
+// data, including the public post and the law that created it.
+#include "editors/tables/tabcargo/TabCargo.h"
+
+#include "core/bindings/CommonBindings.h"
+#include "core/bindings/Decl.h"
+#include "core/bindings/SignatureBindings.h"
+#include "editors/tables/common/TableClasses.h"
+
+namespace esocial::editors::tabcargo {
+
+using namespace esocial::decl;
+
+namespace {
+
+const std::vector<TypeDecl>& ownTypes() {
+    static const std::vector<TypeDecl> types = [] {
+        // The identification class is spelled with a lower-case "i" in this module.
+        std::vector<TypeDecl> t = tables::frameTypes({"evtTabCargo", "TXMLEvtTabCargo", "infoCargo", "TXMLInfoCargo",
+                                                      "ideCargo", "TXMLTideCargo", "dadosCargo", "TXMLTDadosCargo"});
+        t.push_back({"TXMLTideCargo", {text("codCargo"), text("iniValid"), text("fimValid")}, {}});
+        t.push_back({"TXMLTDadosCargo", {text("nmCargo"), text("codCBO"), node("cargoPublico", "TXMLCargoPublico")}, {}});
+        t.push_back({"TXMLCargoPublico",
+                     {shortInt("acumCargo"), shortInt("contagemEsp"), text("dedicExcl"), node("leiCargo", "TXMLLeiCargo")},
+                     {}});
+        t.push_back({"TXMLLeiCargo", {text("nrLei"), text("dtLei"), shortInt("sitCargo")}, {}});
+        return t;
+    }();
+    return types;
+}
+
+}  // namespace
+
+const BindingModule& module() {
+    static const BindingModule m{
+        .name = "evtTabCargo",
+        .ns = "http://www.esocial.gov.br/schema/evt/evtTabCargo/v02_04_01",
+        .messageTag = "evtTabCargo",
+        .messageType = "TXMLEvtTabCargo",
+        .hasSignature = true,
+        .typeSets = {&bindings::signatureTypes(), &bindings::commonTypes(), &tables::tableTypes(), &ownTypes()},
+    };
+    return m;
+}
+
+}  // namespace esocial::editors::tabcargo
