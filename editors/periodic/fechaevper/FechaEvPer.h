@@ -1,0 +1,21 @@
+// Ilvaro, the editor of event S-1299 (evtFechaEvPer): closing of the periodic events of a
+// period, with the person responsible and the closing flags. Everything here is data for the
+// shared shell.
+#pragma once
+
+#include "core/EditorDef.h"
+
+#include <vector>
+
+namespace esocial::editors::fechaevper {
+
+// The whole editor: settings, binding module, form and field table.
+const EditorDef& editor();
+
+// Its parts.
+const BindingModule& module();
+std::vector<GridDecl> topGrids();
+std::vector<TabDecl> tabs();
+std::vector<FieldRow> fields();
+
+}  // namespace esocial::editors::fechaevper
