@@ -113,21 +113,38 @@ TEST_P(EditorData, ValidValuesSatisfyTheOfficialSchema) {
     EXPECT_EQ(schemaProblems(file("signed.xml"), event), "") << readFile(file("event.xml"));
 }
 
+// Save, a second editor opens the file, builds and saves again: the same bytes. From the initial
+// values the second editor is a fresh one. From valid.tsv its grids are emptied first: "Abrir"
+// keeps the rows that a file lacks, and a fresh form's sample rows of groups that a valid file
+// leaves out (the other branches of a choice) would be built again.
 TEST_P(EditorData, SaveOpenBuildSaveGivesTheSameFile) {
     if (!def().settings.openEnabled) {
         EditorSession s(def());
         EXPECT_FALSE(s.form().button(QStringLiteral("Button12"))->isEnabled()) << "\"Abrir\" stays disabled";
         GTEST_SKIP() << "\"Abrir\" is disabled in this editor";
     }
-    ASSERT_NO_FATAL_FAILURE(buildValid(file("first.xml")));
-    EditorSession second(def());
-    second.open(file("first.xml"));
-    EXPECT_EQ(second.lastMessage(), openedLine(title_));
-    second.novo();
-    second.save(file("second.xml"));
-    EXPECT_EQ(second.messages(), (std::vector<QString>{openedLine(title_), builtLine(title_),
-                                                        savedLine(title_, file("second.xml"))}));
-    EXPECT_EQ(readFile(file("second.xml")), readFile(file("first.xml")));
+    for (const bool fromValid : {false, true}) {
+        SCOPED_TRACE(fromValid ? "from valid.tsv" : "from the initial values");
+        const fs::path first = file(fromValid ? "valid-1.xml" : "initial-1.xml");
+        const fs::path again = file(fromValid ? "valid-2.xml" : "initial-2.xml");
+        if (fromValid) {
+            ASSERT_NO_FATAL_FAILURE(buildValid(first));
+        } else {
+            EditorSession s(def());
+            s.novo();
+            s.save(first);
+            ASSERT_EQ(s.lastMessage(), savedLine(title_, first));
+        }
+        EditorSession second(def());
+        if (fromValid) second.setAll(QString());
+        second.open(first);
+        EXPECT_EQ(second.lastMessage(), openedLine(title_));
+        second.novo();
+        second.save(again);
+        EXPECT_EQ(second.messages(),
+                  (std::vector<QString>{openedLine(title_), builtLine(title_), savedLine(title_, again)}));
+        EXPECT_EQ(readFile(again), readFile(first));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, EditorData, ::testing::ValuesIn(eventEditors()),
