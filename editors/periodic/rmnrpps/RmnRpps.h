@@ -1,0 +1,20 @@
+// Istrano, the editor of event S-1202 (evtRmnRPPS): remuneration of a servant under a public
+// pension regime. Everything here is data for the shared shell.
+#pragma once
+
+#include "core/EditorDef.h"
+
+#include <vector>
+
+namespace esocial::editors::rmnrpps {
+
+// The whole editor: settings, binding module, form and field table.
+const EditorDef& editor();
+
+// Its parts.
+const BindingModule& module();
+std::vector<GridDecl> topGrids();
+std::vector<TabDecl> tabs();
+std::vector<FieldRow> fields();
+
+}  // namespace esocial::editors::rmnrpps
