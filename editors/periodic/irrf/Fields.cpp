@@ -1,0 +1,25 @@
+// What "1.Novo" writes below evtIrrf, in schema order. The period is cleaned as a number, so
+// its hyphen is dropped; the tax code passes through an integer.
+#include "editors/periodic/irrf/Irrf.h"
+
+#include "core/bindings/Decl.h"
+
+namespace esocial::editors::irrf {
+
+using namespace esocial::decl;
+
+std::vector<FieldRow> fields() {
+    return {
+        field("ValueListEditor76", "Id", 'C', 36, "@Id"),
+        field("ValueListEditor6", "PerApur", 'N', 7, "ideEvento/perApur"),
+        field("ValueListEditor7", "TpInsc", 'C', 1, "ideEmpregador/tpInsc", ValueKind::ShortInt),
+        field("ValueListEditor7", "NrInsc", 'C', 15, "ideEmpregador/nrInsc"),
+        field("ValueListEditor1", "NrRecArqBase", 'C', 40, "infoIRRF/nrRecArqBase"),
+        field("ValueListEditor1", "IndExistInfo", 'C', 1, "infoIRRF/indExistInfo", ValueKind::ShortInt),
+        addItem("infoIRRF/infoCRContrib"),
+        field("ValueListEditor2", "TpCR", 'C', 6, "infoIRRF/infoCRContrib[]/tpCR", ValueKind::Integer),
+        field("ValueListEditor2", "VrCR", 'C', 14, "infoIRRF/infoCRContrib[]/vrCR"),
+    };
+}
+
+}  // namespace esocial::editors::irrf
