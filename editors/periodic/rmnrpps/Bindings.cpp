@@ -54,7 +54,7 @@ const BindingModule& module() {
         .messageTag = "evtRmnRPPS",
         .messageType = "TXMLEvtRmnRPPS",
         .hasSignature = true,
-        .typeSets = {&bindings::signatureTypes(), &bindings::commonTypes(), &sharedTypes(), &ownTypes()},
+        .typeSets = {&bindings::signatureTypes(), &bindings::commonTypes(), &sharedTypes(), &infoPerAntTypes(), &ownTypes()},
     };
     return m;
 }

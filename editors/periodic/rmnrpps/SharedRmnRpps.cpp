@@ -23,6 +23,12 @@ const std::vector<TypeDecl>& sharedTypes() {
          {text("cnpjOper"), text("regANS"), text("vrPgTit"), list("detPlano", "TXMLDetPlano")},
          {}},
         {"TXMLDetPlano", {text("tpDep"), text("cpfDep"), text("nmDep"), text("dtNascto"), text("vlrPgDep")}, {}},
+    };
+    return types;
+}
+
+const std::vector<TypeDecl>& infoPerAntTypes() {
+    static const std::vector<TypeDecl> types = {
         {"TXMLInfoPerAnt", {list("ideADC", "TXMLIdeADC")}, "ideADC"},
     };
     return types;

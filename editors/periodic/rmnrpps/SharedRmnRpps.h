@@ -17,7 +17,11 @@ namespace esocial::editors::rmnrpps {
 
 // TXMLTIdeEveFopag (ideEvento), TXMLTEmprPJ (ideEmpregador), TXMLIdeTrabalhador (cpfTrab,
 // nisTrab, qtdDepFP, procJudTrab*), TXMLProcJudTrab, TXMLTSaudeCol (collection of detOper),
-// TXMLDetOper, TXMLDetPlano and TXMLInfoPerAnt (collection of ideADC).
+// TXMLDetOper and TXMLDetPlano. Complete in itself: a module may list it whole.
 const std::vector<TypeDecl>& sharedTypes();
+
+// TXMLInfoPerAnt (collection of ideADC). Its items are the module's own TXMLIdeADC, which
+// every module listing this set declares.
+const std::vector<TypeDecl>& infoPerAntTypes();
 
 }  // namespace esocial::editors::rmnrpps
