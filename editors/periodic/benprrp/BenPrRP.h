@@ -1,0 +1,20 @@
+// Estrano, the editor of event S-1207 (evtBenPrRP): social-security benefits paid under a public pension regime. Everything here is data for the
+// shared shell.
+#pragma once
+
+#include "core/EditorDef.h"
+
+#include <vector>
+
+namespace esocial::editors::benprrp {
+
+// The whole editor: settings, binding module, form and field table.
+const EditorDef& editor();
+
+// Its parts.
+const BindingModule& module();
+std::vector<GridDecl> topGrids();
+std::vector<TabDecl> tabs();
+std::vector<FieldRow> fields();
+
+}  // namespace esocial::editors::benprrp
