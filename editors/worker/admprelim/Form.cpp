@@ -2,17 +2,12 @@
 // that mirror the groups of the event, with the values the form starts with (made-up samples).
 #include "editors/worker/admprelim/AdmPrelim.h"
 
+#include "editors/worker/common/FormParts.h"
+
 namespace esocial::editors::admprelim {
 
-namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
-
-}  // namespace
+using worker::grid;
+using worker::tab;
 
 std::vector<GridDecl> topGrids() {
     return {grid("ValueListEditor76", {{"Id", "ID1123456780001952017120112000000001"}})};
