@@ -1,0 +1,20 @@
+// Fornal, the editor of event S-2205 (evtAltCadastral): change of a worker's registration data.
+// Everything here is data for the shared shell.
+#pragma once
+
+#include "core/EditorDef.h"
+
+#include <vector>
+
+namespace esocial::editors::altcadastral {
+
+// The whole editor: settings, binding module, form and field table.
+const EditorDef& editor();
+
+// Its parts.
+const BindingModule& module();
+std::vector<GridDecl> topGrids();
+std::vector<TabDecl> tabs();
+std::vector<FieldRow> fields();
+
+}  // namespace esocial::editors::altcadastral
