@@ -1,5 +1,6 @@
 #include "TestEditor.h"
 #include "core/binding/Binding.h"
+#include "core/bindings/Decl.h"
 #include "platform/forms/Widgets.h"
 
 #include <QApplication>
@@ -325,4 +326,71 @@ TEST(BindingRuntime, CollectionTypesTextItemsAndBooleans) {
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<eSocial xmlns=\"urn:teste:msg\"><msg ok=\"FALSE\"><Transforms>"
               "<Transform Algorithm=\"urn:a\"><XPath>x1</XPath><XPath/></Transform></Transforms>"
               "<nome>a</nome><nome>b</nome></msg></eSocial>\n");
+}
+
+namespace {
+// A shared set and a module that lists it but declares its own class of the same name with
+// other content (a worker with lawsuits instead of the shared worker with a social security
+// number), as the event modules do.
+using namespace esocial::decl;
+const std::vector<TypeDecl> kSharedWorker = {
+    {"TXMLIdeTrabalhador", {text("cpfTrab"), text("nisTrab")}, ""},
+    {"TXMLProcJudTrab", {shortInt("tpTrib"), text("nrProcJud"), int64("codSusp")}, ""},
+};
+const std::vector<TypeDecl> kOwnWorker = {
+    {"TXMLEvtColisao", {attr("Id"), node("ideTrabalhador", "TXMLIdeTrabalhador")}, ""},
+    {"TXMLIdeTrabalhador", {text("cpfTrab"), list("procJudTrab", "TXMLProcJudTrab")}, ""},
+    {"TXMLProcJudTrab", {text("nrProcJud"), int64("codSusp")}, ""},
+};
+const BindingModule kCollision = {"evtColisao", "urn:teste:colisao", "evtColisao", "TXMLEvtColisao", false,
+                                  {&kSharedWorker, &kOwnWorker}};
+// The same sets in the other order: the set listed last wins.
+const BindingModule kCollisionReversed = {"evtColisao", "urn:teste:colisao", "evtColisao", "TXMLEvtColisao", false,
+                                          {&kOwnWorker, &kSharedWorker}};
+
+EditorDef collisionEditor(std::vector<FieldRow> fields) {
+    EditorDef def;
+    def.module = &kCollision;
+    def.topGrids = {GridDecl{"ValueListEditor1", {{"CpfTrab", "12345678909"}, {"NisTrab", "12345678901"},
+                                                  {"NrProcJud", "0001"}, {"CodSusp", "12345678901234"}}}};
+    def.fields = std::move(fields);
+    return def;
+}
+}  // namespace
+
+TEST(BindingModules, OwnClassWinsOverASharedClassOfTheSameName) {
+    const Module own(kCollision);
+    ASSERT_NE(own.type("TXMLIdeTrabalhador"), nullptr);
+    EXPECT_EQ(own.type("TXMLIdeTrabalhador"), &kOwnWorker[1]);
+    EXPECT_EQ(own.type("TXMLProcJudTrab"), &kOwnWorker[2]);
+    EXPECT_EQ(Module(kCollisionReversed).type("TXMLIdeTrabalhador"), &kSharedWorker[0]);
+
+    // The document follows the module's own class: its list of lawsuits, holding its own items
+    // without the shared class's tax type; the shared class's number is not there.
+    EsocialDocument d = NewEsocialDocument(kCollision);
+    Element worker = d.message().get("ideTrabalhador");
+    EXPECT_THROW(worker.setText("nisTrab", "12345678901"), BindingError);
+    Element proc = worker.list("procJudTrab").add();
+    EXPECT_EQ(proc.type(), &kOwnWorker[2]);
+    EXPECT_THROW(proc.setInt("tpTrib", 1), BindingError);
+    proc.setValue("codSusp", "12345678901234");
+    EXPECT_EQ(proc.getInt("codSusp"), 12345678901234LL);
+
+    // A field table is checked against the class that wins, and builds through it.
+    const EditorDef good = collisionEditor({
+        field("ValueListEditor1", "CpfTrab", 'C', 11, "ideTrabalhador/cpfTrab"),
+        addItem("ideTrabalhador/procJudTrab"),
+        field("ValueListEditor1", "NrProcJud", 'C', 20, "ideTrabalhador/procJudTrab[]/nrProcJud"),
+        field("ValueListEditor1", "CodSusp", 'N', 14, "ideTrabalhador/procJudTrab[]/codSusp", ValueKind::Int64),
+    });
+    EXPECT_EQ(validateFieldTable(good), std::vector<std::string>{});
+    Grids g(good);
+    EXPECT_EQ(build(g, good), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<eSocial xmlns=\"urn:teste:colisao\">"
+                              "<evtColisao><ideTrabalhador><cpfTrab>12345678909</cpfTrab><procJudTrab>"
+                              "<nrProcJud>0001</nrProcJud><codSusp>12345678901234</codSusp></procJudTrab>"
+                              "</ideTrabalhador></evtColisao></eSocial>\n");
+    const auto problems = validateFieldTable(
+        collisionEditor({field("ValueListEditor1", "NisTrab", 'C', 11, "ideTrabalhador/nisTrab")}));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("has no child element \"nisTrab\""), std::string::npos) << problems[0];
 }
