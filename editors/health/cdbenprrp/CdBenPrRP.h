@@ -1,0 +1,21 @@
+// Nestoval, the editor of event evtCdBenPrRP: the beneficiaries and benefits of a public pension
+// regime.
+// Everything here is data for the shared shell.
+#pragma once
+
+#include "core/EditorDef.h"
+
+#include <vector>
+
+namespace esocial::editors::cdbenprrp {
+
+// The whole editor: settings, binding module, form and field table.
+const EditorDef& editor();
+
+// Its parts.
+const BindingModule& module();
+std::vector<GridDecl> topGrids();
+std::vector<TabDecl> tabs();
+std::vector<FieldRow> fields();
+
+}  // namespace esocial::editors::cdbenprrp
