@@ -1,0 +1,20 @@
+// Gostavo, the editor of event S-1270 (evtContratAvNP): hiring of non-port casual workers. Everything here is data for the
+// shared shell.
+#pragma once
+
+#include "core/EditorDef.h"
+
+#include <vector>
+
+namespace esocial::editors::contratavnp {
+
+// The whole editor: settings, binding module, form and field table.
+const EditorDef& editor();
+
+// Its parts.
+const BindingModule& module();
+std::vector<GridDecl> topGrids();
+std::vector<TabDecl> tabs();
+std::vector<FieldRow> fields();
+
+}  // namespace esocial::editors::contratavnp
