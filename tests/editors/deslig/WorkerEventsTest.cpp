@@ -1,0 +1,99 @@
+// Values that must reach the worker event documents whole, and the termination event's key
+// information class, which replaces the one of the signature set.
+#include "core/binding/Binding.h"
+#include "editors/worker/convinterm/ConvInterm.h"
+#include "editors/worker/deslig/Deslig.h"
+#include "editors/worker/tsvtermino/TsvTermino.h"
+#include "tests/editors/EditorSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace esocial {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::EditorSession;
+
+class WorkerEvents : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testsupport::ensureApplication(); }
+    fs::path file(const std::string& name) const { return fs::path(dir_.path().toStdString()) / name; }
+    QTemporaryDir dir_;
+};
+
+struct WholeValue {
+    const char* what;
+    const EditorDef& (*editor)();
+    const char* grid;
+    const char* key;
+    const char* value;
+    const char* element;  // written as <element>value</element>
+};
+
+// Each value is longer or larger than the older layout allowed and must be written unchanged.
+const WholeValue kWhole[] = {
+    {"working-hours code of an intermittent call", &editors::convinterm::editor, "ValueListEditor5", "CodHorContrat",
+     "NOTURNO-ESCALA-12X36", "codHorContrat"},
+    {"description of the working day", &editors::convinterm::editor, "ValueListEditor5", "DscJornada",
+     "Jornada semanal de quarenta horas", "dscJornada"},
+    {"suspension code of a termination", &editors::deslig::editor, "ValueListEditor13", "CodSusp", "12345678901234",
+     "codSusp"},
+    {"suspension code of a termination without a bond", &editors::tsvtermino::editor, "ValueListEditor11", "CodSusp",
+     "98765432109876", "codSusp"},
+};
+
+TEST_F(WorkerEvents, LongCodesAndLargeNumbersAreWrittenWhole) {
+    int n = 0;
+    for (const WholeValue& c : kWhole) {
+        SCOPED_TRACE(c.what);
+        const fs::path out = file("event" + std::to_string(++n) + ".xml");
+        const EditorDef& def = c.editor();
+        EditorSession s(def);
+        s.set(c.grid, c.key, c.value);
+        s.novo();
+        const QString title = QString::fromStdString(def.settings.eventTitle);
+        ASSERT_EQ(s.lastMessage(), testsupport::builtLine(title));
+        s.save(out);
+        ASSERT_EQ(s.lastMessage(), testsupport::savedLine(title, out));
+        const std::string xml = testsupport::readFile(out);
+        EXPECT_NE(xml.find(std::string("<") + c.element + ">" + c.value + "</" + c.element + ">"), std::string::npos)
+            << xml;
+    }
+}
+
+// The termination module's key information class offers no PGPData; a PGPData element of a
+// loaded file is still kept and saved again.
+TEST_F(WorkerEvents, TerminationKeyInfoWithoutPgpDataKeepsALoadedOne) {
+    const binding::Module& m = binding::Module::of(editors::deslig::module());
+    const TypeDecl* keyInfo = m.type("TXMLKeyInfoType");
+    ASSERT_NE(keyInfo, nullptr);
+    EXPECT_TRUE(std::none_of(keyInfo->children.begin(), keyInfo->children.end(),
+                             [](const ChildDecl& c) { return c.name == "PGPData"; }));
+    EXPECT_TRUE(std::any_of(keyInfo->children.begin(), keyInfo->children.end(),
+                            [](const ChildDecl& c) { return c.name == "SPKIData"; }));
+
+    const std::string pgp = "<PGPData><PGPKeyID>QUJDRA==</PGPKeyID></PGPData>";
+    std::ofstream(file("signed.xml"), std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtDeslig/v02_04_01\">"
+           "<evtDeslig Id=\"ID1\"><ideEvento><indRetif>1</indRetif></ideEvento></evtDeslig>"
+           "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><KeyInfo>"
+        << pgp << "</KeyInfo></Signature></eSocial>";
+    EditorSession s(editors::deslig::editor());
+    s.open(file("signed.xml"));
+    const QString title = QString::fromStdString(editors::deslig::editor().settings.eventTitle);
+    ASSERT_EQ(s.lastMessage(), testsupport::openedLine(title));
+    s.save(file("again.xml"));
+    ASSERT_EQ(s.lastMessage(), testsupport::savedLine(title, file("again.xml")));
+    EXPECT_NE(testsupport::readFile(file("again.xml")).find(pgp), std::string::npos);
+}
+
+}  // namespace
+}  // namespace esocial
