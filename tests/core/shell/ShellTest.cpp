@@ -122,6 +122,13 @@ TEST_F(Shell, OpenCanBeDisabledBySetting) {
     f.Button12Click();   // a disabled command does nothing, asks nothing
     EXPECT_TRUE(script.requests().empty());
     EXPECT_TRUE(f.logLines().isEmpty());
+    // Nothing the user does later enables it: a build, a save and "Limpar Campos".
+    script.saveAs(path("disabled-open.xml"));
+    f.Button10Click();
+    f.Button2Click();
+    f.Button5Click();
+    EXPECT_EQ(f.logLines().size(), 2);
+    EXPECT_FALSE(f.button("Button12")->isEnabled());
 }
 
 TEST_F(Shell, LogLinesStartWithDayMonthYearTime) {
