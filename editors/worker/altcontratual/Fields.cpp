@@ -1,6 +1,9 @@
 // What "1.Novo" writes, in schema order: one row per field of the form, naming its grid and
 // row, how the value is cleaned (kind and maximum length), the element below evtAltContratual and
 // the value kind of that element.
+// The career code, the house number of a domestic workplace and the working-hours code are
+// texts that may hold letters ("A12", "S/N", "HOR01"): they are cleaned as text, since
+// keeping only their digits would point at another career or schedule.
 #include "editors/worker/altcontratual/AltContratual.h"
 
 #include "core/bindings/Decl.h"
@@ -44,7 +47,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor5", "CodCargo", 'C', 30, "altContratual/infoContrato/codCargo"),
         field("ValueListEditor5", "CodFuncao", 'C', 30, "altContratual/infoContrato/codFuncao"),
         field("ValueListEditor5", "CodCateg", 'N', 3, "altContratual/infoContrato/codCateg", ValueKind::Integer),
-        field("ValueListEditor5", "CodCarreira", 'N', 30, "altContratual/infoContrato/codCarreira"),
+        field("ValueListEditor5", "CodCarreira", 'C', 30, "altContratual/infoContrato/codCarreira"),
         field("ValueListEditor5", "DtIngrCarr", 'C', 255, "altContratual/infoContrato/dtIngrCarr"),
         field("ValueListEditor8", "VrSalFx", 'N', 16, "altContratual/infoContrato/remuneracao/vrSalFx"),
         field("ValueListEditor8", "UndSalFixo", 'N', 1, "altContratual/infoContrato/remuneracao/undSalFixo",
@@ -61,7 +64,7 @@ std::vector<FieldRow> fields() {
               "altContratual/infoContrato/localTrabalho/localTrabDom/tpLograd"),
         field("ValueListEditor11", "DscLograd", 'C', 80,
               "altContratual/infoContrato/localTrabalho/localTrabDom/dscLograd"),
-        field("ValueListEditor11", "NrLograd", 'N', 10,
+        field("ValueListEditor11", "NrLograd", 'C', 10,
               "altContratual/infoContrato/localTrabalho/localTrabDom/nrLograd"),
         field("ValueListEditor11", "Complemento", 'C', 30,
               "altContratual/infoContrato/localTrabalho/localTrabDom/complemento"),
@@ -79,7 +82,7 @@ std::vector<FieldRow> fields() {
         addItem("altContratual/infoContrato/horContratual/horario"),
         field("ValueListEditor13", "Dia", 'N', 1, "altContratual/infoContrato/horContratual/horario[]/dia",
               ValueKind::ShortInt),
-        field("ValueListEditor13", "CodHorContrat", 'N', 30,
+        field("ValueListEditor13", "CodHorContrat", 'C', 30,
               "altContratual/infoContrato/horContratual/horario[]/codHorContrat"),
         addItem("altContratual/infoContrato/filiacaoSindical"),
         field("ValueListEditor14", "CnpjSindTrab", 'N', 14,

@@ -67,7 +67,7 @@ std::vector<TabDecl> tabs() {
                             {grid("ValueListEditor12",
                                   {{"QtdHrsSem", "44"}, {"TpJornada", "1"}, {"DscTpJorn", ""}, {"TmpParc", "0"}})},
                             {
-                                tab("Horario", {grid("ValueListEditor13", {{"Dia", "1"}, {"CodHorContrat", "001"}})}),
+                                tab("Horario", {grid("ValueListEditor13", {{"Dia", "1"}, {"CodHorContrat", "HOR01"}})}),
                             }),
                         tab("FiliacaoSindical", {grid("ValueListEditor14", {{"CnpjSindTrab", "12345678000195"}})}),
                         tab("AlvaraJudicial", {grid("ValueListEditor15", {{"NrProcJud", ""}})}),

@@ -1,6 +1,8 @@
 // What "1.Novo" writes, in schema order: one row per field of the form, naming its grid and
 // row, how the value is cleaned (kind and maximum length), the element below evtTSVAltContr and
 // the value kind of that element.
+// The description of a variable pay and the supervisor's name keep the lengths the official
+// schema allows (255 and 70 characters).
 #include "editors/worker/tsvaltcontr/TsvAltContr.h"
 
 #include "core/bindings/Decl.h"
@@ -29,7 +31,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor7", "VrSalFx", 'N', 16, "infoTSVAlteracao/infoComplementares/remuneracao/vrSalFx"),
         field("ValueListEditor7", "UndSalFixo", 'N', 1, "infoTSVAlteracao/infoComplementares/remuneracao/undSalFixo",
               ValueKind::ShortInt),
-        field("ValueListEditor7", "DscSalVar", 'C', 90, "infoTSVAlteracao/infoComplementares/remuneracao/dscSalVar"),
+        field("ValueListEditor7", "DscSalVar", 'C', 255, "infoTSVAlteracao/infoComplementares/remuneracao/dscSalVar"),
         field("ValueListEditor8", "NatEstagio", 'C', 1,
               "infoTSVAlteracao/infoComplementares/infoEstagiario/natEstagio"),
         field("ValueListEditor8", "NivEstagio", 'N', 1, "infoTSVAlteracao/infoComplementares/infoEstagiario/nivEstagio",
@@ -71,7 +73,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor10", "Uf", 'C', 2, "infoTSVAlteracao/infoComplementares/infoEstagiario/ageIntegracao/uf"),
         field("ValueListEditor11", "CpfSupervisor", 'C', 11,
               "infoTSVAlteracao/infoComplementares/infoEstagiario/supervisorEstagio/cpfSupervisor"),
-        field("ValueListEditor11", "NmSuperv", 'C', 60,
+        field("ValueListEditor11", "NmSuperv", 'C', 70,
               "infoTSVAlteracao/infoComplementares/infoEstagiario/supervisorEstagio/nmSuperv"),
     };
 }

@@ -1,8 +1,10 @@
 // Values that must reach the worker event documents whole, and the termination event's key
 // information class, which replaces the one of the signature set.
 #include "core/binding/Binding.h"
+#include "editors/worker/altcontratual/AltContratual.h"
 #include "editors/worker/convinterm/ConvInterm.h"
 #include "editors/worker/deslig/Deslig.h"
+#include "editors/worker/tsvaltcontr/TsvAltContr.h"
 #include "editors/worker/tsvtermino/TsvTermino.h"
 #include "tests/editors/EditorSession.h"
 
@@ -43,6 +45,12 @@ const WholeValue kWhole[] = {
      "NOTURNO-ESCALA-12X36", "codHorContrat"},
     {"description of the working day", &editors::convinterm::editor, "ValueListEditor5", "DscJornada",
      "Jornada semanal de quarenta horas", "dscJornada"},
+    {"working-hours code of a contract change", &editors::altcontratual::editor, "ValueListEditor13", "CodHorContrat",
+     "HOR01-NOITE", "codHorContrat"},
+    {"career code of a contract change", &editors::altcontratual::editor, "ValueListEditor5", "CodCarreira", "A12",
+     "codCarreira"},
+    {"supervisor of an intern", &editors::tsvaltcontr::editor, "ValueListEditor11", "NmSuperv",
+     "Maria Aparecida dos Santos Oliveira Pereira da Costa Rodrigues Lima", "nmSuperv"},
     {"suspension code of a termination", &editors::deslig::editor, "ValueListEditor13", "CodSusp", "12345678901234",
      "codSusp"},
     {"suspension code of a termination without a bond", &editors::tsvtermino::editor, "ValueListEditor11", "CodSusp",
