@@ -1,8 +1,9 @@
 // What "1.Novo" writes, in schema order: one row per field of the form. Each row names its
 // grid and row, how the value is cleaned (kind and maximum length), the element it goes to
-// below evtMonit and the value kind of that element. The receipt number and the program
-// version keep only digits and dots here; the employer type is checked as text. The type and
-// result of the certificate hold one digit, as the schema has them.
+// below evtMonit and the value kind of that element. The receipt number keeps only digits and
+// dots here; the program version is cleaned as text so its letters stay; the employer type is
+// checked as text. The type and result of the certificate hold one digit, as the schema has
+// them.
 #include "editors/health/monit/Monit.h"
 
 #include "core/bindings/Decl.h"
@@ -18,7 +19,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor6", "NrRecibo", 'N', 40, "ideEvento/nrRecibo"),
         field("ValueListEditor6", "TpAmb", 'N', 1, "ideEvento/tpAmb", ValueKind::ShortInt),
         field("ValueListEditor6", "ProcEmi", 'N', 1, "ideEvento/procEmi", ValueKind::ShortInt),
-        field("ValueListEditor6", "VerProc", 'N', 20, "ideEvento/verProc"),
+        field("ValueListEditor6", "VerProc", 'C', 20, "ideEvento/verProc"),
         field("ValueListEditor7", "TpInsc", 'C', 1, "ideEmpregador/tpInsc", ValueKind::ShortInt),
         field("ValueListEditor7", "NrInsc", 'C', 15, "ideEmpregador/nrInsc"),
         field("ValueListEditor1", "CpfTrab", 'C', 11, "ideVinculo/cpfTrab"),

@@ -1,5 +1,5 @@
-// What "1.Novo" writes below evtIrrf, in schema order. The period is cleaned as a number, so
-// its hyphen is dropped; the tax code passes through an integer.
+// What "1.Novo" writes below evtIrrf, in schema order. The period is cleaned as text, so a
+// year-month period keeps its hyphen; the tax code passes through an integer.
 #include "editors/periodic/irrf/Irrf.h"
 
 #include "core/bindings/Decl.h"
@@ -11,7 +11,7 @@ using namespace esocial::decl;
 std::vector<FieldRow> fields() {
     return {
         field("ValueListEditor76", "Id", 'C', 36, "@Id"),
-        field("ValueListEditor6", "PerApur", 'N', 7, "ideEvento/perApur"),
+        field("ValueListEditor6", "PerApur", 'C', 7, "ideEvento/perApur"),
         field("ValueListEditor7", "TpInsc", 'C', 1, "ideEmpregador/tpInsc", ValueKind::ShortInt),
         field("ValueListEditor7", "NrInsc", 'C', 15, "ideEmpregador/nrInsc"),
         field("ValueListEditor1", "NrRecArqBase", 'C', 40, "infoIRRF/nrRecArqBase"),
