@@ -1,7 +1,7 @@
 // What "1.Novo" writes, in schema order: one row per field of the form. Each row names its
 // grid and row, how the value is cleaned (kind and maximum length), the element it goes to
 // below evtCdBenPrRP and the value kind of that element. The country of birth and the benefit
-// values keep only digits and dots and are written as text. The mother's name and the foreign
+// values keep only digits and dots and are written as text. The parents' names and the foreign
 // address are text of the lengths their elements allow.
 #include "editors/health/cdbenprrp/CdBenPrRP.h"
 
@@ -29,7 +29,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor9", "PaisNascto", 'N', 14, "ideBenef/dadosBenef/dadosNasc/paisNascto"),
         field("ValueListEditor9", "PaisNac", 'C', 20, "ideBenef/dadosBenef/dadosNasc/paisNac"),
         field("ValueListEditor9", "NmMae", 'C', 70, "ideBenef/dadosBenef/dadosNasc/nmMae"),
-        field("ValueListEditor9", "NmPai", 'C', 20, "ideBenef/dadosBenef/dadosNasc/nmPai"),
+        field("ValueListEditor9", "NmPai", 'C', 70, "ideBenef/dadosBenef/dadosNasc/nmPai"),
         field("ValueListEditor4", "TpLograd", 'C', 4, "ideBenef/dadosBenef/endereco/brasil/tpLograd"),
         field("ValueListEditor4", "DscLograd", 'C', 80, "ideBenef/dadosBenef/endereco/brasil/dscLograd"),
         field("ValueListEditor4", "NrLograd", 'C', 10, "ideBenef/dadosBenef/endereco/brasil/nrLograd"),

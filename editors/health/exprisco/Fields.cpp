@@ -1,6 +1,7 @@
 // What "1.Novo" writes, in schema order: one row per field of the form. Each row names its
 // grid and row, how the value is cleaned (kind and maximum length), the element it goes to
 // below evtExpRisco and the value kind of that element. The employer type is checked as text.
+// Both descriptions of a collective protection keep the 70 characters their element allows.
 #include "editors/health/exprisco/ExpRisco.h"
 
 #include "core/bindings/Decl.h"
@@ -33,7 +34,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor17", "utilizEPC", 'N', 1, "infoExpRisco/iniExpRisco/infoAmb[]/fatRisco[]/epcEpi/utilizEPC", ValueKind::ShortInt),
         field("ValueListEditor17", "utilizEPI", 'N', 1, "infoExpRisco/iniExpRisco/infoAmb[]/fatRisco[]/epcEpi/utilizEPI", ValueKind::ShortInt),
         addItem("infoExpRisco/iniExpRisco/infoAmb[]/fatRisco[]/epcEpi/epc"),
-        field("ValueListEditor8", "DscEpc", 'C', 40, "infoExpRisco/iniExpRisco/infoAmb[]/fatRisco[]/epcEpi/epc[]/dscEpc"),
+        field("ValueListEditor8", "DscEpc", 'C', 70, "infoExpRisco/iniExpRisco/infoAmb[]/fatRisco[]/epcEpi/epc[]/dscEpc"),
         field("ValueListEditor8", "EficEpc", 'C', 1, "infoExpRisco/iniExpRisco/infoAmb[]/fatRisco[]/epcEpi/epc[]/eficEpc"),
         addItem("infoExpRisco/iniExpRisco/infoAmb[]/fatRisco[]/epcEpi/epi"),
         field("ValueListEditor18", "CaEPI", 'C', 20, "infoExpRisco/iniExpRisco/infoAmb[]/fatRisco[]/epcEpi/epi[]/caEPI"),
