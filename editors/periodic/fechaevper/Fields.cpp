@@ -10,7 +10,7 @@ namespace esocial::editors::fechaevper {
 using namespace esocial::decl;
 
 std::vector<FieldRow> fields() {
-    std::vector<FieldRow> rows = reabreevper::identificationFields('C');
+    std::vector<FieldRow> rows = reabreevper::identificationFields();
     rows.insert(rows.end(), {
         field("ValueListEditor1", "NmResp", 'C', 70, "ideRespInf/nmResp"),
         field("ValueListEditor1", "CpfResp", 'C', 11, "ideRespInf/cpfResp"),

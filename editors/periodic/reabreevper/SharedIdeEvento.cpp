@@ -33,14 +33,14 @@ std::vector<TabDecl> identificationTabs(const std::string& ideEventoCaption) {
     };
 }
 
-std::vector<FieldRow> identificationFields(char verProcKind) {
+std::vector<FieldRow> identificationFields() {
     return {
         field("ValueListEditor76", "Id", 'C', 36, "@Id"),
         field("ValueListEditor6", "IndApuracao", 'N', 1, "ideEvento/indApuracao", ValueKind::ShortInt),
         field("ValueListEditor6", "PerApur", 'C', 7, "ideEvento/perApur"),
         field("ValueListEditor6", "TpAmb", 'N', 1, "ideEvento/tpAmb", ValueKind::ShortInt),
         field("ValueListEditor6", "ProcEmi", 'N', 1, "ideEvento/procEmi", ValueKind::ShortInt),
-        field("ValueListEditor6", "VerProc", verProcKind, 20, "ideEvento/verProc"),
+        field("ValueListEditor6", "VerProc", 'C', 20, "ideEvento/verProc"),
         field("ValueListEditor7", "TpInsc", 'N', 1, "ideEmpregador/tpInsc", ValueKind::ShortInt),
         field("ValueListEditor7", "NrInsc", 'C', 15, "ideEmpregador/nrInsc"),
     };

@@ -19,8 +19,8 @@ std::vector<GridDecl> idGrid();
 // The event identification tab (grid ValueListEditor6) under `caption`, then the employer tab
 // (grid ValueListEditor7), with made-up samples.
 std::vector<TabDecl> identificationTabs(const std::string& ideEventoCaption);
-// Their field rows: the Id attribute, ideEvento and ideEmpregador. The editors differ only in
-// the kind that cleans "VerProc".
-std::vector<FieldRow> identificationFields(char verProcKind);
+// Their field rows: the Id attribute, ideEvento and ideEmpregador, cleaned alike in the three
+// editors (the program version as text, so its letters stay).
+std::vector<FieldRow> identificationFields();
 
 }  // namespace esocial::editors::reabreevper
