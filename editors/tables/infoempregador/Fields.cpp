@@ -1,6 +1,7 @@
 // What "1.Novo" writes, in schema order: the header rows shared by the table editors, then the
 // inclusion, change and exclusion blocks. Each block's infoCadastro gets one software-house
-// item; it is written only when one of its rows holds a value.
+// item; it is written only when one of its rows holds a value. VrSubteto keeps 15 characters:
+// fourteen digits with the decimal point (123456789012.34) are a whole, valid amount.
 #include "editors/tables/infoempregador/InfoEmpregador.h"
 
 #include "core/bindings/Decl.h"
@@ -46,7 +47,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor34", "CodMunic", 'N', 7, "infoEmpregador/inclusao/infoCadastro/infoOP/infoEnte/codMunic", ValueKind::Integer),
         field("ValueListEditor34", "IndRPPS", 'C', 1, "infoEmpregador/inclusao/infoCadastro/infoOP/infoEnte/indRPPS"),
         field("ValueListEditor34", "Subteto", 'N', 1, "infoEmpregador/inclusao/infoCadastro/infoOP/infoEnte/subteto", ValueKind::ShortInt),
-        field("ValueListEditor34", "VrSubteto", 'N', 14, "infoEmpregador/inclusao/infoCadastro/infoOP/infoEnte/vrSubteto"),
+        field("ValueListEditor34", "VrSubteto", 'N', 15, "infoEmpregador/inclusao/infoCadastro/infoOP/infoEnte/vrSubteto"),
         field("ValueListEditor11", "IndAcordoIsenMulta", 'N', 1, "infoEmpregador/inclusao/infoCadastro/infoOrgInternacional/indAcordoIsenMulta", ValueKind::ShortInt),
         addItem("infoEmpregador/inclusao/infoCadastro/softwareHouse"),
         field("ValueListEditor12", "CnpjSoftHouse", 'C', 14, "infoEmpregador/inclusao/infoCadastro/softwareHouse[]/cnpjSoftHouse"),
@@ -89,7 +90,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor35", "CodMunic", 'N', 7, "infoEmpregador/alteracao/infoCadastro/infoOP/infoEnte/codMunic", ValueKind::Integer),
         field("ValueListEditor35", "IndRPPS", 'C', 1, "infoEmpregador/alteracao/infoCadastro/infoOP/infoEnte/indRPPS"),
         field("ValueListEditor35", "Subteto", 'N', 1, "infoEmpregador/alteracao/infoCadastro/infoOP/infoEnte/subteto", ValueKind::ShortInt),
-        field("ValueListEditor35", "VrSubteto", 'N', 14, "infoEmpregador/alteracao/infoCadastro/infoOP/infoEnte/vrSubteto"),
+        field("ValueListEditor35", "VrSubteto", 'N', 15, "infoEmpregador/alteracao/infoCadastro/infoOP/infoEnte/vrSubteto"),
         field("ValueListEditor24", "IndAcordoIsenMulta", 'N', 1, "infoEmpregador/alteracao/infoCadastro/infoOrgInternacional/indAcordoIsenMulta", ValueKind::ShortInt),
         addItem("infoEmpregador/alteracao/infoCadastro/softwareHouse"),
         field("ValueListEditor25", "CnpjSoftHouse", 'C', 14, "infoEmpregador/alteracao/infoCadastro/softwareHouse[]/cnpjSoftHouse"),
