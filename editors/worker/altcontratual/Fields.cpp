@@ -4,6 +4,8 @@
 // The career code, the house number of a domestic workplace and the working-hours code are
 // texts that may hold letters ("A12", "S/N", "HOR01"): they are cleaned as text, since
 // keeping only their digits would point at another career or schedule.
+// The weekly hours keep five characters, for the decimal point: "43.75" is a whole value that a
+// four-character cut would change.
 #include "editors/worker/altcontratual/AltContratual.h"
 
 #include "core/bindings/Decl.h"
@@ -73,7 +75,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor11", "CodMunic", 'N', 7, "altContratual/infoContrato/localTrabalho/localTrabDom/codMunic",
               ValueKind::Integer),
         field("ValueListEditor11", "Uf", 'C', 2, "altContratual/infoContrato/localTrabalho/localTrabDom/uf"),
-        field("ValueListEditor12", "QtdHrsSem", 'N', 4, "altContratual/infoContrato/horContratual/qtdHrsSem"),
+        field("ValueListEditor12", "QtdHrsSem", 'N', 5, "altContratual/infoContrato/horContratual/qtdHrsSem"),
         field("ValueListEditor12", "TpJornada", 'N', 1, "altContratual/infoContrato/horContratual/tpJornada",
               ValueKind::ShortInt),
         field("ValueListEditor12", "DscTpJorn", 'C', 100, "altContratual/infoContrato/horContratual/dscTpJorn"),

@@ -4,6 +4,8 @@
 // The working-hours code and the description of the working day keep the lengths the
 // official schema allows (30 and 999 characters): a cut to two characters would leave no
 // real value whole.
+// The version of the emitting program is cleaned as text: a version such as "v2.4.01" keeps its
+// letters, which a digits-only cleaning would drop.
 #include "editors/worker/convinterm/ConvInterm.h"
 
 #include "core/bindings/Decl.h"
@@ -19,7 +21,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor2", "NrRecibo", 'C', 40, "ideEvento/nrRecibo"),
         field("ValueListEditor2", "TpAmb", 'N', 1, "ideEvento/tpAmb", ValueKind::ShortInt),
         field("ValueListEditor2", "ProcEmi", 'N', 1, "ideEvento/procEmi", ValueKind::ShortInt),
-        field("ValueListEditor2", "VerProc", 'N', 20, "ideEvento/verProc"),
+        field("ValueListEditor2", "VerProc", 'C', 20, "ideEvento/verProc"),
         field("ValueListEditor3", "TpInsc", 'N', 1, "ideEmpregador/tpInsc", ValueKind::ShortInt),
         field("ValueListEditor3", "NrInsc", 'C', 15, "ideEmpregador/nrInsc"),
         field("ValueListEditor14", "CpfTrab", 'C', 11, "ideVinculo/cpfTrab"),

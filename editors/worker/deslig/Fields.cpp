@@ -7,7 +7,10 @@
 //   each gets one item opened before its first field;
 // - the establishments of an earlier period carry no health plan, so the rows of that grid
 //   pair (ValueListEditor24 and ValueListEditor25) are shown but read by no command;
-// - the FGTS payroll-loan group (consigFGTS) is required, so it has its own grid.
+// - the FGTS payroll-loan group (consigFGTS) is required, so it has its own grid;
+// - the type of an earlier-period agreement is a letter code ("A"), so it is cleaned as text;
+// - quantities and factors keep one character more than their digits, for the decimal point
+//   ("1234.56", "150.25" are whole values that a shorter cut would change).
 #include "editors/worker/deslig/Deslig.h"
 
 #include "core/bindings/Decl.h"
@@ -53,9 +56,9 @@ std::vector<FieldRow> fields() {
               "infoDeslig/verbasResc/dmDev[]/infoPerApur/ideEstabLot[]/detVerbas[]/codRubr"),
         field("ValueListEditor11", "IdeTabRubr", 'C', 8,
               "infoDeslig/verbasResc/dmDev[]/infoPerApur/ideEstabLot[]/detVerbas[]/ideTabRubr"),
-        field("ValueListEditor11", "QtdRubr", 'N', 6,
+        field("ValueListEditor11", "QtdRubr", 'N', 7,
               "infoDeslig/verbasResc/dmDev[]/infoPerApur/ideEstabLot[]/detVerbas[]/qtdRubr"),
-        field("ValueListEditor11", "fatorRubr", 'N', 5,
+        field("ValueListEditor11", "fatorRubr", 'N', 6,
               "infoDeslig/verbasResc/dmDev[]/infoPerApur/ideEstabLot[]/detVerbas[]/fatorRubr"),
         field("ValueListEditor11", "VrUnit", 'N', 16,
               "infoDeslig/verbasResc/dmDev[]/infoPerApur/ideEstabLot[]/detVerbas[]/vrUnit"),
@@ -85,7 +88,7 @@ std::vector<FieldRow> fields() {
               "infoDeslig/verbasResc/dmDev[]/infoPerApur/ideEstabLot[]/infoSimples/indSimples", ValueKind::ShortInt),
         addItem("infoDeslig/verbasResc/dmDev[]/infoPerAnt/ideADC"),
         field("ValueListEditor19", "DtAcConv", 'C', 255, "infoDeslig/verbasResc/dmDev[]/infoPerAnt/ideADC[]/dtAcConv"),
-        field("ValueListEditor19", "TpAcConv", 'N', 1, "infoDeslig/verbasResc/dmDev[]/infoPerAnt/ideADC[]/tpAcConv"),
+        field("ValueListEditor19", "TpAcConv", 'C', 1, "infoDeslig/verbasResc/dmDev[]/infoPerAnt/ideADC[]/tpAcConv"),
         field("ValueListEditor19", "compAcConv", 'C', 7,
               "infoDeslig/verbasResc/dmDev[]/infoPerAnt/ideADC[]/compAcConv"),
         field("ValueListEditor19", "DtEfAcConv", 'C', 255,
@@ -107,9 +110,9 @@ std::vector<FieldRow> fields() {
               "infoDeslig/verbasResc/dmDev[]/infoPerAnt/ideADC[]/idePeriodo[]/ideEstabLot[]/detVerbas[]/codRubr"),
         field("ValueListEditor22", "IdeTabRubr", 'C', 8,
               "infoDeslig/verbasResc/dmDev[]/infoPerAnt/ideADC[]/idePeriodo[]/ideEstabLot[]/detVerbas[]/ideTabRubr"),
-        field("ValueListEditor22", "QtdRubr", 'N', 6,
+        field("ValueListEditor22", "QtdRubr", 'N', 7,
               "infoDeslig/verbasResc/dmDev[]/infoPerAnt/ideADC[]/idePeriodo[]/ideEstabLot[]/detVerbas[]/qtdRubr"),
-        field("ValueListEditor22", "FatorRubr", 'N', 5,
+        field("ValueListEditor22", "FatorRubr", 'N', 6,
               "infoDeslig/verbasResc/dmDev[]/infoPerAnt/ideADC[]/idePeriodo[]/ideEstabLot[]/detVerbas[]/fatorRubr"),
         field("ValueListEditor22", "VrUnit", 'N', 16,
               "infoDeslig/verbasResc/dmDev[]/infoPerAnt/ideADC[]/idePeriodo[]/ideEstabLot[]/detVerbas[]/vrUnit"),

@@ -1,6 +1,8 @@
 // What "1.Novo" writes, in schema order: one row per field of the form, naming its grid and
 // row, how the value is cleaned (kind and maximum length), the element below evtReintegr and
 // the value kind of that element.
+// The version of the emitting program is cleaned as text: a version such as "v2.4.01" keeps its
+// letters, which a digits-only cleaning would drop.
 #include "editors/worker/reintegr/Reintegr.h"
 
 #include "core/bindings/Decl.h"
@@ -16,7 +18,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor6", "NrRecibo", 'N', 40, "ideEvento/nrRecibo"),
         field("ValueListEditor6", "TpAmb", 'N', 1, "ideEvento/tpAmb", ValueKind::ShortInt),
         field("ValueListEditor6", "ProcEmi", 'N', 1, "ideEvento/procEmi", ValueKind::ShortInt),
-        field("ValueListEditor6", "VerProc", 'N', 20, "ideEvento/verProc"),
+        field("ValueListEditor6", "VerProc", 'C', 20, "ideEvento/verProc"),
         field("ValueListEditor7", "TpInsc", 'C', 1, "ideEmpregador/tpInsc", ValueKind::ShortInt),
         field("ValueListEditor7", "NrInsc", 'C', 15, "ideEmpregador/nrInsc"),
         field("ValueListEditor1", "CpfTrab", 'C', 11, "ideVinculo/cpfTrab"),

@@ -3,6 +3,10 @@
 // the value kind of that element.
 // The pay from other employers (remunOutrEmpr) repeats in the official schema, so it gets one
 // item opened before its first field. The suspension code is kept whole as a 64-bit number.
+// Quantities, factors and amounts keep one character more than their digits, for the decimal
+// point: "1234.56", "150.25" or "123456789012.34" are whole values that a shorter cut would change.
+// The version of the emitting program is cleaned as text: a version such as "v2.4.01" keeps its
+// letters, which a digits-only cleaning would drop.
 #include "editors/worker/tsvtermino/TsvTermino.h"
 
 #include "core/bindings/Decl.h"
@@ -18,7 +22,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor2", "NrRecibo", 'N', 40, "ideEvento/nrRecibo"),
         field("ValueListEditor2", "TpAmb", 'N', 1, "ideEvento/tpAmb", ValueKind::ShortInt),
         field("ValueListEditor2", "ProcEmi", 'N', 1, "ideEvento/procEmi", ValueKind::ShortInt),
-        field("ValueListEditor2", "VerProc", 'N', 20, "ideEvento/verProc"),
+        field("ValueListEditor2", "VerProc", 'C', 20, "ideEvento/verProc"),
         field("ValueListEditor3", "TpInsc", 'C', 1, "ideEmpregador/tpInsc", ValueKind::ShortInt),
         field("ValueListEditor3", "NrInsc", 'C', 15, "ideEmpregador/nrInsc"),
         field("ValueListEditor4", "CpfTrab", 'C', 11, "ideTrabSemVinculo/cpfTrab"),
@@ -38,20 +42,20 @@ std::vector<FieldRow> fields() {
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/detVerbas[]/codRubr"),
         field("ValueListEditor6", "IdeTabRubr", 'C', 8,
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/detVerbas[]/ideTabRubr"),
-        field("ValueListEditor6", "QtdRubr", 'C', 6,
+        field("ValueListEditor6", "QtdRubr", 'C', 7,
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/detVerbas[]/qtdRubr"),
-        field("ValueListEditor6", "FatorRubr", 'N', 5,
+        field("ValueListEditor6", "FatorRubr", 'N', 6,
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/detVerbas[]/fatorRubr"),
-        field("ValueListEditor6", "VrUnit", 'C', 14,
+        field("ValueListEditor6", "VrUnit", 'C', 15,
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/detVerbas[]/vrUnit"),
-        field("ValueListEditor6", "VrRubr", 'C', 14,
+        field("ValueListEditor6", "VrRubr", 'C', 15,
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/detVerbas[]/vrRubr"),
         addItem("infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/infoSaudeColet/detOper"),
         field("ValueListEditor9", "CnpjOper", 'C', 14,
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/infoSaudeColet/detOper[]/cnpjOper"),
         field("ValueListEditor9", "RegANS", 'C', 6,
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/infoSaudeColet/detOper[]/regANS"),
-        field("ValueListEditor9", "VrPgTit", 'N', 14,
+        field("ValueListEditor9", "VrPgTit", 'N', 15,
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/infoSaudeColet/detOper[]/vrPgTit"),
         addItem("infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/infoSaudeColet/detOper[]/detPlano"),
         field("ValueListEditor10", "TpDep", 'C', 2,
@@ -62,7 +66,7 @@ std::vector<FieldRow> fields() {
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/infoSaudeColet/detOper[]/detPlano[]/nmDep"),
         field("ValueListEditor10", "DtNascto", 'C', 40,
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/infoSaudeColet/detOper[]/detPlano[]/dtNascto"),
-        field("ValueListEditor10", "VlrPgDep", 'N', 14,
+        field("ValueListEditor10", "VlrPgDep", 'N', 15,
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/infoSaudeColet/detOper[]/detPlano[]/vlrPgDep"),
         field("ValueListEditor7", "GrauExp", 'N', 1,
               "infoTSVTermino/verbasResc/dmDev[]/ideEstabLot[]/infoAgNocivo/grauExp", ValueKind::ShortInt),
@@ -81,7 +85,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor13", "NrInsc", 'C', 15, "infoTSVTermino/verbasResc/infoMV/remunOutrEmpr[]/nrInsc"),
         field("ValueListEditor13", "CodCateg", 'N', 3, "infoTSVTermino/verbasResc/infoMV/remunOutrEmpr[]/codCateg",
               ValueKind::Integer),
-        field("ValueListEditor13", "VlrRemunOE", 'N', 14,
+        field("ValueListEditor13", "VlrRemunOE", 'N', 15,
               "infoTSVTermino/verbasResc/infoMV/remunOutrEmpr[]/vlrRemunOE"),
         field("ValueListEditor8", "DtFimQuar", 'C', 40, "infoTSVTermino/quarentena/dtFimQuar"),
     };

@@ -1,9 +1,12 @@
 // Values that must reach the worker event documents whole, and the termination event's key
 // information class, which replaces the one of the signature set.
 #include "core/binding/Binding.h"
+#include "editors/worker/admprelim/AdmPrelim.h"
 #include "editors/worker/altcontratual/AltContratual.h"
+#include "editors/worker/avprevio/AvPrevio.h"
 #include "editors/worker/convinterm/ConvInterm.h"
 #include "editors/worker/deslig/Deslig.h"
+#include "editors/worker/reintegr/Reintegr.h"
 #include "editors/worker/tsvaltcontr/TsvAltContr.h"
 #include "editors/worker/tsvtermino/TsvTermino.h"
 #include "tests/editors/EditorSession.h"
@@ -39,7 +42,8 @@ struct WholeValue {
     const char* element;  // written as <element>value</element>
 };
 
-// Each value is longer or larger than the older layout allowed and must be written unchanged.
+// Each value is longer or larger than the older layout allowed, or holds letters or a decimal
+// point that its cleaning once dropped or cut, and must be written unchanged.
 const WholeValue kWhole[] = {
     {"working-hours code of an intermittent call", &editors::convinterm::editor, "ValueListEditor5", "CodHorContrat",
      "NOTURNO-ESCALA-12X36", "codHorContrat"},
@@ -55,6 +59,29 @@ const WholeValue kWhole[] = {
      "codSusp"},
     {"suspension code of a termination without a bond", &editors::tsvtermino::editor, "ValueListEditor11", "CodSusp",
      "98765432109876", "codSusp"},
+    {"program version of a preliminary admission", &editors::admprelim::editor, "ValueListEditor6", "VerProc",
+     "v2.4.01", "verProc"},
+    {"program version of a notice", &editors::avprevio::editor, "ValueListEditor6", "VerProc", "v2.4.01", "verProc"},
+    {"program version of an intermittent call", &editors::convinterm::editor, "ValueListEditor2", "VerProc",
+     "v2.4.01", "verProc"},
+    {"program version of a reinstatement", &editors::reintegr::editor, "ValueListEditor6", "VerProc", "v2.4.01",
+     "verProc"},
+    {"program version of a termination without a bond", &editors::tsvtermino::editor, "ValueListEditor2", "VerProc",
+     "v2.4.01", "verProc"},
+    {"agreement type of an earlier period", &editors::deslig::editor, "ValueListEditor19", "TpAcConv", "A",
+     "tpAcConv"},
+    {"weekly hours of a contract change", &editors::altcontratual::editor, "ValueListEditor12", "QtdHrsSem", "43.75",
+     "qtdHrsSem"},
+    {"quantity of a termination pay item", &editors::deslig::editor, "ValueListEditor11", "QtdRubr", "1234.56",
+     "qtdRubr"},
+    {"factor of an earlier-period pay item", &editors::deslig::editor, "ValueListEditor22", "FatorRubr", "150.25",
+     "fatorRubr"},
+    {"factor of a pay item without a bond", &editors::tsvtermino::editor, "ValueListEditor6", "FatorRubr", "150.25",
+     "fatorRubr"},
+    {"unit value of a pay item without a bond", &editors::tsvtermino::editor, "ValueListEditor6", "VrUnit",
+     "123456789012.34", "vrUnit"},
+    {"pay from another employer", &editors::tsvtermino::editor, "ValueListEditor13", "VlrRemunOE", "123456789012.34",
+     "vlrRemunOE"},
 };
 
 TEST_F(WorkerEvents, LongCodesAndLargeNumbersAreWrittenWhole) {
