@@ -18,7 +18,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor1", "PerApur", 'N', 7, "ideEvento/perApur"),
         field("ValueListEditor1", "TpAmb", 'N', 1, "ideEvento/tpAmb", ValueKind::ShortInt),
         field("ValueListEditor1", "ProcEmi", 'N', 1, "ideEvento/procEmi", ValueKind::ShortInt),
-        field("ValueListEditor1", "VerProc", 'N', 20, "ideEvento/verProc"),
+        field("ValueListEditor1", "VerProc", 'C', 20, "ideEvento/verProc"),
         field("ValueListEditor2", "TpInsc", 'C', 1, "ideEmpregador/tpInsc", ValueKind::ShortInt),
         field("ValueListEditor2", "NrInsc", 'C', 15, "ideEmpregador/nrInsc"),
         field("ValueListEditor3", "CpfTrab", 'C', 11, "ideTrabalhador/cpfTrab"),
