@@ -2,7 +2,8 @@
 // inclusion, change and exclusion blocks of the pay-item table. Each data block opens one item
 // of each process list; an item is written only when one of its rows holds a value.
 // Suspension codes run up to 14 digits and are kept whole as 64-bit numbers; the change
-// block's union incidence code keeps its two digits.
+// block's union incidence code keeps its two digits; the program version is cleaned as text, so
+// its letters reach the document.
 #include "editors/tables/tabrubrica/TabRubrica.h"
 
 #include "core/bindings/Decl.h"
@@ -13,7 +14,7 @@ namespace esocial::editors::tabrubrica {
 using namespace esocial::decl;
 
 std::vector<FieldRow> fields() {
-    std::vector<FieldRow> rows = tables::headerFields("ValueListEditor1", "ValueListEditor2", "ValueListEditor3", 'N', 15);
+    std::vector<FieldRow> rows = tables::headerFields("ValueListEditor1", "ValueListEditor2", "ValueListEditor3", 'C', 15);
     std::vector<FieldRow> blocks = {
         field("ValueListEditor4", "CodRubr", 'C', 30, "infoRubrica/inclusao/ideRubrica/codRubr"),
         field("ValueListEditor4", "IdeTabRubr", 'C', 8, "infoRubrica/inclusao/ideRubrica/ideTabRubr"),
