@@ -1,7 +1,8 @@
 // What "1.Novo" writes, in schema order: the header rows shared by the table editors, then the
 // inclusion, change and exclusion blocks of the allocation-unit table. Each FPAS group opens one
 // third-party lawsuit item; it is written only when one of its rows holds a value. Suspension
-// codes run up to 14 digits and are kept whole as 64-bit numbers.
+// codes run up to 14 digits and are kept whole as 64-bit numbers; the contractor's and the
+// owner's registration numbers keep the 15 digits their elements take.
 #include "editors/tables/tablotacao/TabLotacao.h"
 
 #include "core/bindings/Decl.h"
@@ -28,9 +29,9 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor12", "NrProcJud", 'C', 20, "infoLotacao/inclusao/dadosLotacao/fpasLotacao/infoProcJudTerceiros/procJudTerceiro[]/nrProcJud"),
         field("ValueListEditor12", "CodSusp", 'N', 14, "infoLotacao/inclusao/dadosLotacao/fpasLotacao/infoProcJudTerceiros/procJudTerceiro[]/codSusp", ValueKind::Int64),
         field("ValueListEditor13", "TpInscContrat", 'N', 1, "infoLotacao/inclusao/dadosLotacao/infoEmprParcial/tpInscContrat", ValueKind::ShortInt),
-        field("ValueListEditor13", "NrInscContrat", 'C', 14, "infoLotacao/inclusao/dadosLotacao/infoEmprParcial/nrInscContrat"),
+        field("ValueListEditor13", "NrInscContrat", 'C', 15, "infoLotacao/inclusao/dadosLotacao/infoEmprParcial/nrInscContrat"),
         field("ValueListEditor13", "TpInscProp", 'N', 1, "infoLotacao/inclusao/dadosLotacao/infoEmprParcial/tpInscProp", ValueKind::ShortInt),
-        field("ValueListEditor13", "NrInscProp", 'C', 14, "infoLotacao/inclusao/dadosLotacao/infoEmprParcial/nrInscProp"),
+        field("ValueListEditor13", "NrInscProp", 'C', 15, "infoLotacao/inclusao/dadosLotacao/infoEmprParcial/nrInscProp"),
         field("ValueListEditor7", "CodLotacao", 'C', 30, "infoLotacao/alteracao/ideLotacao/codLotacao"),
         field("ValueListEditor7", "IniValid", 'C', 7, "infoLotacao/alteracao/ideLotacao/iniValid"),
         field("ValueListEditor7", "FimValid", 'C', 7, "infoLotacao/alteracao/ideLotacao/fimValid"),
@@ -45,9 +46,9 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor14", "NrProcJud", 'C', 20, "infoLotacao/alteracao/dadosLotacao/fpasLotacao/infoProcJudTerceiros/procJudTerceiro[]/nrProcJud"),
         field("ValueListEditor14", "CodSusp", 'N', 14, "infoLotacao/alteracao/dadosLotacao/fpasLotacao/infoProcJudTerceiros/procJudTerceiro[]/codSusp", ValueKind::Int64),
         field("ValueListEditor15", "TpInscContrat", 'N', 1, "infoLotacao/alteracao/dadosLotacao/infoEmprParcial/tpInscContrat", ValueKind::ShortInt),
-        field("ValueListEditor15", "NrInscContrat", 'C', 14, "infoLotacao/alteracao/dadosLotacao/infoEmprParcial/nrInscContrat"),
+        field("ValueListEditor15", "NrInscContrat", 'C', 15, "infoLotacao/alteracao/dadosLotacao/infoEmprParcial/nrInscContrat"),
         field("ValueListEditor15", "TpInscProp", 'N', 1, "infoLotacao/alteracao/dadosLotacao/infoEmprParcial/tpInscProp", ValueKind::ShortInt),
-        field("ValueListEditor15", "NrInscProp", 'C', 14, "infoLotacao/alteracao/dadosLotacao/infoEmprParcial/nrInscProp"),
+        field("ValueListEditor15", "NrInscProp", 'C', 15, "infoLotacao/alteracao/dadosLotacao/infoEmprParcial/nrInscProp"),
         field("ValueListEditor10", "IniValid", 'C', 7, "infoLotacao/alteracao/novaValidade/iniValid"),
         field("ValueListEditor10", "FimValid", 'C', 7, "infoLotacao/alteracao/novaValidade/fimValid"),
         field("ValueListEditor11", "CodLotacao", 'C', 30, "infoLotacao/exclusao/ideLotacao/codLotacao"),
