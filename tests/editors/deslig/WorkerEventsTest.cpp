@@ -10,6 +10,7 @@
 #include "editors/worker/tsvaltcontr/TsvAltContr.h"
 #include "editors/worker/tsvtermino/TsvTermino.h"
 #include "tests/editors/EditorSession.h"
+#include "tests/editors/WholeValues.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::EditorSession;
+using testsupport::WholeValue;
 
 class WorkerEvents : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testsupport::ensureApplication(); }
     fs::path file(const std::string& name) const { return fs::path(dir_.path().toStdString()) / name; }
     QTemporaryDir dir_;
-};
-
-struct WholeValue {
-    const char* what;
-    const EditorDef& (*editor)();
-    const char* grid;
-    const char* key;
-    const char* value;
-    const char* element;  // written as <element>value</element>
 };
 
 // Each value is longer or larger than the older layout allowed, or holds letters or a decimal
@@ -86,21 +79,7 @@ const WholeValue kWhole[] = {
 
 TEST_F(WorkerEvents, LongCodesAndLargeNumbersAreWrittenWhole) {
     int n = 0;
-    for (const WholeValue& c : kWhole) {
-        SCOPED_TRACE(c.what);
-        const fs::path out = file("event" + std::to_string(++n) + ".xml");
-        const EditorDef& def = c.editor();
-        EditorSession s(def);
-        s.set(c.grid, c.key, c.value);
-        s.novo();
-        const QString title = QString::fromStdString(def.settings.eventTitle);
-        ASSERT_EQ(s.lastMessage(), testsupport::builtLine(title));
-        s.save(out);
-        ASSERT_EQ(s.lastMessage(), testsupport::savedLine(title, out));
-        const std::string xml = testsupport::readFile(out);
-        EXPECT_NE(xml.find(std::string("<") + c.element + ">" + c.value + "</" + c.element + ">"), std::string::npos)
-            << xml;
-    }
+    for (const WholeValue& c : kWhole) testsupport::expectWrittenWhole(c, file("event" + std::to_string(++n) + ".xml"));
 }
 
 // The termination module's key information class offers no PGPData; a PGPData element of a
