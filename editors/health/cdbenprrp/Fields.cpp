@@ -1,8 +1,9 @@
 // What "1.Novo" writes, in schema order: one row per field of the form. Each row names its
 // grid and row, how the value is cleaned (kind and maximum length), the element it goes to
 // below evtCdBenPrRP and the value kind of that element. The country of birth and the benefit
-// values keep only digits and dots and are written as text. The parents' names and the foreign
-// address are text of the lengths their elements allow.
+// values keep only digits and dots and are written as text; a benefit value keeps 15 characters,
+// fourteen digits with the decimal point. The parents' names and the foreign address are text of
+// the lengths their elements allow.
 #include "editors/health/cdbenprrp/CdBenPrRP.h"
 
 #include "core/bindings/Decl.h"
@@ -49,13 +50,13 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor11", "TpBenef", 'N', 2, "infoBeneficio/iniBeneficio/tpBenef", ValueKind::ShortInt),
         field("ValueListEditor11", "NrBenefic", 'C', 20, "infoBeneficio/iniBeneficio/nrBenefic"),
         field("ValueListEditor11", "DtIniBenef", 'C', 16, "infoBeneficio/iniBeneficio/dtIniBenef"),
-        field("ValueListEditor11", "VrBenef", 'N', 14, "infoBeneficio/iniBeneficio/vrBenef"),
+        field("ValueListEditor11", "VrBenef", 'N', 15, "infoBeneficio/iniBeneficio/vrBenef"),
         field("ValueListEditor12", "IdQuota", 'C', 30, "infoBeneficio/iniBeneficio/infoPenMorte/idQuota"),
         field("ValueListEditor12", "CpfInst", 'C', 11, "infoBeneficio/iniBeneficio/infoPenMorte/cpfInst"),
         field("ValueListEditor13", "TpBenef", 'N', 2, "infoBeneficio/altBeneficio/tpBenef", ValueKind::ShortInt),
         field("ValueListEditor13", "NrBenefic", 'C', 20, "infoBeneficio/altBeneficio/nrBenefic"),
         field("ValueListEditor13", "DtIniBenef", 'C', 16, "infoBeneficio/altBeneficio/dtIniBenef"),
-        field("ValueListEditor13", "VrBenef", 'N', 14, "infoBeneficio/altBeneficio/vrBenef"),
+        field("ValueListEditor13", "VrBenef", 'N', 15, "infoBeneficio/altBeneficio/vrBenef"),
         field("ValueListEditor14", "IdQuota", 'C', 30, "infoBeneficio/altBeneficio/infoPenMorte/idQuota"),
         field("ValueListEditor14", "CpfInst", 'C', 11, "infoBeneficio/altBeneficio/infoPenMorte/cpfInst"),
         field("ValueListEditor15", "TpBenef", 'N', 2, "infoBeneficio/fimBeneficio/tpBenef", ValueKind::ShortInt),

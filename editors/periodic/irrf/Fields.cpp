@@ -1,5 +1,7 @@
 // What "1.Novo" writes below evtIrrf, in schema order. The period is cleaned as text, so a
 // year-month period keeps its hyphen; the tax code passes through an integer.
+// Amounts keep 15 characters: fourteen digits with the decimal point (123456789012.34) are a
+// whole, valid amount.
 #include "editors/periodic/irrf/Irrf.h"
 
 #include "core/bindings/Decl.h"
@@ -18,7 +20,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor1", "IndExistInfo", 'C', 1, "infoIRRF/indExistInfo", ValueKind::ShortInt),
         addItem("infoIRRF/infoCRContrib"),
         field("ValueListEditor2", "TpCR", 'C', 6, "infoIRRF/infoCRContrib[]/tpCR", ValueKind::Integer),
-        field("ValueListEditor2", "VrCR", 'C', 14, "infoIRRF/infoCRContrib[]/vrCR"),
+        field("ValueListEditor2", "VrCR", 'C', 15, "infoIRRF/infoCRContrib[]/vrCR"),
     };
 }
 
