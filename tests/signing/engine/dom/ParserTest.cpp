@@ -381,6 +381,37 @@ TEST(ParserEncoding, CharactersAboveTheBasicPlane) {
   EXPECT_EQ(Content(doc.DocumentElement()), "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
 }
 
+TEST(ParserEncoding, NoncharactersFFFEAndFFFFAreRefusedInEveryEncoding) {
+  // Neither character may vanish on the way in: "A", U+FFFF, "B" is an error, never "AB".
+  const std::u16string ffff = u"<a>A\uFFFFB</a>";
+  const std::u16string fffe = u"<a v='\uFFFE'/>";
+  std::u16string ffffAlone = u"<a>";
+  ffffAlone += char16_t(0xFFFF);
+  ffffAlone += u"</a>";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* character;
+  } cases[] = {
+      {"UTF-8", "<a>A\xEF\xBF\xBF" "B</a>", "FFFF"},
+      {"UTF-8 in an attribute", "<a v='\xEF\xBF\xBE'/>", "FFFE"},
+      {"UTF-8 with mark", "\xEF\xBB\xBF<a>A\xEF\xBF\xBF" "B</a>", "FFFF"},
+      {"UTF-16LE with mark", Utf16(ffff, false, true), "FFFF"},
+      {"UTF-16BE with mark", Utf16(ffff, true, true), "FFFF"},
+      {"UTF-16BE attribute", Utf16(fffe, true, true), "FFFE"},
+      {"UTF-16LE, the character first", Utf16(ffffAlone, false, true), "FFFF"},
+      {"UTF-7", "<?xml version='1.0' encoding='UTF-7'?><a>A+//8-B</a>", "FFFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string error = LoadError(c.bytes);
+    EXPECT_EQ(error.rfind("EXMLDOMSyntax: XML parse error at position ", 0), 0u) << error;
+    EXPECT_NE(error.find(std::string("character U+") + c.character + " is not allowed in XML"), std::string::npos)
+        << error;
+    EXPECT_FALSE(LibxmlAccepts(c.bytes));
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The strict rules
 
