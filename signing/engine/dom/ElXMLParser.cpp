@@ -85,6 +85,7 @@ class TElXMLParser {
   void ParseAttribute(TElXMLDOMElement* e);
   void ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD);
   void ResolveNames(TElXMLDOMElement* e);
+  void CheckDeclaration(const std::u16string& name, const TElXMLDOMAttr* a);
   bool ParseContentItem(TElXMLDOMElement* parent);
   void ParseReference(TElXMLDOMNode* parent);
   void ParseText(TElXMLDOMNode* parent);
@@ -466,6 +467,7 @@ void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   if (!Match(u"=")) Fail("TElXMLDOMAttr: missing '='");
   SkipSpace();
   ReadAttributeValue(a.get(), false);
+  if (a->FPrefix == u"xmlns") CheckDeclaration(name, a.get());
   // Values of attributes declared with a tokenized type are trimmed and their blanks collapsed.
   auto tok = FTokenized.find(e->FLocalName);
   if (tok != FTokenized.end() && tok->second.count(name) && a->FirstChild() &&
@@ -473,6 +475,26 @@ void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
     a->SetNodeValue(CollapseBlanks(a->FirstChild()->GetNodeValue()));
   }
   e->FAttributes->Append(std::move(a));
+}
+
+// The namespace rules of a declaration ("xmlns" or "xmlns:p"): "xmlns:" must name a prefix, a
+// prefix cannot be undeclared with an empty name, "xml" keeps its own namespace, "xmlns" is never
+// declared, and neither reserved namespace is bound to anything else.
+void TElXMLParser::CheckDeclaration(const std::u16string& name, const TElXMLDOMAttr* a) {
+  const std::u16string& prefix = a->FLocalName;  // empty for the default namespace
+  const std::u16string value = a->GetNodeValue();
+  if (name == u"xmlns:")
+    Fail("TElXMLDOMAttr: namespace declaration [xmlns:] names no prefix");
+  if (prefix == u"xmlns") Fail("TElXMLDOMAttr: prefix [xmlns] cannot be declared");
+  if (prefix == u"xml") {
+    if (value != kXMLNamespace)
+      Fail("TElXMLDOMAttr: prefix [xml] can only be bound to " + ToUTF8(kXMLNamespace));
+    return;
+  }
+  if (value == kXMLNamespace || value == kXMLNSNamespace)
+    Fail("TElXMLDOMAttr: namespace " + Bracketed(value) + " is reserved");
+  if (!prefix.empty() && value.empty())
+    Fail("TElXMLDOMAttr: namespace prefix " + Bracketed(prefix) + " cannot be bound to an empty name");
 }
 
 void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
@@ -483,10 +505,16 @@ void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
     e->FLocalName = qname.substr(colon + 1);
   }
   e->FNamespaceURI = e->LookupNamespaceURI(e->FPrefix);
+  if (e->FPrefix == u"xmlns") Fail("TElXMLDOMElement: prefix [xmlns] is reserved for declarations");
+  if (!e->FPrefix.empty() && e->FNamespaceURI.empty())
+    Fail("TElXMLDOMElement: namespace prefix " + Bracketed(e->FPrefix) + " is not declared");
   auto& items = e->FAttributes->FItems;
   for (TElXMLDOMAttr* a : items)
-    if (!a->FPrefix.empty() && a->FPrefix != u"xmlns")
+    if (!a->FPrefix.empty() && a->FPrefix != u"xmlns") {
       a->FNamespaceURI = e->LookupNamespaceURI(a->FPrefix);
+      if (a->FNamespaceURI.empty())
+        Fail("TElXMLDOMAttr: namespace prefix " + Bracketed(a->FPrefix) + " is not declared");
+    }
   // Two attributes may not share a namespace and a local name under different prefixes.
   std::set<std::pair<std::u16string, std::u16string>> expanded;
   for (const TElXMLDOMAttr* a : items)

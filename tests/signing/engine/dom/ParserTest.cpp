@@ -202,6 +202,40 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
   }
 }
 
+TEST(ParserGrammar, NamespaceRules) {
+  const GrammarCase cases[] = {
+      // Prefixes that nothing declares.
+      {"<p:a/>", P(6, "TElXMLDOMElement: namespace prefix [p] is not declared")},
+      {"<a p:x='1'/>", P(12, "TElXMLDOMAttr: namespace prefix [p] is not declared")},
+      {"<a><b xmlns:p='u'/><p:c/></a>", P(26, "TElXMLDOMElement: namespace prefix [p] is not declared")},
+      {"<xmlns:a/>", P(10, "TElXMLDOMElement: prefix [xmlns] is reserved for declarations")},
+      // Declarations.
+      {"<a xmlns:=''/>", P(13, "TElXMLDOMAttr: namespace declaration [xmlns:] names no prefix")},
+      {"<a xmlns:='u'/>", P(14, "TElXMLDOMAttr: namespace declaration [xmlns:] names no prefix")},
+      {"<a xmlns:p=''/>", P(14, "TElXMLDOMAttr: namespace prefix [p] cannot be bound to an empty name")},
+      {"<a xmlns:xml='u'/>",
+       P(17, "TElXMLDOMAttr: prefix [xml] can only be bound to http://www.w3.org/XML/1998/namespace")},
+      {"<a xmlns:xmlns='u'/>", P(19, "TElXMLDOMAttr: prefix [xmlns] cannot be declared")},
+      {"<a xmlns:xmlns='http://www.w3.org/2000/xmlns/'/>", P(47, "TElXMLDOMAttr: prefix [xmlns] cannot be declared")},
+      {"<a xmlns:p='http://www.w3.org/XML/1998/namespace'/>",
+       P(50, "TElXMLDOMAttr: namespace [http://www.w3.org/XML/1998/namespace] is reserved")},
+      {"<a xmlns='http://www.w3.org/XML/1998/namespace'/>",
+       P(48, "TElXMLDOMAttr: namespace [http://www.w3.org/XML/1998/namespace] is reserved")},
+      {"<a xmlns:p='http://www.w3.org/2000/xmlns/'/>",
+       P(43, "TElXMLDOMAttr: namespace [http://www.w3.org/2000/xmlns/] is reserved")},
+      {"<a xmlns='http://www.w3.org/2000/xmlns/'/>",
+       P(41, "TElXMLDOMAttr: namespace [http://www.w3.org/2000/xmlns/] is reserved")},
+      // What the rules allow.
+      {"<a xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:lang='pt'/>", ""},
+      {"<p:a xmlns:p='u'><p:b p:c='1'/></p:a>", ""},
+      {"<a xmlns='u'><b xmlns=''/></a>", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadError(c.input), c.error) << c.input;
+    EXPECT_EQ(LibxmlAccepts(c.input), c.error.empty()) << c.input;
+  }
+}
+
 TEST(Parser, TreeOfAParsedDocument) {
   TElXMLDOMDocument doc;
   doc.LoadFromBytes(
