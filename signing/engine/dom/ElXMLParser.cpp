@@ -85,6 +85,7 @@ class TElXMLParser {
   void ParseAttribute(TElXMLDOMElement* e);
   void ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD);
   void ResolveNames(TElXMLDOMElement* e);
+  void CollapseTokenizedValue(TElXMLDOMAttr* a);
   void CheckDeclaration(const std::u16string& name, const TElXMLDOMAttr* a);
   bool ParseContentItem(TElXMLDOMElement* parent);
   void ParseReference(TElXMLDOMNode* parent);
@@ -117,6 +118,8 @@ class TElXMLParser {
   size_t FPos = 0;
   // Attributes whose declared type is not CDATA: element name -> attribute names.
   std::map<std::u16string, std::set<std::u16string>> FTokenized;
+  // Every attribute the internal subset declares, by element: the first declaration binds.
+  std::map<std::u16string, std::set<std::u16string>> FDeclared;
   std::map<std::u16string, uint64_t> FEntityLengths;
   std::set<std::u16string> FTagNames;  // attribute names of the start tag being read
 };
@@ -447,6 +450,37 @@ void TElXMLParser::ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD) {
   flushText();
 }
 
+// A value of an attribute declared with a tokenized type is trimmed and its blanks collapsed,
+// after references are replaced (a reference to a blank counts as a blank). A value that held
+// references is stored as text with the characters that plain output cannot hold as text
+// (markup, quotes, white space other than blanks) kept as character references.
+void TElXMLParser::CollapseTokenizedValue(TElXMLDOMAttr* a) {
+  const std::u16string value = CollapseBlanks(a->GetNodeValue());
+  bool references = false;
+  for (const TElXMLDOMNode* c = a->FirstChild(); c; c = c->NextSibling())
+    references = references || c->NodeType() == ntEntityReference;
+  if (!references) {
+    a->SetNodeValue(value);
+    return;
+  }
+  a->RemoveAllChildren();
+  std::u16string text;
+  for (char16_t c : value) {
+    const bool special = c == u'<' || c == u'&' || c == u'"' || c == u'\'' || c == u'\t' || c == u'\n' || c == u'\r';
+    if (!special) {
+      text += c;
+      continue;
+    }
+    if (!text.empty()) a->Link(FDoc->CreateTextNode(text).release(), nullptr);
+    text.clear();
+    std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(FDoc));
+    r->FLocalName = u" ";
+    for (char digit : std::to_string(static_cast<unsigned>(c))) r->FNodeValue += static_cast<char16_t>(digit);
+    a->Link(r.release(), nullptr);
+  }
+  if (!text.empty()) a->Link(FDoc->CreateTextNode(text).release(), nullptr);
+}
+
 void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   std::u16string name;
   ReadName(name);
@@ -470,10 +504,7 @@ void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   if (a->FPrefix == u"xmlns") CheckDeclaration(name, a.get());
   // Values of attributes declared with a tokenized type are trimmed and their blanks collapsed.
   auto tok = FTokenized.find(e->FLocalName);
-  if (tok != FTokenized.end() && tok->second.count(name) && a->FirstChild() &&
-      a->FirstChild() == a->LastChild() && a->FirstChild()->NodeType() == ntText) {
-    a->SetNodeValue(CollapseBlanks(a->FirstChild()->GetNodeValue()));
-  }
+  if (tok != FTokenized.end() && tok->second.count(name)) CollapseTokenizedValue(a.get());
   e->FAttributes->Append(std::move(a));
 }
 
@@ -931,12 +962,10 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
       if (Match(u"#FIXED")) SkipSpace();
       std::u16string value = ReadDefaultValue();
       if (tokenized) value = CollapseBlanks(value);
-      bool known = false;
-      for (const tRandomData2& d : dt->FDefaults)
-        known = known || (d.ElementName == element && d.AttributeName == attr);
-      if (!known) dt->FDefaults.push_back({element, attr, value});
+      if (!FDeclared[element].count(attr)) dt->FDefaults.push_back({element, attr, value});
     }
-    if (tokenized) FTokenized[element].insert(attr);
+    // Only the first declaration of an attribute counts (its type and its default).
+    if (FDeclared[element].insert(attr).second && tokenized) FTokenized[element].insert(attr);
   }
 }
 

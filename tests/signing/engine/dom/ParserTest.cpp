@@ -473,6 +473,52 @@ TEST(ParserRules, AttributeValuesAreNormalised) {
   EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"v")), " x  y  ");  // CDATA: not collapsed
 }
 
+// libxml2's value of the root's attribute v (its DTD attribute normalisation on), as the check.
+std::string LibxmlAttribute(const std::string& bytes) {
+  xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "in.xml", nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!doc) return "<not well-formed>";
+  xmlChar* v = xmlGetProp(xmlDocGetRootElement(doc), BAD_CAST "v");
+  std::string r = v ? reinterpret_cast<const char*>(v) : "<none>";
+  xmlFree(v);
+  xmlFreeDoc(doc);
+  return r;
+}
+
+TEST(ParserRules, DeclaredAttributesAreNormalisedAfterReferencesAndTheFirstDeclarationBinds) {
+  const struct {
+    const char* what;
+    std::string xml;
+    std::string value;
+  } cases[] = {
+      {"character references to blanks", "<!DOCTYPE a [<!ATTLIST a v NMTOKENS #IMPLIED>]><a v=' x&#32;&#x20;y&#32;'/>",
+       "x y"},
+      {"reference first", "<!DOCTYPE a [<!ATTLIST a v NMTOKENS #IMPLIED>]><a v='&#32; x  y'/>", "x y"},
+      {"entity with blanks", "<!DOCTYPE a [<!ENTITY e ' b '><!ATTLIST a v NMTOKENS #IMPLIED>]><a v=' a &e;  c'/>",
+       "a b c"},
+      {"a line feed by reference stays", "<!DOCTYPE a [<!ATTLIST a v NMTOKENS #IMPLIED>]><a v=' x&#10;y '/>",
+       "x\ny"},
+      {"special characters by reference",
+       "<!DOCTYPE a [<!ATTLIST a v NMTOKENS #IMPLIED>]><a v=' &lt;&amp;  &quot;&#9;&apos; '/>", "<& \"\t'"},
+      {"CDATA first, then tokenized", "<!DOCTYPE a [<!ATTLIST a v CDATA #IMPLIED><!ATTLIST a v NMTOKENS #IMPLIED>]><a v=' x  y '/>",
+       " x  y "},
+      {"tokenized first, then CDATA", "<!DOCTYPE a [<!ATTLIST a v NMTOKENS #IMPLIED><!ATTLIST a v CDATA #IMPLIED>]><a v=' x  y '/>",
+       "x y"},
+      {"twice in one list", "<!DOCTYPE a [<!ATTLIST a v CDATA #IMPLIED v ID #IMPLIED>]><a v=' x  y '/>", " x  y "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TElXMLDOMDocument doc;
+    doc.LoadFromBytes(c.xml);
+    EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"v")), c.value);
+    // libxml2 leaves the blanks that come from an entity's replacement text uncollapsed, where
+    // XML collapses the whole value after replacing references.
+    if (std::string(c.what) != "entity with blanks") {
+      EXPECT_EQ(LibxmlAttribute(c.xml), c.value);
+    }
+  }
+}
+
 TEST(ParserRules, AFailedLoadLeavesAnEmptyDocument) {
   TElXMLDOMDocument doc;
   doc.LoadFromBytes("<?xml version='1.0'?><!DOCTYPE a [<!ENTITY e 'v'>]><a/>");
