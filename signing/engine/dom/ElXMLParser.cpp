@@ -109,6 +109,8 @@ class TElXMLParser {
   bool NextInLiteral(char16_t quote, char16_t& c);
   std::u16string ReadPubidLiteral();
   std::u16string ReadSystemLiteral();
+  void RequireSpace();
+  bool ReadExternalId(bool systemOptional, std::u16string* publicId, std::u16string* systemId);
   std::u16string ReadEntityValue();
   std::u16string ReadDefaultValue();
 
@@ -118,6 +120,8 @@ class TElXMLParser {
   size_t FPos = 0;
   // Attributes whose declared type is not CDATA: element name -> attribute names.
   std::map<std::u16string, std::set<std::u16string>> FTokenized;
+  // General entities declared as outside (external or unparsed): never read, so never referred to.
+  std::set<std::u16string> FOutsideEntities;
   // Every attribute the internal subset declares, by element: the first declaration binds.
   std::map<std::u16string, std::set<std::u16string>> FDeclared;
   std::map<std::u16string, uint64_t> FEntityLengths;
@@ -658,6 +662,8 @@ uint64_t TElXMLParser::EntityLength(const std::u16string& name, std::set<std::u1
   if (known != FEntityLengths.end()) return known->second;
   const TElXMLDOMDocumentType* dt = FDoc->FDocumentType.get();
   const tRandomData* ent = dt ? dt->FindEntity(name) : nullptr;
+  if (!ent && FOutsideEntities.count(name))
+    Fail("TElXMLDOMElement: outside entity " + Bracketed(name) + " is never read");
   if (!ent) Fail("TElXMLDOMElement: undeclared entity " + Bracketed(name));
   if (!open.insert(name).second) Fail("TElXMLDOMElement: recursive entity " + Bracketed(name));
   uint64_t length = 0;
@@ -692,15 +698,7 @@ void TElXMLParser::ParseDocType() {
   std::unique_ptr<TElXMLDOMDocumentType> dt(new TElXMLDOMDocumentType(FDoc));
   dt->FLocalName = name;
   SkipSpace();
-  if (Match(u"SYSTEM")) {
-    SkipSpace();
-    dt->FSystemId = ReadSystemLiteral();
-  } else if (Match(u"PUBLIC")) {
-    SkipSpace();
-    dt->FPublicId = ReadPubidLiteral();
-    SkipSpace();
-    dt->FSystemId = ReadSystemLiteral();
-  }
+  ReadExternalId(false, &dt->FPublicId, &dt->FSystemId);
   SkipSpace();
   TElXMLDOMDocumentType* raw = dt.get();
   FDoc->FDocumentType = std::move(dt);
@@ -755,6 +753,32 @@ std::u16string TElXMLParser::ReadPubidLiteral() {
   return v;
 }
 
+void TElXMLParser::RequireSpace() {
+  if (!SkipSpace()) Fail("TElXMLDOMDocumentType: white space expected");
+}
+
+// "SYSTEM" and its literal, or "PUBLIC" and its literals, with the blanks between them; false
+// when neither keyword stands here. A notation may give its public identifier alone.
+bool TElXMLParser::ReadExternalId(bool systemOptional, std::u16string* publicId, std::u16string* systemId) {
+  if (Match(u"SYSTEM")) {
+    RequireSpace();
+    *systemId = ReadSystemLiteral();
+    return true;
+  }
+  if (!Match(u"PUBLIC")) return false;
+  RequireSpace();
+  *publicId = ReadPubidLiteral();
+  if (systemOptional) {
+    const size_t at = FPos;
+    if (SkipSpace() && !AtEnd() && (Cur() == u'"' || Cur() == u'\'')) *systemId = ReadSystemLiteral();
+    else FPos = at;
+    return true;
+  }
+  RequireSpace();
+  *systemId = ReadSystemLiteral();
+  return true;
+}
+
 std::u16string TElXMLParser::ReadSystemLiteral() {
   const char16_t q = OpenQuote();
   std::u16string v;
@@ -802,29 +826,44 @@ std::u16string TElXMLParser::ReadEntityValue() {
 
 void TElXMLParser::ParseEntityDecl(TElXMLDOMDocumentType* dt) {
   Expect(u"<!ENTITY");
-  SkipSpace();
+  RequireSpace();
   bool parameter = false;
   if (Match(u"%")) {
     parameter = true;
-    SkipSpace();
+    RequireSpace();
   }
   std::u16string name;
   if (!ReadName(name)) Fail("TElXMLDOMDocumentType: entity name expected");
-  SkipSpace();
-  std::u16string value = ReadEntityValue();
-  SkipSpace();
+  RequireSpace();
+  // An outside entity (an external identifier, for a general entity perhaps an NDATA notation)
+  // is only declared: it is never fetched, and a reference to it is refused where it is used.
+  std::u16string publicId, systemId;
+  const bool outside = ReadExternalId(false, &publicId, &systemId);
+  std::u16string value;
+  if (!outside) value = ReadEntityValue();
+  const bool space = SkipSpace();
+  if (outside && !parameter && Match(u"NDATA", true)) {
+    if (!space) Fail("TElXMLDOMDocumentType: white space expected");
+    Expect(u"NDATA");
+    RequireSpace();
+    std::u16string notation;
+    if (!ReadName(notation)) Fail("TElXMLDOMDocumentType: notation name expected");
+    SkipSpace();
+  }
   Expect(u">");
   // Parameter entities are never referenced where we accept references; the first declaration
   // of a general entity is binding.
-  if (!parameter && !dt->FindEntity(name)) dt->FEntities.push_back({name, value});
+  if (parameter || dt->FindEntity(name) || FOutsideEntities.count(name)) return;
+  if (outside) FOutsideEntities.insert(name);
+  else dt->FEntities.push_back({name, value});
 }
 
 void TElXMLParser::ParseElementDecl() {
   Expect(u"<!ELEMENT");
-  SkipSpace();
+  RequireSpace();
   std::u16string name;
   if (!ReadName(name)) Fail("TElXMLDOMDocumentType: element name omitted");
-  SkipSpace();
+  RequireSpace();
   if (Match(u"EMPTY") || Match(u"ANY")) {
   } else if (Match(u"(")) {
     SkipSpace();
@@ -887,21 +926,12 @@ void TElXMLParser::ParseContentParticle(size_t depth) {
 
 void TElXMLParser::ParseNotationDecl() {
   Expect(u"<!NOTATION");
-  SkipSpace();
+  RequireSpace();
   std::u16string name;
   if (!ReadName(name)) Fail("TElXMLDOMDocumentType: notation name expected");
-  SkipSpace();
-  if (Match(u"SYSTEM")) {
-    SkipSpace();
-    ReadSystemLiteral();
-  } else if (Match(u"PUBLIC")) {
-    SkipSpace();
-    ReadPubidLiteral();
-    SkipSpace();
-    if (Cur() == u'"' || Cur() == u'\'') ReadSystemLiteral();
-  } else {
-    Fail("TElXMLDOMDocumentType: external or public ID expected");
-  }
+  RequireSpace();
+  std::u16string publicId, systemId;
+  if (!ReadExternalId(true, &publicId, &systemId)) Fail("TElXMLDOMDocumentType: external or public ID expected");
   SkipSpace();
   Expect(u">");
 }
@@ -916,7 +946,7 @@ std::u16string TElXMLParser::ReadDefaultValue() {
 
 void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
   Expect(u"<!ATTLIST");
-  SkipSpace();
+  RequireSpace();
   std::u16string element;
   if (!ReadName(element)) Fail("TElXMLDOMDocumentType: element name missed");
   auto keyword = [&](std::u16string_view k) {
@@ -926,11 +956,12 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
     return true;
   };
   for (;;) {
-    SkipSpace();
+    const bool space = SkipSpace();
     if (Match(u">")) break;
     std::u16string attr;
     if (!ReadName(attr)) Fail("TElXMLDOMDocumentType: attribute name missed");
-    SkipSpace();
+    if (!space) Fail("TElXMLDOMDocumentType: white space expected");
+    RequireSpace();
     bool tokenized = true;
     if (keyword(u"CDATA")) {
       tokenized = false;
@@ -956,10 +987,10 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
     } else {
       Fail("TElXMLDOMDocumentType: invalid tokenized type");
     }
-    SkipSpace();
+    RequireSpace();
     if (Match(u"#REQUIRED") || Match(u"#IMPLIED")) {
     } else {
-      if (Match(u"#FIXED")) SkipSpace();
+      if (Match(u"#FIXED")) RequireSpace();
       std::u16string value = ReadDefaultValue();
       if (tokenized) value = CollapseBlanks(value);
       if (!FDeclared[element].count(attr)) dt->FDefaults.push_back({element, attr, value});

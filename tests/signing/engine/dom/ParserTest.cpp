@@ -162,7 +162,8 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
       {"<!DOCTYPE a [ x ]><a/>", P(15, "TElXMLDOMDocumentType: invalid DTD node")},
       {"<!DOCTYPE a [ %pe; ]><a/>", P(15, "TElXMLDOMDocumentType: invalid DTD node")},
       {"<!DOCTYPE a [<!ENTITY 'v'>]><a/>", P(23, "TElXMLDOMDocumentType: entity name expected")},
-      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>", P(25, "quotes missed")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>",
+       P(61, "TElXMLDOMElement: outside entity [e] is never read")},
       {"<!DOCTYPE a [<!ENTITY e 'v", P(26, "' missed")},
       {"<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a/>",
        P(26, "TElXMLDOMDocumentType: markup in an entity value is not supported")},
@@ -233,6 +234,53 @@ TEST(ParserGrammar, NamespaceRules) {
   for (const auto& c : cases) {
     EXPECT_EQ(LoadError(c.input), c.error) << c.input;
     EXPECT_EQ(LibxmlAccepts(c.input), c.error.empty()) << c.input;
+  }
+}
+
+TEST(ParserGrammar, OutsideEntitiesAreDeclaredButNeverReadAndDeclarationsNeedTheirBlanks) {
+  const GrammarCase cases[] = {
+      // Declaring an outside or unparsed entity is harmless.
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'>]><a/>", ""},
+      {"<!DOCTYPE a [<!ENTITY e PUBLIC '-//X//E' \"e.xml\">]><a/>", ""},
+      {"<!DOCTYPE a [<!NOTATION n SYSTEM 'n'><!ENTITY i SYSTEM 'i.png' NDATA n>]><a/>", ""},
+      {"<!DOCTYPE a [<!ENTITY % p SYSTEM 'p.dtd'>]><a/>", ""},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'><!ENTITY e 'v'>]><a/>", ""},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml' >]><a>&amp;</a>", ""},
+      // Referring to one is refused (nothing is fetched).
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'>]><a>&e;</a>",
+       P(48, "TElXMLDOMElement: outside entity [e] is never read")},
+      {"<!DOCTYPE a [<!NOTATION n SYSTEM 'n'><!ENTITY i SYSTEM 'i.png' NDATA n>]><a>&i;</a>",
+       P(80, "TElXMLDOMElement: outside entity [i] is never read")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'><!ENTITY f 'x&e;'>]><a>&f;</a>",
+       P(66, "TElXMLDOMElement: outside entity [e] is never read")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'><!ENTITY e 'v'>]><a>&e;</a>",
+       P(63, "TElXMLDOMElement: outside entity [e] is never read")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'>]><a v='&e;'/>",
+       P(51, "TElXMLDOMElement: outside entity [e] is never read")},
+      // Blanks that the declarations require.
+      {"<!DOCTYPE a [<!ENTITY% e 'v'>]><a/>", P(22, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY %e 'v'>]><a/>", P(24, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e'v'>]><a/>", P(24, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM'e.xml'>]><a/>", P(31, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'NDATA n>]><a/>", P(39, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e PUBLIC 'p''e.xml'>]><a/>", P(35, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ATTLIST doc a CDATA#IMPLIED>]><doc/>", P(35, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ATTLIST doc aCDATA #IMPLIED>]><doc/>", P(35, "TElXMLDOMDocumentType: invalid tokenized type")},
+      {"<!DOCTYPE a [<!ATTLIST doc a CDATA #IMPLIEDb CDATA #IMPLIED>]><doc/>",
+       P(45, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ATTLIST doc a CDATA #FIXED'v'>]><doc/>", P(42, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ELEMENT a(b)>]><a/>", P(25, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!NOTATION n SYSTEM'n'>]><a/>", P(33, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a SYSTEM'a.dtd'><a/>", P(19, "TElXMLDOMDocumentType: white space expected")},
+  };
+  // libxml2 accepts a reference to an outside entity that it does not load; this parser refuses it.
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadError(c.input), c.error) << c.input;
+    const bool keptByLibxml = c.error.find("outside entity") != std::string::npos &&
+                              std::string(c.input).find("NDATA") == std::string::npos;
+    if (!keptByLibxml) {
+      EXPECT_EQ(LibxmlAccepts(c.input), c.error.empty()) << c.input;
+    }
   }
 }
 
@@ -539,7 +587,7 @@ TEST(ParserRules, NothingIsFetched) {
   EXPECT_EQ(LoadError("<!DOCTYPE a SYSTEM '/etc/passwd'><a>&x;</a>"),
             P(40, "TElXMLDOMElement: undeclared entity [x]"));
   EXPECT_EQ(LoadError("<!DOCTYPE a [<!ENTITY x PUBLIC 'p' '/etc/passwd'>]><a>&x;</a>"),
-            P(25, "quotes missed"));
+            P(58, "TElXMLDOMElement: outside entity [x] is never read"));
 }
 
 TEST(ParserRules, EntityExpansionIsBounded) {
