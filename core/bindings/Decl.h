@@ -1,11 +1,13 @@
-// Short constructors for binding declarations and field-table rows, so that a binding module
-// reads like the schema it mirrors (one line per attribute or child, in schema order) and a
-// field table like a table (one line per field).
+// Short constructors for binding declarations, form trees and field-table rows, so that a
+// binding module reads like the schema it mirrors (one line per attribute or child, in schema
+// order), a form like its tree of tabs and a field table like a table (one line per field).
 #pragma once
 
 #include "core/EditorDef.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace esocial::decl {
 
@@ -49,6 +51,17 @@ inline ChildDecl textList(std::string name) {
     ChildDecl c = text(std::move(name));
     c.repeated = true;
     return c;
+}
+
+// ---------------------------------------------------------------------------
+// Form trees.
+
+// A name=value grid with its initial rows.
+inline GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
+
+// A tab: its grids, then its nested tabs.
+inline TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
+    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
 }
 
 // ---------------------------------------------------------------------------

@@ -4,15 +4,13 @@
 // correction and the end of the leave start empty.
 #include "editors/health/afasttemp/AfastTemp.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::afasttemp {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 TabDecl infoAfastamento() {
     return tab("InfoAfastamento", {},

@@ -3,15 +3,13 @@
 // a typical accident; the rows of a death, a foreign place and an earlier report start empty.
 #include "editors/health/cat/Cat.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::cat {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 TabDecl catTab() {
     return tab("Cat",

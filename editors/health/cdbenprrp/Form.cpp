@@ -4,15 +4,13 @@
 // the death pension, the change and the end of a benefit start empty.
 #include "editors/health/cdbenprrp/CdBenPrRP.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::cdbenprrp {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 TabDecl ideBenef() {
     return tab("IdeBenef", {grid("ValueListEditor8", {{"CpfBenef", "12345678909"}, {"NmBenefic", "Maria da Silva"}})},

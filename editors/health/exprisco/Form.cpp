@@ -4,15 +4,13 @@
 // changed and ending conditions; the rows of the person responsible start empty.
 #include "editors/health/exprisco/ExpRisco.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::exprisco {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 std::vector<GridRow> epiRows() {
     return {{"CaEPI", "12345"},     {"EficEpi", "S"},       {"MedProtecao", "S"},  {"CondFuncto", "S"},

@@ -5,15 +5,13 @@
 // element for them.
 #include "editors/health/insapo/InsApo.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::insapo {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 std::vector<GridRow> fatRiscoRows() {
     return {{"CodFatRis", "02.01.001"}, {"IntConc", "85"}, {"TecMedicao", "Dosimetria"}};

@@ -4,15 +4,13 @@
 // like the others; the event has no element for it.
 #include "editors/health/monit/Monit.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::monit {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 TabDecl asoTab() {
     return tab("Aso", {grid("ValueListEditor2", {{"DtAso", "2017-05-10"}, {"TpAso", "0"}, {"ResAso", "1"}})},

@@ -2,17 +2,11 @@
 // the Id grid and the nested tabs of name=value grids. Rows hold made-up sample values.
 #include "editors/periodic/benprrp/BenPrRP.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::benprrp {
 
-namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
-
-}  // namespace
+using namespace esocial::decl;
 
 // The Id grid stands on the event's own tab, with the group tabs below it.
 std::vector<GridDecl> topGrids() { return {}; }

@@ -2,15 +2,13 @@
 // mirror the groups of the sale. Rows hold made-up sample values; the invoice rows start empty.
 #include "editors/periodic/comprod/ComProd.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::comprod {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 TabDecl tpComerc() {
     return tab("TpComerc", {grid("ValueListEditor2", {{"IndComerc", "2"}, {"VrTotCom", "5000.00"}})},

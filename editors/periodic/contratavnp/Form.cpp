@@ -2,15 +2,11 @@
 // made-up sample values; the remuneration rows start empty.
 #include "editors/periodic/contratavnp/ContratAvNP.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::contratavnp {
 
-namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids) { return TabDecl{std::move(caption), std::move(grids), {}}; }
-
-}  // namespace
+using namespace esocial::decl;
 
 std::vector<GridDecl> topGrids() {
     return {grid("ValueListEditor76", {{"Id", "ID1123456780000002017051512000000001"}})};

@@ -2,15 +2,11 @@
 // Rows hold made-up sample values.
 #include "editors/periodic/infocomplper/InfoComplPer.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::infocomplper {
 
-namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids) { return TabDecl{std::move(caption), std::move(grids), {}}; }
-
-}  // namespace
+using namespace esocial::decl;
 
 std::vector<GridDecl> topGrids() {
     return {grid("ValueListEditor76", {{"Id", "ID1123456780000002017051512000000001"}})};

@@ -2,15 +2,13 @@
 // mirror the groups of the payment. Rows hold made-up sample values.
 #include "editors/periodic/pgtos/Pgtos.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::pgtos {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 // The six rows of a rubric (payroll item).
 GridDecl rubric(std::string name, const char* codRubr, const char* vrRubr) {

@@ -4,15 +4,13 @@
 // like the others and read by no command.
 #include "editors/periodic/rmnrpps/RmnRpps.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::rmnrpps {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 std::vector<GridRow> rubricRows(const char* codRubr, const char* vrUnit, const char* vrRubr) {
     return {{"CodRubr", codRubr}, {"IdeTabRubr", "TAB01"}, {"QtdRubr", "1"}, {"FatorRubr", "1"},

@@ -5,15 +5,13 @@
 // samples.
 #include "editors/tables/infoempregador/InfoEmpregador.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::infoempregador {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 std::vector<GridRow> periodRows(std::string ini, std::string fim) {
     return {{"IniValid", std::move(ini)}, {"FimValid", std::move(fim)}};

@@ -3,17 +3,11 @@
 // registration number are made-up samples.
 #include "editors/tables/tabfuncao/TabFuncao.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::tabfuncao {
 
-namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
-
-}  // namespace
+using namespace esocial::decl;
 
 std::vector<GridDecl> topGrids() {
     return {grid("ValueListEditor10", {{"Id", "ID1123456780001952016010112000000001"}})};

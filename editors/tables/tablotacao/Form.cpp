@@ -4,15 +4,13 @@
 // event Id and the registration numbers are made-up samples.
 #include "editors/tables/tablotacao/TabLotacao.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::tablotacao {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 std::vector<GridRow> ideLotacao(std::string cod, std::string ini, std::string fim) {
     return {{"CodLotacao", std::move(cod)}, {"IniValid", std::move(ini)}, {"FimValid", std::move(fim)}};

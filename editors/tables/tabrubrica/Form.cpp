@@ -4,15 +4,13 @@
 // number are made-up samples.
 #include "editors/tables/tabrubrica/TabRubrica.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::tabrubrica {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 std::vector<GridRow> ideRubrica(std::string cod, std::string tab, std::string ini, std::string fim) {
     return {{"CodRubr", std::move(cod)}, {"IdeTabRubr", std::move(tab)}, {"IniValid", std::move(ini)},

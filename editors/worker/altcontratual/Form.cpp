@@ -2,12 +2,11 @@
 // that mirror the groups of the event, with the values the form starts with (made-up samples).
 #include "editors/worker/altcontratual/AltContratual.h"
 
-#include "editors/worker/common/FormParts.h"
+#include "core/bindings/Decl.h"
 
 namespace esocial::editors::altcontratual {
 
-using worker::grid;
-using worker::tab;
+using namespace esocial::decl;
 
 std::vector<GridDecl> topGrids() {
     return {grid("ValueListEditor76", {{"Id", "ID1123456780001952017120112000000001"}})};

@@ -3,12 +3,11 @@
 // The notice and its cancellation exclude each other, so the cancellation grid starts empty.
 #include "editors/worker/avprevio/AvPrevio.h"
 
-#include "editors/worker/common/FormParts.h"
+#include "core/bindings/Decl.h"
 
 namespace esocial::editors::avprevio {
 
-using worker::grid;
-using worker::tab;
+using namespace esocial::decl;
 
 std::vector<GridDecl> topGrids() {
     return {grid("ValueListEditor76", {{"Id", "ID1123456780001952017120112000000001"}})};

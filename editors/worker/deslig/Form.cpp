@@ -5,12 +5,11 @@
 // health plan (ValueListEditor24, ValueListEditor25), which the official schema does not have.
 #include "editors/worker/deslig/Deslig.h"
 
-#include "editors/worker/common/FormParts.h"
+#include "core/bindings/Decl.h"
 
 namespace esocial::editors::deslig {
 
-using worker::grid;
-using worker::tab;
+using namespace esocial::decl;
 
 std::vector<GridDecl> topGrids() {
     return {grid("ValueListEditor76", {{"Id", "ID1123456780001952017120112000000001"}})};

@@ -3,12 +3,11 @@
 // Here the Id grid lies inside the one tab of the event tab, above the nested tabs.
 #include "editors/worker/tsvaltcontr/TsvAltContr.h"
 
-#include "editors/worker/common/FormParts.h"
+#include "core/bindings/Decl.h"
 
 namespace esocial::editors::tsvaltcontr {
 
-using worker::grid;
-using worker::tab;
+using namespace esocial::decl;
 
 std::vector<GridDecl> topGrids() { return {}; }
 

@@ -3,15 +3,13 @@
 // company identifiers are made-up samples.
 #include "editors/worker/tsvinicio/TsvInicio.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::tsvinicio {
 
+using namespace esocial::decl;
+
 namespace {
-
-GridDecl grid(std::string name, std::vector<GridRow> rows) { return GridDecl{std::move(name), std::move(rows)}; }
-
-TabDecl tab(std::string caption, std::vector<GridDecl> grids, std::vector<TabDecl> inner = {}) {
-    return TabDecl{std::move(caption), std::move(grids), std::move(inner)};
-}
 
 TabDecl trabalhador() {
     return tab("Trabalhador",
