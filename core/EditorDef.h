@@ -107,4 +107,12 @@ struct EditorDef {
     std::vector<FieldRow> fields;
 };
 
+// The whole editor from its settings and its four parts. Each editor's `editor()` keeps its
+// settings values and nothing else:
+//   static const EditorDef def = makeEditor({.program = "ardeno", ...}, module(), topGrids(), tabs(), fields());
+inline EditorDef makeEditor(EditorSettings settings, const BindingModule& module, std::vector<GridDecl> topGrids,
+                            std::vector<TabDecl> tabs, std::vector<FieldRow> fields) {
+    return EditorDef{std::move(settings), &module, std::move(topGrids), std::move(tabs), std::move(fields)};
+}
+
 }  // namespace esocial

@@ -4,26 +4,21 @@
 namespace esocial::editors::afasttemp {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "orbeno";
-        s.windowCaption = "Orbeno - eSocial";
-        s.eventTitle = "S-2230 - Afastamento Temporário";
-        s.eventTabCaption = "Evento Afastamento Temporario do e-Social (evtAfastTemp)";
-        s.saveGrid = "ValueListEditor76";
-        s.saveRow = "Id";
-        s.fileSuffix = "_evtAfastTemp.xml";
-        s.saveErrorText = " - Erro ao tentar eSocial!";
-        s.openEnabled = false;
-        s.sideCaption1 = "Formatado para v2.2.02";
-        s.sideCaption2 = "Conforme Manual - Maio de 2017";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "orbeno",
+            .windowCaption = "Orbeno - eSocial",
+            .eventTitle = "S-2230 - Afastamento Temporário",
+            .eventTabCaption = "Evento Afastamento Temporario do e-Social (evtAfastTemp)",
+            .saveGrid = "ValueListEditor76",
+            .saveRow = "Id",
+            .fileSuffix = "_evtAfastTemp.xml",
+            .saveErrorText = " - Erro ao tentar eSocial!",
+            .openEnabled = false,
+            .sideCaption1 = "Formatado para v2.2.02",
+            .sideCaption2 = "Conforme Manual - Maio de 2017",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 

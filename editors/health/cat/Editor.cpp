@@ -4,26 +4,21 @@
 namespace esocial::editors::cat {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "lustreno";
-        s.windowCaption = "Lustreno - eSocial";
-        s.eventTitle = "S-2210 - Comunicação de Acidente de Trabalho";
-        s.eventTabCaption = "Evento Comunicacao de acidente de trabalho do e-Social (evtCAT)";
-        s.saveGrid = "ValueListEditor76";
-        s.saveRow = "Id";
-        s.fileSuffix = "_evtCAT.xml";
-        s.saveErrorText = " - Erro ao tentar Salvar o eSocial !";
-        s.openEnabled = true;
-        s.sideCaption1 = "Formatado para v2.2.02";
-        s.sideCaption2 = "Conforme Manual - Maio de 2017";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "lustreno",
+            .windowCaption = "Lustreno - eSocial",
+            .eventTitle = "S-2210 - Comunicação de Acidente de Trabalho",
+            .eventTabCaption = "Evento Comunicacao de acidente de trabalho do e-Social (evtCAT)",
+            .saveGrid = "ValueListEditor76",
+            .saveRow = "Id",
+            .fileSuffix = "_evtCAT.xml",
+            .saveErrorText = " - Erro ao tentar Salvar o eSocial !",
+            .openEnabled = true,
+            .sideCaption1 = "Formatado para v2.2.02",
+            .sideCaption2 = "Conforme Manual - Maio de 2017",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 

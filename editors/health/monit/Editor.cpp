@@ -4,26 +4,21 @@
 namespace esocial::editors::monit {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "wendaro";
-        s.windowCaption = "Wendaro - eSocial";
-        s.eventTitle = "S-2220 - Monitoramento da Saúde do Trabalhador";
-        s.eventTabCaption = "Evento monitoramento do e-Social (evtMonit)";
-        s.saveGrid = "ValueListEditor76";
-        s.saveRow = "Id";
-        s.fileSuffix = "_evtMonit.xml";
-        s.saveErrorText = " - Erro ao tentar Salvar o eSocial !";
-        s.openEnabled = true;
-        s.sideCaption1 = "Formatado para v2.2.02";
-        s.sideCaption2 = "Conforme Manual - Maio de 2017";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "wendaro",
+            .windowCaption = "Wendaro - eSocial",
+            .eventTitle = "S-2220 - Monitoramento da Saúde do Trabalhador",
+            .eventTabCaption = "Evento monitoramento do e-Social (evtMonit)",
+            .saveGrid = "ValueListEditor76",
+            .saveRow = "Id",
+            .fileSuffix = "_evtMonit.xml",
+            .saveErrorText = " - Erro ao tentar Salvar o eSocial !",
+            .openEnabled = true,
+            .sideCaption1 = "Formatado para v2.2.02",
+            .sideCaption2 = "Conforme Manual - Maio de 2017",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 

@@ -4,26 +4,21 @@
 namespace esocial::editors::aqprod {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "salvenor";
-        s.windowCaption = "Salvenor - eSocial";
-        s.eventTitle = "S-1250 - Aquisição de Produção Rural";
-        s.eventTabCaption = "Evento aquisicao producao do e-Social (EvtAqProd)";
-        s.saveGrid = "ValueListEditor76";
-        s.saveRow = "Id";
-        s.fileSuffix = "_evtAquisProd.xml";
-        s.saveErrorText = " - Erro ao tentar Salvar eSocial!";
-        s.openEnabled = true;
-        s.sideCaption1 = "Formatado para v2.2.02";
-        s.sideCaption2 = "Conforme Manual - Maio de 2017";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "salvenor",
+            .windowCaption = "Salvenor - eSocial",
+            .eventTitle = "S-1250 - Aquisição de Produção Rural",
+            .eventTabCaption = "Evento aquisicao producao do e-Social (EvtAqProd)",
+            .saveGrid = "ValueListEditor76",
+            .saveRow = "Id",
+            .fileSuffix = "_evtAquisProd.xml",
+            .saveErrorText = " - Erro ao tentar Salvar eSocial!",
+            .openEnabled = true,
+            .sideCaption1 = "Formatado para v2.2.02",
+            .sideCaption2 = "Conforme Manual - Maio de 2017",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 

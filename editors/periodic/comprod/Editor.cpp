@@ -4,26 +4,21 @@
 namespace esocial::editors::comprod {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "tornivo";
-        s.windowCaption = "Tornivo - eSocial";
-        s.eventTitle = "S-1260 - Comercialização da Produção Rural Pessoa Física";
-        s.eventTabCaption = "Evento comercializacao da poducao rural pessoa fisica do e-Social (evtComProd)";
-        s.saveGrid = "ValueListEditor76";
-        s.saveRow = "Id";
-        s.fileSuffix = "_evtComProd.xml";
-        s.saveErrorText = " - Erro ao tentar Salvar o eSocial !";
-        s.openEnabled = true;
-        s.sideCaption1 = "Formatado para v2.2.02";
-        s.sideCaption2 = "Conforme Manual - Maio de 2017";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "tornivo",
+            .windowCaption = "Tornivo - eSocial",
+            .eventTitle = "S-1260 - Comercialização da Produção Rural Pessoa Física",
+            .eventTabCaption = "Evento comercializacao da poducao rural pessoa fisica do e-Social (evtComProd)",
+            .saveGrid = "ValueListEditor76",
+            .saveRow = "Id",
+            .fileSuffix = "_evtComProd.xml",
+            .saveErrorText = " - Erro ao tentar Salvar o eSocial !",
+            .openEnabled = true,
+            .sideCaption1 = "Formatado para v2.2.02",
+            .sideCaption2 = "Conforme Manual - Maio de 2017",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 

@@ -4,26 +4,21 @@
 namespace esocial::editors::contrsindpatr {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "korvale";
-        s.windowCaption = "Korvale - eSocial";
-        s.eventTitle = "S-1300 - Contribuição Sindical Patronal";
-        s.eventTabCaption = "Evento contrato sindical patronal do e-Social (evtContrSindPatr)";
-        s.saveGrid = "ValueListEditor76";
-        s.saveRow = "Id";
-        s.fileSuffix = "_evtContrSindPatr.xml";
-        s.saveErrorText = " - Erro ao tentar Salvar o eSocial !";
-        s.openEnabled = true;
-        s.sideCaption1 = "Formatado para v2.2.02";
-        s.sideCaption2 = "Conforme Manual - Maio de 2017";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "korvale",
+            .windowCaption = "Korvale - eSocial",
+            .eventTitle = "S-1300 - Contribuição Sindical Patronal",
+            .eventTabCaption = "Evento contrato sindical patronal do e-Social (evtContrSindPatr)",
+            .saveGrid = "ValueListEditor76",
+            .saveRow = "Id",
+            .fileSuffix = "_evtContrSindPatr.xml",
+            .saveErrorText = " - Erro ao tentar Salvar o eSocial !",
+            .openEnabled = true,
+            .sideCaption1 = "Formatado para v2.2.02",
+            .sideCaption2 = "Conforme Manual - Maio de 2017",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 

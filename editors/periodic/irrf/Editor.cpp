@@ -4,26 +4,21 @@
 namespace esocial::editors::irrf {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "morvena";
-        s.windowCaption = "Morvena - eSocial";
-        s.eventTitle = "S-5012 - Informações do IRRF consolidadas por contribuinte";
-        s.eventTabCaption = "Evento Irrf do e-Social (evtIrrf)";
-        s.saveGrid = "ValueListEditor76";
-        s.saveRow = "Id";
-        s.fileSuffix = "_evtIrrf.xml";
-        s.saveErrorText = " - Erro ao tentar Salvar o eSocial !";
-        s.openEnabled = true;
-        s.sideCaption1 = "Formatado para v2.2.02";
-        s.sideCaption2 = "Conforme Manual - Maio de 2017";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "morvena",
+            .windowCaption = "Morvena - eSocial",
+            .eventTitle = "S-5012 - Informações do IRRF consolidadas por contribuinte",
+            .eventTabCaption = "Evento Irrf do e-Social (evtIrrf)",
+            .saveGrid = "ValueListEditor76",
+            .saveRow = "Id",
+            .fileSuffix = "_evtIrrf.xml",
+            .saveErrorText = " - Erro ao tentar Salvar o eSocial !",
+            .openEnabled = true,
+            .sideCaption1 = "Formatado para v2.2.02",
+            .sideCaption2 = "Conforme Manual - Maio de 2017",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 

@@ -4,26 +4,21 @@
 namespace esocial::editors::pgtos {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "elvato";
-        s.windowCaption = "Elvato - eSocial";
-        s.eventTitle = "S-1210 - Pagamentos de Rendimentos do Trabalho";
-        s.eventTabCaption = "Evento pagamentos do e-Social (evtPgtos)";
-        s.saveGrid = "ValueListEditor76";
-        s.saveRow = "Id";
-        s.fileSuffix = "_evtPgtos.xml";
-        s.saveErrorText = " - Erro ao tentar Salvar o eSocial !";
-        s.openEnabled = true;
-        s.sideCaption1 = "Formatado para v2.2.02";
-        s.sideCaption2 = "Conforme Manual - Maio de 2017";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "elvato",
+            .windowCaption = "Elvato - eSocial",
+            .eventTitle = "S-1210 - Pagamentos de Rendimentos do Trabalho",
+            .eventTabCaption = "Evento pagamentos do e-Social (evtPgtos)",
+            .saveGrid = "ValueListEditor76",
+            .saveRow = "Id",
+            .fileSuffix = "_evtPgtos.xml",
+            .saveErrorText = " - Erro ao tentar Salvar o eSocial !",
+            .openEnabled = true,
+            .sideCaption1 = "Formatado para v2.2.02",
+            .sideCaption2 = "Conforme Manual - Maio de 2017",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 

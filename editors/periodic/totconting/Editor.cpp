@@ -6,26 +6,21 @@
 namespace esocial::editors::totconting {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "nelvaro";
-        s.windowCaption = "Nelvaro - eSocial";
-        s.eventTitle = "evtTotConting - Totalizador de Contingência";
-        s.eventTabCaption = "Evento totalizador de contingencia do e-Social (evtTotConting)";
-        s.saveGrid = "ValueListEditor76";
-        s.saveRow = "Id";
-        s.fileSuffix = "_evtTotConting.xml";
-        s.saveErrorText = " - Erro ao tentar Salvar o eSocial!";
-        s.openEnabled = true;
-        s.sideCaption1 = "Formatado para v2.2.02";
-        s.sideCaption2 = "Conforme Manual  - Maio de 2012";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "nelvaro",
+            .windowCaption = "Nelvaro - eSocial",
+            .eventTitle = "evtTotConting - Totalizador de Contingência",
+            .eventTabCaption = "Evento totalizador de contingencia do e-Social (evtTotConting)",
+            .saveGrid = "ValueListEditor76",
+            .saveRow = "Id",
+            .fileSuffix = "_evtTotConting.xml",
+            .saveErrorText = " - Erro ao tentar Salvar o eSocial!",
+            .openEnabled = true,
+            .sideCaption1 = "Formatado para v2.2.02",
+            .sideCaption2 = "Conforme Manual  - Maio de 2012",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 

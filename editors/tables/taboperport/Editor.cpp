@@ -4,26 +4,21 @@
 namespace esocial::editors::taboperport {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "cressol";
-        s.windowCaption = "Cressol - eSocial";
-        s.eventTitle = "S-1080 - Tabela de Operadores Portuários";
-        s.eventTabCaption = "Evento tabela de operadores portuarios do e-Social (evtTabOperPort)";
-        s.saveGrid = "ValueListEditor1";
-        s.saveRow = "Id";
-        s.fileSuffix = "_evtTabOperPort.xml";
-        s.saveErrorText = " - Erro ao tentar Salvar eSocial!";
-        s.openEnabled = true;
-        s.sideCaption1 = "Formatado para v2.4.01";
-        s.sideCaption2 = "Conforme Manual  - Dezembro de 2017";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "cressol",
+            .windowCaption = "Cressol - eSocial",
+            .eventTitle = "S-1080 - Tabela de Operadores Portuários",
+            .eventTabCaption = "Evento tabela de operadores portuarios do e-Social (evtTabOperPort)",
+            .saveGrid = "ValueListEditor1",
+            .saveRow = "Id",
+            .fileSuffix = "_evtTabOperPort.xml",
+            .saveErrorText = " - Erro ao tentar Salvar eSocial!",
+            .openEnabled = true,
+            .sideCaption1 = "Formatado para v2.4.01",
+            .sideCaption2 = "Conforme Manual  - Dezembro de 2017",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 

@@ -4,26 +4,21 @@
 namespace esocial::editors::convinterm {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "bortane";
-        s.windowCaption = "Bortane - eSocial";
-        s.eventTitle = "S-2260 - Convocação para Trabalho Intermitente";
-        s.eventTabCaption = "Evento de Convocação para Trabalho Intermitente do e-Social evtConvInterm)";
-        s.saveGrid = "ValueListEditor1";
-        s.saveRow = "Id";
-        s.fileSuffix = "evtConvInterm.xml";
-        s.saveErrorText = " - Erro ao tentar Salvar eSocial!";
-        s.openEnabled = true;
-        s.sideCaption1 = "Formatado para v2.4.01";
-        s.sideCaption2 = "Conforme Manual  - Dezembro de 2017";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "bortane",
+            .windowCaption = "Bortane - eSocial",
+            .eventTitle = "S-2260 - Convocação para Trabalho Intermitente",
+            .eventTabCaption = "Evento de Convocação para Trabalho Intermitente do e-Social evtConvInterm)",
+            .saveGrid = "ValueListEditor1",
+            .saveRow = "Id",
+            .fileSuffix = "evtConvInterm.xml",
+            .saveErrorText = " - Erro ao tentar Salvar eSocial!",
+            .openEnabled = true,
+            .sideCaption1 = "Formatado para v2.4.01",
+            .sideCaption2 = "Conforme Manual  - Dezembro de 2017",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 

@@ -4,26 +4,21 @@
 namespace esocial::editors::tsvtermino {
 
 const EditorDef& editor() {
-    static const EditorDef def = [] {
-        EditorDef d;
-        EditorSettings& s = d.settings;
-        s.program = "kelmoro";
-        s.windowCaption = "Kelmoro - eSocial";
-        s.eventTitle = "S-2399 - Trabalhador Sem Vínculo de Emprego/Estatutário - Término";
-        s.eventTabCaption = "Evento trabalhador sem vinculo - Termino do e-Social (evtTSVTermino)";
-        s.saveGrid = "ValueListEditor1";
-        s.saveRow = "Id";
-        s.fileSuffix = "_evtTSVTermino.xml";
-        s.saveErrorText = " - Erro ao tentar Salvar eSocial!";
-        s.openEnabled = true;
-        s.sideCaption1 = "Formatado para v2.2.02";
-        s.sideCaption2 = "Conforme Manual - Maio de 2017";
-        d.module = &module();
-        d.topGrids = topGrids();
-        d.tabs = tabs();
-        d.fields = fields();
-        return d;
-    }();
+    static const EditorDef def = makeEditor(
+        {
+            .program = "kelmoro",
+            .windowCaption = "Kelmoro - eSocial",
+            .eventTitle = "S-2399 - Trabalhador Sem Vínculo de Emprego/Estatutário - Término",
+            .eventTabCaption = "Evento trabalhador sem vinculo - Termino do e-Social (evtTSVTermino)",
+            .saveGrid = "ValueListEditor1",
+            .saveRow = "Id",
+            .fileSuffix = "_evtTSVTermino.xml",
+            .saveErrorText = " - Erro ao tentar Salvar eSocial!",
+            .openEnabled = true,
+            .sideCaption1 = "Formatado para v2.2.02",
+            .sideCaption2 = "Conforme Manual - Maio de 2017",
+        },
+        module(), topGrids(), tabs(), fields());
     return def;
 }
 
