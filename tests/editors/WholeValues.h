@@ -4,7 +4,10 @@
 
 #include "tests/editors/EditorSession.h"
 
+#include <QTemporaryDir>
+
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace esocial::testsupport {
@@ -33,6 +36,16 @@ inline void expectWrittenWhole(const WholeValue& c, const std::filesystem::path&
     const std::string xml = readFile(out);
     EXPECT_NE(xml.find(std::string("<") + c.element + ">" + c.value + "</" + c.element + ">"), std::string::npos)
         << xml;
+}
+
+// Every case in turn, each into its own file of a fresh temporary folder.
+inline void expectAllWrittenWhole(std::span<const WholeValue> cases) {
+    ensureApplication();
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const std::filesystem::path folder = out.path().toStdString();
+    int n = 0;
+    for (const WholeValue& c : cases) expectWrittenWhole(c, folder / ("event" + std::to_string(++n) + ".xml"));
 }
 
 }  // namespace esocial::testsupport

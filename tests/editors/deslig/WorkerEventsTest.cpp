@@ -77,10 +77,7 @@ const WholeValue kWhole[] = {
      "vlrRemunOE"},
 };
 
-TEST_F(WorkerEvents, LongCodesAndLargeNumbersAreWrittenWhole) {
-    int n = 0;
-    for (const WholeValue& c : kWhole) testsupport::expectWrittenWhole(c, file("event" + std::to_string(++n) + ".xml"));
-}
+TEST_F(WorkerEvents, LongCodesAndLargeNumbersAreWrittenWhole) { testsupport::expectAllWrittenWhole(kWhole); }
 
 // The termination module's key information class offers no PGPData; a PGPData element of a
 // loaded file is still kept and saved again.

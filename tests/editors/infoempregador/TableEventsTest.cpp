@@ -10,22 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include <filesystem>
-#include <string>
-
 namespace esocial {
 namespace {
-
-namespace fs = std::filesystem;
-
-class TableEvents : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { testsupport::ensureApplication(); }
-    fs::path dir() const { return fs::path(dir_.path().toStdString()); }
-    QTemporaryDir dir_;
-};
 
 using testsupport::WholeValue;
 
@@ -59,11 +45,7 @@ const WholeValue kWhole[] = {
      "3.7035", "aliqRatAjust"},
 };
 
-TEST_F(TableEvents, LongCodesAmountsAndDatesAreWrittenWhole) {
-    int n = 0;
-    for (const WholeValue& c : kWhole)
-        testsupport::expectWrittenWhole(c, dir() / ("event" + std::to_string(++n) + ".xml"));
-}
+TEST(TableEvents, LongCodesAmountsAndDatesAreWrittenWhole) { testsupport::expectAllWrittenWhole(kWhole); }
 
 }  // namespace
 }  // namespace esocial

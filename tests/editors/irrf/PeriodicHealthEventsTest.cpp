@@ -11,11 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include <filesystem>
-#include <string>
-
 namespace esocial {
 namespace {
 
@@ -44,15 +39,7 @@ const WholeValue kWhole[] = {
      "vrBenef"},
 };
 
-TEST(PeriodicHealthEvents, VersionsPeriodsTextsAndAmountsAreWrittenWhole) {
-    testsupport::ensureApplication();
-    QTemporaryDir out;
-    ASSERT_TRUE(out.isValid());
-    const std::filesystem::path folder = out.path().toStdString();
-    int n = 0;
-    for (const WholeValue& c : kWhole)
-        testsupport::expectWrittenWhole(c, folder / ("event" + std::to_string(++n) + ".xml"));
-}
+TEST(PeriodicHealthEvents, VersionsPeriodsTextsAndAmountsAreWrittenWhole) { testsupport::expectAllWrittenWhole(kWhole); }
 
 }  // namespace
 }  // namespace esocial
