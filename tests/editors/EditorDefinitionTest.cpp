@@ -38,19 +38,6 @@ std::vector<std::string> split(const std::string& path) {
     }
 }
 
-const char* kindName(ValueKind k) {
-    switch (k) {
-        case ValueKind::Text: return "text";
-        case ValueKind::ShortInt: return "ShortInt";
-        case ValueKind::Byte: return "Byte";
-        case ValueKind::Integer: return "Integer";
-        case ValueKind::LongWord: return "LongWord";
-        case ValueKind::Int64: return "Int64";
-        case ValueKind::Boolean: return "Boolean";
-    }
-    return "?";
-}
-
 // The classes of a module by name; a later set replaces a class of the same name, so that a
 // module's own variant wins over the shared one.
 std::map<std::string, const TypeDecl*> classesOf(const BindingModule& m) {
@@ -170,7 +157,8 @@ std::string resolve(const std::map<std::string, const TypeDecl*>& classes, const
             if (item) return "a field cannot end on an item";
             if (!c->type.empty() || c->repeated) return seg + " is not a simple value";
             if (c->kind != row.value)
-                return std::string("value kind ") + kindName(row.value) + " but the binding has " + kindName(c->kind);
+                return std::string("value kind ") + binding::valueKindName(row.value) + " but the binding has " +
+                       binding::valueKindName(c->kind);
             return "";
         }
         if (attr) return "attribute " + seg + " in the middle of the path";
