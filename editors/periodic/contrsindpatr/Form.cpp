@@ -3,29 +3,29 @@
 // starts empty, as an original event has none.
 #include "editors/periodic/contrsindpatr/ContrSindPatr.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::contrsindpatr {
 
+using namespace esocial::decl;
+
 std::vector<GridDecl> topGrids() {
-    return {GridDecl{"ValueListEditor76", {{"Id", "ID1123456780001952017051512000000001"}}}};
+    return {grid("ValueListEditor76", {{"Id", "ID1123456780001952017051512000000001"}})};
 }
 
 std::vector<TabDecl> tabs() {
     return {
-        TabDecl{"IdEvento",
-                {GridDecl{"ValueListEditor6",
-                          {{"IndRetif", "1"},
-                           {"NrRecibo", ""},
-                           {"IndApuracao", "1"},
-                           {"PerApur", "2017-05"},
-                           {"TpAmb", "2"},
-                           {"ProcEmi", "1"},
-                           {"VerProc", "1.00"}}}},
-                {}},
-        TabDecl{"IdeEmpregador", {GridDecl{"ValueListEditor7", {{"TpInsc", "1"}, {"NrInsc", "12345678"}}}}, {}},
-        TabDecl{"ContribSind",
-                {GridDecl{"ValueListEditor1",
-                          {{"CnpjSind", "12345678000195"}, {"TpContribSind", "1"}, {"VlrContribSind", "150.00"}}}},
-                {}},
+        tab("IdEvento", {grid("ValueListEditor6", {{"IndRetif", "1"},
+                                                   {"NrRecibo", ""},
+                                                   {"IndApuracao", "1"},
+                                                   {"PerApur", "2017-05"},
+                                                   {"TpAmb", "2"},
+                                                   {"ProcEmi", "1"},
+                                                   {"VerProc", "1.00"}})}),
+        tab("IdeEmpregador", {grid("ValueListEditor7", {{"TpInsc", "1"}, {"NrInsc", "12345678"}})}),
+        tab("ContribSind",
+            {grid("ValueListEditor1",
+                  {{"CnpjSind", "12345678000195"}, {"TpContribSind", "1"}, {"VlrContribSind", "150.00"}})}),
     };
 }
 

@@ -3,25 +3,26 @@
 // are shown for the user's notes and never written.
 #include "editors/periodic/irrf/Irrf.h"
 
+#include "core/bindings/Decl.h"
+
 namespace esocial::editors::irrf {
 
+using namespace esocial::decl;
+
 std::vector<GridDecl> topGrids() {
-    return {GridDecl{"ValueListEditor76", {{"Id", "ID1123456780001952017051512000000001"}}}};
+    return {grid("ValueListEditor76", {{"Id", "ID1123456780001952017051512000000001"}})};
 }
 
 std::vector<TabDecl> tabs() {
     return {
-        TabDecl{"IdEvento", {GridDecl{"ValueListEditor6", {{"PerApur", "2017-05"}}}}, {}},
-        TabDecl{"IdeEmpregador", {GridDecl{"ValueListEditor7", {{"TpInsc", "1"}, {"NrInsc", "12345678"}}}}, {}},
-        TabDecl{"InfoIRRF",
-                {GridDecl{"ValueListEditor1",
-                          {{"NatInfo", "1"},
-                           {"NrRecArqBase", "1.2.0000000000000000001"},
-                           {"IndExistInfo", "1"},
-                           {"Observacao", "Sem observacoes"}}}},
-                {TabDecl{"InfoCRContrib",
-                         {GridDecl{"ValueListEditor2", {{"TpCR", "056107"}, {"VrCR", "95.20"}}}},
-                         {}}}},
+        tab("IdEvento", {grid("ValueListEditor6", {{"PerApur", "2017-05"}})}),
+        tab("IdeEmpregador", {grid("ValueListEditor7", {{"TpInsc", "1"}, {"NrInsc", "12345678"}})}),
+        tab("InfoIRRF",
+            {grid("ValueListEditor1", {{"NatInfo", "1"},
+                                       {"NrRecArqBase", "1.2.0000000000000000001"},
+                                       {"IndExistInfo", "1"},
+                                       {"Observacao", "Sem observacoes"}})},
+            {tab("InfoCRContrib", {grid("ValueListEditor2", {{"TpCR", "056107"}, {"VrCR", "95.20"}})})}),
     };
 }
 

@@ -15,21 +15,16 @@ const std::vector<TypeDecl>& ideEventoTypes() {
     return types;
 }
 
-std::vector<GridDecl> idGrid() {
-    return {GridDecl{"ValueListEditor76", {{"Id", "ID1123456780001952017051512000000001"}}}};
-}
+std::vector<GridDecl> idGrid() { return {grid("ValueListEditor76", {{"Id", "ID1123456780001952017051512000000001"}})}; }
 
 std::vector<TabDecl> identificationTabs(const std::string& ideEventoCaption) {
     return {
-        TabDecl{ideEventoCaption,
-                {GridDecl{"ValueListEditor6",
-                          {{"IndApuracao", "1"},
-                           {"PerApur", "2017-05"},
-                           {"TpAmb", "2"},
-                           {"ProcEmi", "1"},
-                           {"VerProc", "1.00"}}}},
-                {}},
-        TabDecl{"IdeEmpregador", {GridDecl{"ValueListEditor7", {{"TpInsc", "1"}, {"NrInsc", "12345678"}}}}, {}},
+        tab(ideEventoCaption, {grid("ValueListEditor6", {{"IndApuracao", "1"},
+                                                         {"PerApur", "2017-05"},
+                                                         {"TpAmb", "2"},
+                                                         {"ProcEmi", "1"},
+                                                         {"VerProc", "1.00"}})}),
+        tab("IdeEmpregador", {grid("ValueListEditor7", {{"TpInsc", "1"}, {"NrInsc", "12345678"}})}),
     };
 }
 
