@@ -2,6 +2,8 @@
 
 #include "core/bindings/Decl.h"
 
+#include <iterator>
+
 namespace esocial::editors::tables {
 
 using namespace esocial::decl;
@@ -15,8 +17,8 @@ const std::vector<TypeDecl>& tableTypes() {
     return types;
 }
 
-std::vector<TypeDecl> frameTypes(const TableEventShape& s) {
-    return {
+std::vector<TypeDecl> frameTypes(const TableEventShape& s, std::vector<TypeDecl> own) {
+    std::vector<TypeDecl> types = {
         {s.eventCls,
          {attr("Id"), node("ideEvento", "TXMLTIdeCadastro"), node("ideEmpregador", "TXMLTEmpregador"),
           node(s.infoTag, s.infoCls)},
@@ -30,6 +32,8 @@ std::vector<TypeDecl> frameTypes(const TableEventShape& s) {
          {}},
         {"TXMLExclusao", {node(s.ideTag, s.ideCls)}, {}},
     };
+    types.insert(types.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    return types;
 }
 
 std::vector<FieldRow> headerFields(const std::string& idGrid, const std::string& ideGrid,

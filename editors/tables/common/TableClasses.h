@@ -26,10 +26,10 @@ struct TableEventShape {
     std::string dataCls;    // "TXMLTDadosFuncao"
 };
 
-// The classes that each table module declares for its frame, with its own names: the event
-// class, the information class, TXMLInclusao, TXMLAlteracao and TXMLExclusao. The module adds
-// its identification and data classes.
-std::vector<TypeDecl> frameTypes(const TableEventShape& shape);
+// The classes of a table module: its frame, with its own names (the event class, the
+// information class, TXMLInclusao, TXMLAlteracao and TXMLExclusao), followed by `own`, the
+// module's identification and data classes and those below them.
+std::vector<TypeDecl> frameTypes(const TableEventShape& shape, std::vector<TypeDecl> own);
 
 // The first field rows of every table editor: the Id attribute (grid `idGrid`, row "Id"), the
 // event identification (grid `ideGrid`: TpAmb, ProcEmi, VerProc) and the employer

@@ -14,17 +14,16 @@ using namespace esocial::decl;
 namespace {
 
 const std::vector<TypeDecl>& ownTypes() {
-    static const std::vector<TypeDecl> types = [] {
-        std::vector<TypeDecl> t = tables::frameTypes({"evtInfoEmpregador", "TXMLEvtInfoEmpregador", "infoEmpregador",
-                                                      "TXMLInfoEmpregador", "idePeriodo", "TXMLTIdePeriodo",
-                                                      "infoCadastro", "TXMLTInfoEmpregador"});
-        std::vector<TypeDecl> own = {
+    static const std::vector<TypeDecl> types = tables::frameTypes(
+        {"evtInfoEmpregador", "TXMLEvtInfoEmpregador", "infoEmpregador", "TXMLInfoEmpregador", "idePeriodo",
+         "TXMLTIdePeriodo", "infoCadastro", "TXMLTInfoEmpregador"},
+        {
             {"TXMLTInfoEmpregador",
              {text("nmRazao"), text("classTrib"), text("natJurid"), shortInt("indCoop"), shortInt("indConstr"),
-              shortInt("indDesFolha"), shortInt("indOptRegEletron"), text("indEntEd"), text("indEtt"),
-              text("nrRegEtt"), node("dadosIsencao", "TXMLDadosIsencao"), node("contato", "TXMLContato"),
-              node("infoOP", "TXMLInfoOP"), node("infoOrgInternacional", "TXMLInfoOrgInternacional"),
-              list("softwareHouse", "TXMLSoftwareHouse"), node("infoComplementares", "TXMLInfoComplementares")},
+              shortInt("indDesFolha"), shortInt("indOptRegEletron"), text("indEntEd"), text("indEtt"), text("nrRegEtt"),
+              node("dadosIsencao", "TXMLDadosIsencao"), node("contato", "TXMLContato"), node("infoOP", "TXMLInfoOP"),
+              node("infoOrgInternacional", "TXMLInfoOrgInternacional"), list("softwareHouse", "TXMLSoftwareHouse"),
+              node("infoComplementares", "TXMLInfoComplementares")},
              {}},
             {"TXMLDadosIsencao",
              {text("ideMinLei"), text("nrCertif"), text("dtEmisCertif"), text("dtVencCertif"), text("nrProtRenov"),
@@ -34,8 +33,7 @@ const std::vector<TypeDecl>& ownTypes() {
             {"TXMLInfoOP", {text("nrSiafi"), node("infoEFR", "TXMLInfoEFR"), node("infoEnte", "TXMLInfoEnte")}, {}},
             {"TXMLInfoEFR", {text("ideEFR"), text("cnpjEFR")}, {}},
             {"TXMLInfoEnte",
-             {text("nmEnte"), text("uf"), integer("codMunic"), text("indRPPS"), shortInt("subteto"),
-              text("vrSubteto")},
+             {text("nmEnte"), text("uf"), integer("codMunic"), text("indRPPS"), shortInt("subteto"), text("vrSubteto")},
              {}},
             {"TXMLInfoOrgInternacional", {shortInt("indAcordoIsenMulta")}, {}},
             {"TXMLSoftwareHouse",
@@ -46,10 +44,7 @@ const std::vector<TypeDecl>& ownTypes() {
              {}},
             {"TXMLSituacaoPJ", {shortInt("indSitPJ")}, {}},
             {"TXMLSituacaoPF", {shortInt("indSitPF")}, {}},
-        };
-        t.insert(t.end(), own.begin(), own.end());
-        return t;
-    }();
+        });
     return types;
 }
 

@@ -14,18 +14,17 @@ using namespace esocial::decl;
 namespace {
 
 const std::vector<TypeDecl>& ownTypes() {
-    static const std::vector<TypeDecl> types = [] {
-        std::vector<TypeDecl> t = tables::frameTypes({"evtTabAmbiente", "TXMLEvtTabAmbiente", "infoAmbiente",
-                                                      "TXMLInfoAmbiente", "ideAmbiente", "TXMLTIdeAmbiente",
-                                                      "dadosAmbiente", "TXMLTDadosAmbiente"});
-        t.push_back({"TXMLTIdeAmbiente", {text("codAmb"), text("iniValid"), text("fimValid")}, {}});
-        t.push_back({"TXMLTDadosAmbiente",
-                     {text("dscAmb"), shortInt("localAmb"), shortInt("tpInsc"), text("nrInsc"),
-                      list("fatorRisco", "TXMLFatorRisco")},
-                     {}});
-        t.push_back({"TXMLFatorRisco", {text("codFatRis")}, {}});
-        return t;
-    }();
+    static const std::vector<TypeDecl> types =
+        tables::frameTypes({"evtTabAmbiente", "TXMLEvtTabAmbiente", "infoAmbiente", "TXMLInfoAmbiente", "ideAmbiente",
+                            "TXMLTIdeAmbiente", "dadosAmbiente", "TXMLTDadosAmbiente"},
+                           {
+                               {"TXMLTIdeAmbiente", {text("codAmb"), text("iniValid"), text("fimValid")}, {}},
+                               {"TXMLTDadosAmbiente",
+                                {text("dscAmb"), shortInt("localAmb"), shortInt("tpInsc"), text("nrInsc"),
+                                 list("fatorRisco", "TXMLFatorRisco")},
+                                {}},
+                               {"TXMLFatorRisco", {text("codFatRis")}, {}},
+                           });
     return types;
 }
 

@@ -14,18 +14,18 @@ using namespace esocial::decl;
 namespace {
 
 const std::vector<TypeDecl>& ownTypes() {
-    static const std::vector<TypeDecl> types = [] {
+    static const std::vector<TypeDecl> types = tables::frameTypes(
         // The identification class is spelled with a lower-case "i" in this module.
-        std::vector<TypeDecl> t = tables::frameTypes({"evtTabCargo", "TXMLEvtTabCargo", "infoCargo", "TXMLInfoCargo",
-                                                      "ideCargo", "TXMLTideCargo", "dadosCargo", "TXMLTDadosCargo"});
-        t.push_back({"TXMLTideCargo", {text("codCargo"), text("iniValid"), text("fimValid")}, {}});
-        t.push_back({"TXMLTDadosCargo", {text("nmCargo"), text("codCBO"), node("cargoPublico", "TXMLCargoPublico")}, {}});
-        t.push_back({"TXMLCargoPublico",
-                     {shortInt("acumCargo"), shortInt("contagemEsp"), text("dedicExcl"), node("leiCargo", "TXMLLeiCargo")},
-                     {}});
-        t.push_back({"TXMLLeiCargo", {text("nrLei"), text("dtLei"), shortInt("sitCargo")}, {}});
-        return t;
-    }();
+        {"evtTabCargo", "TXMLEvtTabCargo", "infoCargo", "TXMLInfoCargo", "ideCargo", "TXMLTideCargo", "dadosCargo",
+         "TXMLTDadosCargo"},
+        {
+            {"TXMLTideCargo", {text("codCargo"), text("iniValid"), text("fimValid")}, {}},
+            {"TXMLTDadosCargo", {text("nmCargo"), text("codCBO"), node("cargoPublico", "TXMLCargoPublico")}, {}},
+            {"TXMLCargoPublico",
+             {shortInt("acumCargo"), shortInt("contagemEsp"), text("dedicExcl"), node("leiCargo", "TXMLLeiCargo")},
+             {}},
+            {"TXMLLeiCargo", {text("nrLei"), text("dtLei"), shortInt("sitCargo")}, {}},
+        });
     return types;
 }
 

@@ -14,13 +14,13 @@ using namespace esocial::decl;
 namespace {
 
 const std::vector<TypeDecl>& ownTypes() {
-    static const std::vector<TypeDecl> types = [] {
-        std::vector<TypeDecl> t = tables::frameTypes({"evtTabFuncao", "TXMLEvtTabFuncao", "infoFuncao", "TXMLInfoFuncao",
-                                                      "ideFuncao", "TXMLTIdeFuncao", "dadosFuncao", "TXMLTDadosFuncao"});
-        t.push_back({"TXMLTIdeFuncao", {text("codFuncao"), text("iniValid"), text("fimValid")}, {}});
-        t.push_back({"TXMLTDadosFuncao", {text("dscFuncao"), text("codCBO")}, {}});
-        return t;
-    }();
+    static const std::vector<TypeDecl> types =
+        tables::frameTypes({"evtTabFuncao", "TXMLEvtTabFuncao", "infoFuncao", "TXMLInfoFuncao", "ideFuncao",
+                            "TXMLTIdeFuncao", "dadosFuncao", "TXMLTDadosFuncao"},
+                           {
+                               {"TXMLTIdeFuncao", {text("codFuncao"), text("iniValid"), text("fimValid")}, {}},
+                               {"TXMLTDadosFuncao", {text("dscFuncao"), text("codCBO")}, {}},
+                           });
     return types;
 }
 

@@ -14,21 +14,19 @@ using namespace esocial::decl;
 namespace {
 
 const std::vector<TypeDecl>& ownTypes() {
-    static const std::vector<TypeDecl> types = [] {
-        std::vector<TypeDecl> t = tables::frameTypes({"evtTabHorTur", "TXMLEvtTabHorTur", "infoHorContratual",
-                                                      "TXMLInfoHorContratual", "ideHorContratual",
-                                                      "TXMLTIdeHorContratual", "dadosHorContratual",
-                                                      "TXMLTDadosHorContratual"});
-        t.push_back({"TXMLTIdeHorContratual", {text("codHorContrat"), text("iniValid"), text("fimValid")}, {}});
-        t.push_back({"TXMLTDadosHorContratual",
-                     {text("hrEntr"), text("hrSaida"), integer("durJornada"), text("perHorFlexivel"),
-                      list("horarioIntervalo", "TXMLHorarioIntervalo")},
-                     {}});
-        t.push_back({"TXMLHorarioIntervalo",
-                     {shortInt("tpInterv"), integer("durInterv"), text("iniInterv"), text("termInterv")},
-                     {}});
-        return t;
-    }();
+    static const std::vector<TypeDecl> types = tables::frameTypes(
+        {"evtTabHorTur", "TXMLEvtTabHorTur", "infoHorContratual", "TXMLInfoHorContratual", "ideHorContratual",
+         "TXMLTIdeHorContratual", "dadosHorContratual", "TXMLTDadosHorContratual"},
+        {
+            {"TXMLTIdeHorContratual", {text("codHorContrat"), text("iniValid"), text("fimValid")}, {}},
+            {"TXMLTDadosHorContratual",
+             {text("hrEntr"), text("hrSaida"), integer("durJornada"), text("perHorFlexivel"),
+              list("horarioIntervalo", "TXMLHorarioIntervalo")},
+             {}},
+            {"TXMLHorarioIntervalo",
+             {shortInt("tpInterv"), integer("durInterv"), text("iniInterv"), text("termInterv")},
+             {}},
+        });
     return types;
 }
 

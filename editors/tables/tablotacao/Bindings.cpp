@@ -15,11 +15,10 @@ using namespace esocial::decl;
 namespace {
 
 const std::vector<TypeDecl>& ownTypes() {
-    static const std::vector<TypeDecl> types = [] {
-        std::vector<TypeDecl> t = tables::frameTypes({"evtTabLotacao", "TXMLEvtTabLotacao", "infoLotacao",
-                                                      "TXMLInfoLotacao", "ideLotacao", "TXMLTIdeLotacao",
-                                                      "dadosLotacao", "TXMLTDadosLotacao"});
-        std::vector<TypeDecl> own = {
+    static const std::vector<TypeDecl> types = tables::frameTypes(
+        {"evtTabLotacao", "TXMLEvtTabLotacao", "infoLotacao", "TXMLInfoLotacao", "ideLotacao", "TXMLTIdeLotacao",
+         "dadosLotacao", "TXMLTDadosLotacao"},
+        {
             {"TXMLTIdeLotacao", {text("codLotacao"), text("iniValid"), text("fimValid")}, {}},
             {"TXMLTDadosLotacao",
              {text("tpLotacao"), shortInt("tpInsc"), text("nrInsc"), node("fpasLotacao", "TXMLFpasLotacao"),
@@ -34,10 +33,7 @@ const std::vector<TypeDecl>& ownTypes() {
             {"TXMLInfoEmprParcial",
              {shortInt("tpInscContrat"), text("nrInscContrat"), shortInt("tpInscProp"), text("nrInscProp")},
              {}},
-        };
-        t.insert(t.end(), own.begin(), own.end());
-        return t;
-    }();
+        });
     return types;
 }
 

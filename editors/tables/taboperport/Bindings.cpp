@@ -14,16 +14,14 @@ using namespace esocial::decl;
 namespace {
 
 const std::vector<TypeDecl>& ownTypes() {
-    static const std::vector<TypeDecl> types = [] {
-        std::vector<TypeDecl> t = tables::frameTypes({"evtTabOperPort", "TXMLEvtTabOperPort", "infoOperPortuario",
-                                                      "TXMLInfoOperPortuario", "ideOperPortuario",
-                                                      "TXMLTIdeOperPortuario", "dadosOperPortuario",
-                                                      "TXMLTDadosOperPortuario"});
-        t.push_back({"TXMLTIdeOperPortuario", {text("cnpjOpPortuario"), text("iniValid"), text("fimValid")}, {}});
-        // fap and aliqRatAjust hold decimals and stay text; aliqRat is a whole number.
-        t.push_back({"TXMLTDadosOperPortuario", {longWord("aliqRat"), text("fap"), text("aliqRatAjust")}, {}});
-        return t;
-    }();
+    static const std::vector<TypeDecl> types = tables::frameTypes(
+        {"evtTabOperPort", "TXMLEvtTabOperPort", "infoOperPortuario", "TXMLInfoOperPortuario", "ideOperPortuario",
+         "TXMLTIdeOperPortuario", "dadosOperPortuario", "TXMLTDadosOperPortuario"},
+        {
+            {"TXMLTIdeOperPortuario", {text("cnpjOpPortuario"), text("iniValid"), text("fimValid")}, {}},
+            // fap and aliqRatAjust hold decimals and stay text; aliqRat is a whole number.
+            {"TXMLTDadosOperPortuario", {longWord("aliqRat"), text("fap"), text("aliqRatAjust")}, {}},
+        });
     return types;
 }
 

@@ -14,20 +14,19 @@ using namespace esocial::decl;
 namespace {
 
 const std::vector<TypeDecl>& ownTypes() {
-    static const std::vector<TypeDecl> types = [] {
-        std::vector<TypeDecl> t = tables::frameTypes({"evtTabProcesso", "TXMLEvtTabProcesso", "infoProcesso",
-                                                      "TXMLInfoProcesso", "ideProcesso", "TXMLTIdeProcesso",
-                                                      "dadosProc", "TXMLTDadosProc"});
-        t.push_back({"TXMLTIdeProcesso", {shortInt("tpProc"), text("nrProc"), text("iniValid"), text("fimValid")}, {}});
-        t.push_back({"TXMLTDadosProc",
-                     {shortInt("indAutoria"), shortInt("indMatProc"), node("dadosProcJud", "TXMLDadosProcJud"),
-                      list("infoSusp", "TXMLInfoSusp")},
-                     {}});
-        t.push_back({"TXMLDadosProcJud", {text("ufVara"), integer("codMunic"), integer("idVara")}, {}});
-        // A suspension code has up to 14 digits: it is stored as a 64-bit number.
-        t.push_back({"TXMLInfoSusp", {int64("codSusp"), text("indSusp"), text("dtDecisao"), text("indDeposito")}, {}});
-        return t;
-    }();
+    static const std::vector<TypeDecl> types = tables::frameTypes(
+        {"evtTabProcesso", "TXMLEvtTabProcesso", "infoProcesso", "TXMLInfoProcesso", "ideProcesso", "TXMLTIdeProcesso",
+         "dadosProc", "TXMLTDadosProc"},
+        {
+            {"TXMLTIdeProcesso", {shortInt("tpProc"), text("nrProc"), text("iniValid"), text("fimValid")}, {}},
+            {"TXMLTDadosProc",
+             {shortInt("indAutoria"), shortInt("indMatProc"), node("dadosProcJud", "TXMLDadosProcJud"),
+              list("infoSusp", "TXMLInfoSusp")},
+             {}},
+            {"TXMLDadosProcJud", {text("ufVara"), integer("codMunic"), integer("idVara")}, {}},
+            // A suspension code has up to 14 digits: it is stored as a 64-bit number.
+            {"TXMLInfoSusp", {int64("codSusp"), text("indSusp"), text("dtDecisao"), text("indDeposito")}, {}},
+        });
     return types;
 }
 

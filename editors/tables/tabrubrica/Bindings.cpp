@@ -15,11 +15,10 @@ using namespace esocial::decl;
 namespace {
 
 const std::vector<TypeDecl>& ownTypes() {
-    static const std::vector<TypeDecl> types = [] {
-        std::vector<TypeDecl> t = tables::frameTypes({"evtTabRubrica", "TXMLEvtTabRubrica", "infoRubrica",
-                                                      "TXMLInfoRubrica", "ideRubrica", "TXMLTIdeRubrica",
-                                                      "dadosRubrica", "TXMLTDadosRubrica"});
-        std::vector<TypeDecl> own = {
+    static const std::vector<TypeDecl> types = tables::frameTypes(
+        {"evtTabRubrica", "TXMLEvtTabRubrica", "infoRubrica", "TXMLInfoRubrica", "ideRubrica", "TXMLTIdeRubrica",
+         "dadosRubrica", "TXMLTDadosRubrica"},
+        {
             {"TXMLTIdeRubrica", {text("codRubr"), text("ideTabRubr"), text("iniValid"), text("fimValid")}, {}},
             {"TXMLTDadosRubrica",
              {text("dscRubr"), integer("natRubr"), shortInt("tpRubr"), text("codIncCP"), text("codIncIRRF"),
@@ -31,10 +30,7 @@ const std::vector<TypeDecl>& ownTypes() {
             {"TXMLIdeProcessoIRRF", {text("nrProc"), int64("codSusp")}, {}},
             {"TXMLIdeProcessoFGTS", {text("nrProc")}, {}},
             {"TXMLIdeProcessoSIND", {text("nrProc")}, {}},
-        };
-        t.insert(t.end(), own.begin(), own.end());
-        return t;
-    }();
+        });
     return types;
 }
 
