@@ -96,6 +96,8 @@ public:
     }
     std::string GetDescription() override { return "Unicode (UTF-7)"; }
     std::string GetCategory() override { return "Unicode"; }
+    // Back to direct characters, with no pending bits (reading and writing alike).
+    void ResetState() override;
     int WriteFinish() override;
     int ConvertFromUCS(TPlCodePoint cp) override;
     int ConvertToUCS(TElStream& stream, TPlCodePoint& cp) override;

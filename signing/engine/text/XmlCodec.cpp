@@ -50,13 +50,55 @@ void TElXMLCodec::SetCharset(const std::string& name) {
 
 std::string TElXMLCodec::GetEncodingName() { return charset_->GetName(); }
 
-bool TElXMLCodec::EndOfStream() { return insideCharacter_ < 0 && buffered_.AtEnd(); }
+bool TElXMLCodec::EndOfStream() {
+    if (insideCharacter_ >= 0) return false;
+    if (buffered_.AtEnd()) return true;
+    if (writing_) return false;
+    // Bytes that carry no character (a byte-order mark, the "-" closing a UTF-7 run) may be all
+    // that is left: the stream then ends here. The character found is kept in the window, so
+    // reading it next costs nothing and the set's state stays where reading left it.
+    const int64_t p = buffered_.Seek(0, TSeekOrigin::soCurrent);
+    if (p >= windowStart_ && p < windowStart_ + kWindowSize && window_[static_cast<size_t>(p - windowStart_)].next >= 0)
+        return false;
+    try {
+        ReadChar();
+    } catch (const EElXMLEncodingError&) {
+        if (endsWithoutCharacter_) return true;
+        SetPosition(p);
+        return false;  // the read that follows reports the error
+    }
+    SetPosition(p);
+    return false;
+}
 
 int64_t TElXMLCodec::GetPosition() {
     return insideCharacter_ >= 0 ? insideCharacter_ : buffered_.Seek(0, TSeekOrigin::soCurrent);
 }
 
 void TElXMLCodec::SetPosition(int64_t position) {
+    // A set that keeps a state between characters (UTF-7 runs, the mark at the start of UTF-16)
+    // reads a position outside the window correctly only in the state it has there: the bytes
+    // are decoded up to it, from where reading stands when it lies ahead, else from the start.
+    const int64_t current = GetPosition();
+    const bool inWindow = position >= windowStart_ && position < windowStart_ + kWindowSize &&
+                          window_[static_cast<size_t>(position - windowStart_)].next >= 0;
+    if (!writing_ && readStart_ >= 0 && position >= readStart_ && position != current && !inWindow &&
+        lowHalves_.find(position) == lowHalves_.end() && !replaying_) {
+        replaying_ = true;
+        try {
+            if (position < current) {
+                charset_->ResetState();
+                lowHalves_.clear();
+                insideCharacter_ = -1;
+                ResetWindow(readStart_);
+                buffered_.Seek(readStart_, TSeekOrigin::soBeginning);
+            }
+            while (GetPosition() < position) ReadChar();
+        } catch (const EElXMLEncodingError&) {
+        }
+        replaying_ = false;
+        if (GetPosition() == position) return;
+    }
     const auto it = lowHalves_.find(position);
     if (it != lowHalves_.end()) {
         insideCharacter_ = position;
@@ -80,6 +122,8 @@ void TElXMLCodec::SetStream(TElStream* stream) {
     buffer_.Clear();
     lowHalves_.clear();
     insideCharacter_ = -1;
+    readStart_ = -1;
+    endsWithoutCharacter_ = false;
     ResetWindow(0);
 }
 
@@ -130,6 +174,8 @@ TPlCodePoint TElXMLCodec::DecodeOne(int64_t& consumedTo) {
 }
 
 char16_t TElXMLCodec::ReadChar() {
+    if (readStart_ < 0) readStart_ = buffered_.Seek(0, TSeekOrigin::soCurrent);
+    endsWithoutCharacter_ = false;
     if (insideCharacter_ >= 0) {
         const auto it = lowHalves_.find(insideCharacter_);
         insideCharacter_ = -1;
@@ -150,7 +196,13 @@ char16_t TElXMLCodec::ReadChar() {
         }
         int64_t end = p;
         TPlCodePoint cp = DecodeOne(end);
-        if (cp == kNothing) continue;  // a byte-order mark: no character
+        if (cp == kNothing) {  // a byte-order mark: no character
+            if (buffered_.AtEnd()) {
+                endsWithoutCharacter_ = true;
+                throw EElXMLEncodingError(kMsgCodecUnexpectedEof);
+            }
+            continue;
+        }
         if (IsHigh(cp)) {
             // A set that delivers UTF-16 units (UTF-7): the low unit must follow.
             int64_t end2 = end;

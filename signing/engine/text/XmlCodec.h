@@ -100,6 +100,9 @@ private:
     // Low surrogates of characters above U+FFFF, by the position inside the character.
     std::unordered_map<int64_t, LowHalf> lowHalves_;
     int64_t insideCharacter_ = -1;  // >= 0: the position is this one (a low surrogate is next)
+    int64_t readStart_ = -1;        // where reading began (the set's initial state holds there)
+    bool replaying_ = false;
+    bool endsWithoutCharacter_ = false;  // the last read found only bytes without a character
 };
 
 // Any registered set; without a name the set of the system's 8-bit texts (windows-1252).

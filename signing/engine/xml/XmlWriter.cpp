@@ -787,13 +787,20 @@ public:
         bool ok = false;
         probeBuffer_.Clear();
         probe_->ResetState();
-        if (probe_->ConvertFromUCS(cp) >= 0 && probeBuffer_.Size() > 0) {
+        // The probe closes what it wrote (a UTF-7 run), so that its bytes stand alone.
+        if (probe_->ConvertFromUCS(cp) >= 0 && probe_->WriteFinish() >= 0 && probeBuffer_.Size() > 0) {
             TElMemoryStream bytes(std::string(reinterpret_cast<const char*>(probeBuffer_.Data()),
                                               static_cast<std::size_t>(probeBuffer_.Size())));
             decodeBuffer_.Clear();
             decoder_->ResetState();
             TPlCodePoint back = 0;
-            ok = decoder_->ConvertToUCS(bytes, back) > 0 && back == cp;
+            ok = decoder_->ConvertToUCS(bytes, back) > 0;
+            // A set that reads UTF-16 units (UTF-7) gives a character above U+FFFF in two.
+            TPlCodePoint low = 0;
+            if (ok && back >= 0xD800 && back <= 0xDBFF && decoder_->ConvertToUCS(bytes, low) > 0 &&
+                IsLowSurrogate(low))
+                back = 0x10000 + ((back - 0xD800) << 10) + (low - 0xDC00);
+            ok = ok && back == cp;
         }
         probeBuffer_.Clear();
         cache_[cp] = ok;
