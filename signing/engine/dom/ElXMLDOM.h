@@ -203,6 +203,21 @@ class TElXMLDOMNamedNodeMap {
   // Appends `attr`, which the caller knows to have no namesake here, without looking for one
   // (same checks and ownership as SetNamedItemNS otherwise).
   void AppendNew(std::unique_ptr<TElXMLDOMAttr>&& attr);
+  // Destroys every attribute `remove` accepts, in one pass; the others keep their order.
+  template <class Pred>
+  void RemoveIf(Pred remove) {
+    std::vector<TElXMLDOMAttr*> kept;
+    kept.reserve(FItems.size());
+    for (TElXMLDOMAttr* a : FItems) {
+      if (!remove(static_cast<const TElXMLDOMAttr*>(a))) {
+        kept.push_back(a);
+        continue;
+      }
+      a->FOwnerMap = nullptr;
+      delete a;
+    }
+    FItems.swap(kept);
+  }
   TElXMLDOMDocument* OwnerDocument() const { return FOwnerDocument; }
   TElXMLDOMElement* OwnerElement() const { return FOwnerElement; }
 

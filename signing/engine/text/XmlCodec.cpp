@@ -62,10 +62,14 @@ bool TElXMLCodec::EndOfStream() {
         return false;
     try {
         ReadChar();
-    } catch (const EElXMLEncodingError&) {
+    } catch (const EElXMLEncodingError& e) {
         if (endsWithoutCharacter_) return true;
+        // The read that follows reports the same error (the set's state is not taken back, so
+        // decoding the bytes again could give something else).
+        pendingError_ = e.Message();
+        pendingErrorAt_ = p;
         SetPosition(p);
-        return false;  // the read that follows reports the error
+        return false;
     }
     SetPosition(p);
     return false;
@@ -78,7 +82,7 @@ int64_t TElXMLCodec::GetPosition() {
 void TElXMLCodec::SetPosition(int64_t position) {
     // A set that keeps a state between characters (UTF-7 runs, the mark at the start of UTF-16)
     // reads a position outside the window correctly only in the state it has there: the bytes
-    // are decoded up to it, from where reading stands when it lies ahead, else from the start.
+    // from the start of reading are decoded again up to it.
     const int64_t current = GetPosition();
     const bool inWindow = position >= windowStart_ && position < windowStart_ + kWindowSize &&
                           window_[static_cast<size_t>(position - windowStart_)].next >= 0;
@@ -86,13 +90,11 @@ void TElXMLCodec::SetPosition(int64_t position) {
         lowHalves_.find(position) == lowHalves_.end() && !replaying_) {
         replaying_ = true;
         try {
-            if (position < current) {
-                charset_->ResetState();
-                lowHalves_.clear();
-                insideCharacter_ = -1;
-                ResetWindow(readStart_);
-                buffered_.Seek(readStart_, TSeekOrigin::soBeginning);
-            }
+            charset_->ResetState();
+            lowHalves_.clear();
+            insideCharacter_ = -1;
+            ResetWindow(readStart_);
+            buffered_.Seek(readStart_, TSeekOrigin::soBeginning);
             while (GetPosition() < position) ReadChar();
         } catch (const EElXMLEncodingError&) {
         }
@@ -124,6 +126,7 @@ void TElXMLCodec::SetStream(TElStream* stream) {
     insideCharacter_ = -1;
     readStart_ = -1;
     endsWithoutCharacter_ = false;
+    pendingError_.clear();
     ResetWindow(0);
 }
 
@@ -175,6 +178,11 @@ TPlCodePoint TElXMLCodec::DecodeOne(int64_t& consumedTo) {
 
 char16_t TElXMLCodec::ReadChar() {
     if (readStart_ < 0) readStart_ = buffered_.Seek(0, TSeekOrigin::soCurrent);
+    if (!pendingError_.empty()) {
+        std::string message;
+        message.swap(pendingError_);
+        if (pendingErrorAt_ == GetPosition()) throw EElXMLEncodingError(message);
+    }
     endsWithoutCharacter_ = false;
     if (insideCharacter_ >= 0) {
         const auto it = lowHalves_.find(insideCharacter_);

@@ -103,6 +103,8 @@ private:
     int64_t readStart_ = -1;        // where reading began (the set's initial state holds there)
     bool replaying_ = false;
     bool endsWithoutCharacter_ = false;  // the last read found only bytes without a character
+    std::string pendingError_;           // an error found ahead by EndOfStream, at pendingErrorAt_
+    int64_t pendingErrorAt_ = -1;
 };
 
 // Any registered set; without a name the set of the system's 8-bit texts (windows-1252).

@@ -114,7 +114,7 @@ bool WritesComments(TElXMLCanonicalizationMethod mode) { return mode != xcmCanon
 class Writer {
 public:
     Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode, const TElXMLDOMNode* node)
-        : out_(out), canonical_(IsCanonicalMode(mode)), comments_(WritesComments(mode)),
+        : out_(out), mode_(mode), canonical_(IsCanonicalMode(mode)), comments_(WritesComments(mode)),
           everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr),
           budget_(node->OwnerDocument() != nullptr ? node->OwnerDocument()->EntityExpansionBudget()
                                                    : kEntityExpansionFixedBudget) {}
@@ -127,7 +127,16 @@ public:
     void Node(TElXMLDOMNode* n) {
         switch (n->NodeType()) {
             case ntDocument: Document(static_cast<TElXMLDOMDocument*>(n)); break;
-            case ntElement: ElementTree(static_cast<TElXMLDOMElement*>(n)); break;
+            case ntElement: {
+                auto* e = static_cast<TElXMLDOMElement*>(n);
+                // In the exclusive forms an element is written through its exclusive copy (a whole
+                // document too), unless it is that copy already.
+                if ((mode_ == xcmExclCanon || mode_ == xcmExclCanonComment) && !e->ExclusiveCopy())
+                    Raw(GetXMLExclusive(e, mode_, u""));
+                else
+                    ElementTree(e);
+                break;
+            }
             case ntAttribute: Attribute(static_cast<TElXMLDOMAttr*>(n)); break;
             case ntText: Text(n->GetNodeValue(), InAttribute(n), u'"'); break;
             case ntCDATASection: CData(n->GetNodeValue(), InAttribute(n)); break;
@@ -551,6 +560,7 @@ private:
     }
 
     TElXMLOutput& out_;
+    TElXMLCanonicalizationMethod mode_;
     bool canonical_;
     bool comments_;
     bool everything_;  // the output holds every character (a string target)
@@ -607,11 +617,8 @@ bool Listed(const std::vector<std::u16string>& list, const std::u16string& prefi
 
 void DropUnlistedDeclarations(TElXMLDOMElement* root, const std::vector<std::u16string>& list) {
     WalkElements(root, [&](TElXMLDOMElement* e) {
-        TElXMLDOMNamedNodeMap* map = e->Attributes();
-        for (int i = map->Count() - 1; i >= 0; --i) {
-            TElXMLDOMAttr* a = map->Item(i);
-            if (IsDeclaration(a) && !Listed(list, a->LocalName())) e->RemoveAttributeNode(a);
-        }
+        e->Attributes()->RemoveIf(
+            [&](const TElXMLDOMAttr* a) { return IsDeclaration(a) && !Listed(list, a->LocalName()); });
     });
 }
 
