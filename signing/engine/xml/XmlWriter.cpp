@@ -248,7 +248,13 @@ private:
 
     void Document(TElXMLDOMDocument* d) {
         Flush();
-        out_.WriteStart();
+        // The canonical form of a document is UTF-8 without byte-order mark or declaration; the
+        // nodes around the document element are set apart from it by line feeds.
+        out_.WriteStart(!canonical_);
+        if (canonical_) {
+            CanonicalTopLevel(d);
+            return;
+        }
         if (!d->Version().empty()) {
             Markup(u"<?xml version=\"");
             Markup(d->Version());
@@ -262,12 +268,27 @@ private:
             if (d->Standalone() == 0) Markup(u" standalone=\"no\"");
             if (d->Standalone() == 1) Markup(u" standalone=\"yes\"");
             Markup(u"?>");
-            if (canonical_) Put(u'\n');
         }
         for (TElXMLDOMNode* c = d->FirstChild(); c; c = c->NextSibling()) {
-            if (c == d->DocumentElement() && !canonical_ && d->DocumentType() != nullptr)
-                DocumentType(*d->DocumentType());
+            if (c == d->DocumentElement() && d->DocumentType() != nullptr) DocumentType(*d->DocumentType());
             Node(c);
+        }
+    }
+
+    void CanonicalTopLevel(TElXMLDOMDocument* d) {
+        bool afterRoot = false;
+        for (TElXMLDOMNode* c = d->FirstChild(); c; c = c->NextSibling()) {
+            if (c == d->DocumentElement()) {
+                // The element's own canonical form: exclusive modes drop what it does not use.
+                Markup(GetXML(static_cast<TElXMLDOMElement*>(c), mode_, nullptr));
+                afterRoot = true;
+                continue;
+            }
+            const int type = c->NodeType();
+            if (type != ntProcessingInstruction && !(type == ntComment && comments_)) continue;
+            if (afterRoot) Put(u'\n');
+            Node(c);
+            if (!afterRoot) Put(u'\n');
         }
     }
 
@@ -813,7 +834,10 @@ public:
         cache_[cp] = ok;
         return ok;
     }
-    void WriteStart() override { codec_->WriteStart(); }
+    void WriteStart(bool byteOrderMark) override {
+        codec_->SetWriteBOM(byteOrderMark);
+        codec_->WriteStart();
+    }
     void Write(std::u16string_view text) override { codec_->WriteString(text); }
     void Flush() override { codec_->Flush(); }
 
