@@ -1001,6 +1001,7 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
     if (Match(u">")) break;
     std::u16string attr;
     if (!ReadName(attr)) Fail("TElXMLDOMDocumentType: attribute name missed");
+    CheckQualifiedName(attr);  // its default is written onto elements
     if (!space) Fail("TElXMLDOMDocumentType: white space expected");
     RequireSpace();
     bool tokenized = true;
