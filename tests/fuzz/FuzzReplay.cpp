@@ -2,7 +2,6 @@
 // command line, or found in a folder named there, is given to LLVMFuzzerTestOneInput once, on a
 // thread with a small stack (host programs often run the engine on such threads). A broken
 // invariant aborts; the slowest input and the peak memory are printed.
-#include <pthread.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -15,39 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SmallStack.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// 256 KB, or 1 MB where the sanitizers make every frame larger.
-constexpr size_t kStackSize = kSanitized ? (1u << 20) : (256u << 10);
-
-struct Job {
-  const std::string* bytes;
-};
-
-void* Run(void* arg) {
-  const std::string& b = *static_cast<Job*>(arg)->bytes;
-  LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(b.data()), b.size());
-  return nullptr;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (!kSanitized) {
+  if (!esocial::testsupport::kAddressSanitizer) {
     // A regression that lets an input grow without bound fails here instead of taking the machine.
     rlimit limit{2048ull << 20, 2048ull << 20};
     setrlimit(RLIMIT_AS, &limit);
@@ -74,17 +46,11 @@ int main(int argc, char** argv) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::fprintf(stderr, "%s\n", file.c_str());
     const auto start = std::chrono::steady_clock::now();
-    Job job{&bytes};
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, kStackSize);
-    pthread_t thread;
-    if (pthread_create(&thread, &attr, Run, &job) != 0) {
+    if (!esocial::testsupport::RunOnSmallStack(
+            [&] { LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()); })) {
       std::fprintf(stderr, "cannot start a thread\n");
       return 1;
     }
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (ms > slowest) {
       slowest = ms;

@@ -371,12 +371,11 @@ int TPlUTF7::ConvertToUCS(TElStream& stream, TPlCodePoint& cp) {
             }
             continue;
         }
-        // The run ends; incomplete bits are dropped.
+        // The run ends; incomplete bits are dropped. The "-" that closes it carries no character.
         mode_ = Mode::Direct;
         bits_ = 0;
         bitCount_ = 0;
-        if (b == '-') continue;
-        cp = b;
+        cp = b == '-' ? kNothing : b;
         return consumed;
     }
 }
