@@ -81,6 +81,7 @@ private:
         int64_t next;
     };
     TPlCodePoint DecodeOne(int64_t& consumedTo);
+    void Resynchronize(int64_t position);
     [[noreturn]] void DecodeError(int64_t at, bool atEnd);
     void StoreInWindow(int64_t position, char16_t unit, int64_t next);
     void WriteCodePoint(TPlCodePoint cp);
@@ -102,7 +103,7 @@ private:
     std::unordered_map<int64_t, LowHalf> lowHalves_;
     int64_t insideCharacter_ = -1;  // >= 0: the position is this one (a low surrogate is next)
     int64_t readStart_ = -1;        // where reading began (the set's initial state holds there)
-    bool replaying_ = false;
+    int64_t frontier_ = -1;         // where the set's state belongs (-1: nowhere)
     bool endsWithoutCharacter_ = false;  // the last read found only bytes without a character
     std::string pendingError_;           // an error found ahead by EndOfStream, at pendingErrorAt_
     int64_t pendingErrorAt_ = -1;
