@@ -172,11 +172,9 @@ std::int32_t transmitirArquivo(Operation operation, const char *xmlPath, const c
     }
     std::string result = transmitirTexto(operation, message.c_str(), iTipo, salvar);
     try {
-        if (result.empty()) {
-            // No answer: this call leaves no answer file behind.
-            ::unlink(answerPath);
-            return -3;
-        }
+        // Whatever is at the answer path stays as it was unless a whole answer replaces it: the
+        // caller may have named the message itself there.
+        if (result.empty()) return -3;
         if (result[0] == '-') {
             writeFileReplacing(answerPath, joinLinesCrLf(result));
             return -2;
@@ -185,7 +183,6 @@ std::int32_t transmitirArquivo(Operation operation, const char *xmlPath, const c
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Castrel: %s\n", e.what());
-        ::unlink(answerPath);
         return -3;
     }
 }

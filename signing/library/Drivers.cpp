@@ -12,6 +12,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "form/SignatureProfile.h"
 #include "form/TfrmMain.h"
 #include "signing/library/common/LibraryFiles.h"
 
@@ -91,6 +92,7 @@ std::string fncAssinaLista(Lines& lines) {
         form.FileName = temp.path();
         form.prcCarregaXML();
         const bool signedOk = form.btnSignClick();
+        if (signedOk) checkSignedOutput(form.serialize());
         form.prcSalvaXML();
         lines = splitLines(readWholeFile(temp.path()));
         if (!signedOk) lines = {kCancelledText};
@@ -109,6 +111,7 @@ int fncAssinaArquivo(const std::string& fileName) {
         form.FileName = fileName;
         form.prcCarregaXML();
         if (!form.prcAssinaXML()) return -1;
+        checkSignedOutput(form.serialize());
         form.prcSalvaXML();
         return 1;
     } catch (const std::exception& e) {

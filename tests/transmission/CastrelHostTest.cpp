@@ -9,11 +9,13 @@
 #include <libxml/xpathInternals.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -124,6 +126,12 @@ protected:
         envp.push_back(nullptr);
         pid_t pid = ::fork();
         if (pid == 0) {
+            if (fileSizeLimit_ > 0) {
+                // Writes beyond the limit fail with EFBIG instead of ending the program.
+                std::signal(SIGXFSZ, SIG_IGN);
+                struct rlimit limit = {fileSizeLimit_, fileSizeLimit_};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
             int o = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(o, 1);
@@ -157,6 +165,7 @@ protected:
 
     std::unique_ptr<MockEsocialServer> prodSend_, prodQuery_, restricted_;
     std::map<std::string, std::string> env_;
+    rlim_t fileSizeLimit_ = 0;  // for the host program's files; 0: none
 };
 
 struct Route {
@@ -374,7 +383,32 @@ TEST_F(CastrelHost, RestrictedQueryWithoutEsocialAnswer) {
     const fs::path answer = dir_ / "vazio.xml";
     writeText(answer, "antigo");
     EXPECT_EQ(path("querypath", dir_ / "consulta.xml", answer, 2, 0).out, "-3");
-    EXPECT_FALSE(fs::exists(answer));
+    EXPECT_EQ(readFile(answer.string()), "antigo");
+}
+
+TEST_F(CastrelHost, AnswerPathIsLeftAsItWasWhenNoAnswerIsWritten) {
+    // The caller may name the message itself as the answer file: a call that writes no answer
+    // must not take the message away.
+    restricted_->setQueryAnswer("<retorno xmlns=\"urn:outro\"/>");
+    const struct {
+        const char *what;
+        const char *op;
+        std::string message;
+        rlim_t limit;
+    } cases[] = {
+        {"empty answer", "querypath", kQuery, 0},
+        {"answer that cannot be written", "sendpath", kLot, 64},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path same = dir_ / "mensagem.xml";
+        writeText(same, c.message);
+        fileSizeLimit_ = c.limit;
+        const HostRun h = path(c.op, same, same, 2, 0);
+        fileSizeLimit_ = 0;
+        EXPECT_EQ(h.out, "-3") << h.err;
+        EXPECT_EQ(readFile(same.string()), c.message);
+    }
 }
 
 TEST_F(CastrelHost, ComEntryPointsAndNullArguments) {

@@ -3,7 +3,9 @@
 #include "ElXMLSigErrors.h"
 #include "SigDom.h"
 #include "XmlBase64.h"
+#include "XmlSupport.h"
 #include "XmlTransforms.h"
+#include "XmlWriter.h"
 
 namespace esocial::engine {
 
@@ -37,23 +39,25 @@ void TElXMLReference::ComputeDigest() {
                 instructions = instructions || c->NodeType() == ntProcessingInstruction;
             }
         }
+        octets = FChain->TransformNode(TargetNode);
         if (instructions) {
-            // The whole document as the same-document URI "" sees it: instructions, each followed
-            // by a line feed, and the document element.
-            TElXMLDOMDocument* document = static_cast<TElXMLDOMDocument*>(parent);
-            std::unique_ptr<TElXMLDOMElement> temp = document->CreateElement(u"temp");
+            // URI "" names the whole document without its comments: the instructions around the
+            // document element belong to it, each set apart from its neighbour by a line feed as
+            // in the canonical form of a document. The chain runs over the element in its place,
+            // so an enveloped signature inside it is still found and left out.
+            std::string before;
+            std::string after;
+            bool pastTarget = false;
             for (TElXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
                 if (c == TargetNode) {
-                    temp->AppendChild(c->CloneNode(true));
+                    pastTarget = true;
                 } else if (c->NodeType() == ntProcessingInstruction) {
-                    temp->AppendChild(c->CloneNode(true));
-                    temp->AppendChild(document->CreateTextNode(u"\n"));
+                    const std::string text = ToUtf8(GetXML(c, xcmCanon));
+                    if (pastTarget) after += "\n" + text;
+                    else before += text + "\n";
                 }
             }
-            TElXMLDOMNodeList list(temp.get(), false);
-            octets = FChain->TransformNodeList(&list);
-        } else {
-            octets = FChain->TransformNode(TargetNode);
+            octets = before + octets + after;
         }
     } else if (TargetStream != nullptr) {
         TargetStream->clear();

@@ -57,6 +57,7 @@ public:
 
     bool OwnsStream() const { return owned_ != nullptr; }
     bool WriteBOM() const { return writeBOM_; }
+    void SetWriteBOM(bool write) { writeBOM_ = write; }
     TElStream* Stream() const { return stream_; }
     IPlCharset& Charset() { return *charset_; }
     TElXMLCodecOrigin Origin() const { return origin_; }

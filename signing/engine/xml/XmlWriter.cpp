@@ -111,7 +111,7 @@ bool WritesComments(TElXMLCanonicalizationMethod mode) { return mode != xcmCanon
 class Writer {
 public:
     Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode)
-        : out_(out), canonical_(IsCanonicalMode(mode)), comments_(WritesComments(mode)),
+        : out_(out), mode_(mode), canonical_(IsCanonicalMode(mode)), comments_(WritesComments(mode)),
           everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr) {}
 
     void Finish() {
@@ -234,7 +234,13 @@ private:
 
     void Document(TElXMLDOMDocument* d) {
         Flush();
-        out_.WriteStart();
+        // The canonical form of a document is UTF-8 without byte-order mark or declaration; the
+        // nodes around the document element are set apart from it by line feeds.
+        out_.WriteStart(!canonical_);
+        if (canonical_) {
+            CanonicalTopLevel(d);
+            return;
+        }
         if (!d->Version().empty()) {
             Markup(u"<?xml version=\"");
             Markup(d->Version());
@@ -248,12 +254,27 @@ private:
             if (d->Standalone() == 0) Markup(u" standalone=\"no\"");
             if (d->Standalone() == 1) Markup(u" standalone=\"yes\"");
             Markup(u"?>");
-            if (canonical_) Put(u'\n');
         }
         for (TElXMLDOMNode* c = d->FirstChild(); c; c = c->NextSibling()) {
-            if (c == d->DocumentElement() && !canonical_ && d->DocumentType() != nullptr)
-                DocumentType(*d->DocumentType());
+            if (c == d->DocumentElement() && d->DocumentType() != nullptr) DocumentType(*d->DocumentType());
             Node(c);
+        }
+    }
+
+    void CanonicalTopLevel(TElXMLDOMDocument* d) {
+        bool afterRoot = false;
+        for (TElXMLDOMNode* c = d->FirstChild(); c; c = c->NextSibling()) {
+            if (c == d->DocumentElement()) {
+                // The element's own canonical form: exclusive modes drop what it does not use.
+                Markup(GetXML(static_cast<TElXMLDOMElement*>(c), mode_, nullptr));
+                afterRoot = true;
+                continue;
+            }
+            const int type = c->NodeType();
+            if (type != ntProcessingInstruction && !(type == ntComment && comments_)) continue;
+            if (afterRoot) Put(u'\n');
+            Node(c);
+            if (!afterRoot) Put(u'\n');
         }
     }
 
@@ -505,6 +526,7 @@ private:
     }
 
     TElXMLOutput& out_;
+    TElXMLCanonicalizationMethod mode_;
     bool canonical_;
     bool comments_;
     bool everything_;  // the output holds every character (a string target)
@@ -724,7 +746,10 @@ public:
         cache_[cp] = ok;
         return ok;
     }
-    void WriteStart() override { codec_->WriteStart(); }
+    void WriteStart(bool byteOrderMark) override {
+        codec_->SetWriteBOM(byteOrderMark);
+        codec_->WriteStart();
+    }
     void Write(std::u16string_view text) override { codec_->WriteString(text); }
     void Flush() override { codec_->Flush(); }
 

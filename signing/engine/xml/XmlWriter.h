@@ -25,8 +25,8 @@ namespace esocial::engine {
 class TElXMLOutput {
 public:
     virtual ~TElXMLOutput() = default;
-    // Starts the output: the byte-order mark of the encoding, where it has one.
-    virtual void WriteStart() {}
+    // Starts the output: the byte-order mark of the encoding, where it has one and it is wanted.
+    virtual void WriteStart(bool /*byteOrderMark*/) {}
     // The name written in the XML declaration ("utf-8", "utf-16", ...).
     virtual std::u16string EncodingName() const = 0;
     // Whether the encoding can hold the code point; others are written as character references.

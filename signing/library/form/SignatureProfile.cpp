@@ -1,6 +1,8 @@
 #include "form/SignatureProfile.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "Drivers.h"
 #include "ElXMLDOM.h"
@@ -67,11 +69,9 @@ void sign(TfrmMain& form, TElXMLKeyInfoX509Data* keyData) {
     signer.PrepareSignature();
     signer.SignatureData().NamespacePrefixes = u"#default";
 
-    // The signature goes into the node at tree index 1: the document element.
-    const auto& tree = form.tvXML();
-    TElXMLDOMNode* holder = tree.size() > 1 ? tree[1].node : nullptr;
-    if (holder && holder->NodeType() == ntDocument)
-        holder = static_cast<TElXMLDOMDocument*>(holder)->DocumentElement();
+    // The signature goes into the document element, whatever comments or instructions come
+    // before it in the tree.
+    TElXMLDOMNode* holder = form.document().DocumentElement();
     try {
         signer.WriteSignature(holder);
     } catch (const std::exception& e) {
@@ -97,6 +97,32 @@ void signWithKey(TfrmMain& form, const esocial::crypto::Certificate& certificate
     TElXMLKeyInfoX509Data keyData;
     setCertificate(keyData, certificate, std::move(key));
     sign(form, &keyData);
+}
+
+void checkSignedOutput(const std::string& bytes) {
+    TElXMLDOMDocument document;
+    document.LoadFromBytes(bytes, u"utf-8", true);
+    TElXMLDOMElement* root = document.DocumentElement();
+    int count = 0;
+    TElXMLDOMElement* signature = nullptr;
+    for (TElXMLDOMNode* child = root ? root->FirstChild() : nullptr; child; child = child->NextSibling()) {
+        if (child->NodeType() != ntElement || child->LocalName() != u"Signature" ||
+            child->NamespaceURI() != kXmlSignatureNamespace)
+            continue;
+        ++count;
+        signature = static_cast<TElXMLDOMElement*>(child);
+    }
+    if (count != 1)
+        throw EElXMLError("The signed document holds " + std::to_string(count) +
+                          " signatures in its document element instead of one.");
+    TElXMLVerifier verifier;
+    verifier.LoadSignatureElement(signature);
+    std::vector<std::string> failures;
+    if (!verifier.ValidateReferences(&failures))
+        throw EElXMLError("The signed document does not verify: " +
+                          (failures.empty() ? std::string("reference") : failures.front()));
+    if (!verifier.ValidateSignature())
+        throw EElXMLError("The signed document does not verify: signature value");
 }
 
 bool signDocument(TfrmMain& form) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace esocial::crypto {
 class Certificate;
@@ -26,5 +27,11 @@ bool signDocument(TfrmMain& form);
 void checkSignable(TfrmMain& form);
 void signWithKey(TfrmMain& form, const esocial::crypto::Certificate& certificate,
                  std::shared_ptr<esocial::crypto::PrivateKey> key);
+
+// Checks the bytes a signing call is about to hand back or write: they parse, their document
+// element holds exactly one signature, and the engine's own verifier accepts it (every
+// reference and the signature value). Raises when not, so no call reports a signature it did
+// not make.
+void checkSignedOutput(const std::string& bytes);
 
 }  // namespace belcora

@@ -247,6 +247,40 @@ TEST_F(BelcoraSigningCalls, SignsOverTheWholeDocumentWhateverNodeWasFound) {
     }
 }
 
+TEST_F(BelcoraSigningCalls, NodesAroundTheRootDoNotTakeTheSignature) {
+    // Comments and processing instructions before and after the document element: the signature
+    // still goes into the document element, through the text and the file calls alike.
+    const std::string body = "<eSocial><evt Id=\"E\"><a>1</a></evt></eSocial>";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"comment before", "<!-- antes -->\n" + body},
+        {"instruction before", "<?xml-stylesheet href=\"a.xsl\" type=\"text/xsl\"?>\n" + body},
+        {"declaration, comment and instruction before",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- a -->\n<?pi x?>\n" + body},
+        {"comment and instruction after", body + "\n<!-- depois -->\n<?fim?>\n"},
+        {"both sides", "<!-- a --><?pi?>" + body + "<?fim?><!-- b -->"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextResult r = signText(c.text, kSigner);
+        ASSERT_EQ(r.status, BELCORA_S_OK);
+        ASSERT_EQ(r.output.rfind(kBom, 0), 0u) << r.output;
+        EXPECT_EQ(verifyText(r.output), "OK");
+        EXPECT_NE(r.output.find("</Signature></eSocial>"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("<Signature "), r.output.rfind("<Signature ")) << r.output;
+
+        const fs::path file = writeEvent("evento.xml", c.text, fs::perms::owner_read | fs::perms::owner_write);
+        int32_t code = 0;
+        ASSERT_EQ(api_.fncAssinarXMLPathidx(file.c_str(), kSigner, &code), BELCORA_S_OK);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(verify(file), "OK");
+        const std::string written = readFile(file);
+        EXPECT_NE(written.find("</Signature></eSocial>"), std::string::npos) << written;
+    }
+}
+
 TEST_F(BelcoraSigningCalls, SignatureGoesBeforeTrailingWhiteSpace) {
     const TextResult r = signText("<eSocial><evt Id=\"E\">x</evt>\n  \n</eSocial>", kSigner);
     EXPECT_NE(r.output.find("</Signature>\r\n  \r\n</eSocial>"), std::string::npos) << r.output;

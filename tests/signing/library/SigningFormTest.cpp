@@ -115,6 +115,31 @@ TEST(BelcoraSigningForm, SignAndRemoveTheSignatureAgain) {
     EXPECT_EQ(shown, QStringList{"Please, select Signature element for removing."});
 }
 
+TEST(BelcoraSigningForm, OnlyOneSignatureThatVerifiesCountsAsSigned) {
+    belcora::TfrmMain form;
+    form.loadFromBytes("<!-- c --><?pi?><eSocial><evt Id=\"E\"><a>1</a></evt></eSocial>");
+    belcora::signWithKey(form, ts::TestPki::Shared().Signer().certificate, ts::TestPki::Shared().Signer().key);
+    const std::string good = form.serialize();
+    EXPECT_NO_THROW(belcora::checkSignedOutput(good));
+
+    const std::size_t start = good.find("<Signature ");
+    const std::size_t end = good.find("</Signature>") + std::string("</Signature>").size();
+    ASSERT_NE(start, std::string::npos);
+    const std::string signature = good.substr(start, end - start);
+    std::string unsigned_ = good;
+    unsigned_.erase(start, end - start);
+    std::string twice = good;
+    twice.insert(start, signature);
+    std::string tampered = good;
+    tampered.replace(tampered.find("<a>1</a>"), 8, "<a>2</a>");
+    std::string moved = unsigned_;  // the signature outside the document element
+    moved.insert(moved.find("<eSocial>"), "<!--" + signature + "-->");
+    for (const std::string& bytes : {unsigned_, twice, tampered, moved, std::string("<eSocial")}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_THROW(belcora::checkSignedOutput(bytes), std::exception);
+    }
+}
+
 // A text call seen from inside: while the password of the certificate is asked, the call's
 // private temporary file exists; it is gone afterwards.
 TEST(BelcoraSigningForm, TextCallUsesAPrivateTemporaryFileAndAsksForThePassword) {

@@ -204,22 +204,36 @@ TEST(References, DigestTargets) {
     empty.ComputeDigest();
     EXPECT_EQ(Hex(empty.DigestValue), "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
 
-    // A processing instruction before the root is part of what URI "" covers, as xmllint's
-    // canonical form of the whole document shows.
-    const std::string xml = "<?pi data?><r a=\"1\"><x/></r>";
-    auto document = Parse(xml);
-    TElXMLReference reference;
-    reference.DigestMethod = xdmSHA256;
-    reference.SetURI(u"");
-    reference.TargetNode = document->DocumentElement();
-    reference.ComputeDigest();
-    TempFolder temp;
-    WriteFile(temp / "d.xml", xml, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    ShellResult c14n = RunShell("xmllint --c14n " + (temp / "d.xml").string());
-    ASSERT_EQ(c14n.status, 0);
-    EXPECT_EQ(c14n.output, "<?pi data?>\n<r a=\"1\"><x></x></r>");
-    EXPECT_EQ(Hex(reference.DigestValue), esocial::crypto::ToHex(esocial::crypto::Sha256(
-                                              std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(c14n.output.data()), c14n.output.size()))));
+    // Instructions around the root are part of what URI "" covers (comments are not), laid out
+    // as xmllint's canonical form of the whole document shows: a line feed between each of them
+    // and the root, on either side.
+    const struct {
+        const char* xml;
+        const char* canonical;
+    } documents[] = {
+        {"<?pi data?><r a=\"1\"><x/></r>", "<?pi data?>\n<r a=\"1\"><x></x></r>"},
+        {"<r/><?pi data?>", "<r></r>\n<?pi data?>"},
+        {"<?a?><!-- c --><?b x?>\n<r/>\n<!-- d --><?c y?>", "<?a?>\n<?b x?>\n<r></r>\n<?c y?>"},
+    };
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.xml);
+        auto document = Parse(d.xml);
+        TElXMLReference reference;
+        reference.DigestMethod = xdmSHA256;
+        reference.SetURI(u"");
+        reference.TargetNode = document->DocumentElement();
+        reference.ComputeDigest();
+        const std::string expected = d.canonical;
+        EXPECT_EQ(Hex(reference.DigestValue), esocial::crypto::ToHex(esocial::crypto::Sha256(
+                                                  std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(expected.data()), expected.size()))));
+        if (expected.find("<!--") != std::string::npos || std::string(d.xml).find("<!--") != std::string::npos)
+            continue;  // xmllint keeps comments in its canonical form
+        TempFolder temp;
+        WriteFile(temp / "d.xml", d.xml, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        ShellResult c14n = RunShell("xmllint --c14n " + (temp / "d.xml").string());
+        ASSERT_EQ(c14n.status, 0);
+        EXPECT_EQ(c14n.output, expected);
+    }
 
     // A stream target: offset and count.
     std::istringstream stream("xxabcyy");

@@ -368,15 +368,31 @@ TEST(CanonicalDepartures, XmlSpaceIsNotInherited) {
     EXPECT_EQ(ToUtf8(GetXML(p, xcmCanon)), "<p xml:lang=\"pt\"></p>");
 }
 
-// Deliberate: a canonical document write starts with the declaration and a line feed and puts
-// nothing between top-level nodes.
-TEST(CanonicalDepartures, DocumentWriteKeepsDeclarationAndNoLineFeeds) {
-    const Doc& d = kCorpus[5];  // comments-pis
+// Writing the whole document in a canonical mode, to a string or to a UTF-8 stream, gives the
+// canonical form itself: no byte-order mark, no declaration, line feeds around the root.
+TEST_P(Corpus, WholeDocumentWriteIsTheCanonicalForm) {
+    const Doc& d = GetParam();
     std::unique_ptr<TElXMLDOMDocument> doc = Parse(d.xml);
     doc->SetVersion(u"1.0");
-    EXPECT_EQ(ToUtf8(GetXML(doc.get(), xcmCanonComment)),
-              "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n<?pi1 data?><!-- top --><d><!-- in -->"
-              "<?pi2 spaced  data ?><?pi3?></d><!-- after --><?pi4 x?>");
+    LibXml lib(d.xml);
+    const struct {
+        TElXMLCanonicalizationMethod mode;
+        int libMode;
+        bool comments;
+    } modes[] = {
+        {xcmCanon, XML_C14N_1_0, false},
+        {xcmCanonComment, XML_C14N_1_0, true},
+        {xcmExclCanon, XML_C14N_EXCLUSIVE_1_0, false},
+        {xcmExclCanonComment, XML_C14N_EXCLUSIVE_1_0, true},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(static_cast<int>(m.mode));
+        const std::string expected = lib.C14N(m.libMode, m.comments);
+        EXPECT_EQ(ToUtf8(GetXML(doc.get(), m.mode)), expected);
+        TElMemoryStream saved;
+        SaveToStream(doc.get(), saved, m.mode, u"utf-8");
+        EXPECT_EQ(saved.Data(), expected);
+    }
 }
 
 // Deliberate: an exclusive copy keeps an empty default declaration it holds when "#default" is

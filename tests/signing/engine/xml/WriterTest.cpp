@@ -46,8 +46,8 @@ TEST_F(WriterTest, DeclarationFollowsDocumentFields) {
     Root(u"", u"r");
     doc.SetStandalone(1);
     EXPECT_EQ(ToUtf8(GetXML(&doc, xcmNone)), "<?xml version=\"1.0\" encoding=\"utf-16\" standalone=\"yes\"?><r/>");
-    // Deliberate: a canonical document write keeps its declaration, followed by a line feed.
-    EXPECT_EQ(ToUtf8(GetXML(&doc, xcmCanon)), "<?xml version=\"1.0\" encoding=\"utf-16\" standalone=\"yes\"?>\n<r></r>");
+    // The canonical form of a document has no declaration.
+    EXPECT_EQ(ToUtf8(GetXML(&doc, xcmCanon)), "<r></r>");
     doc.SetVersion(u"");
     doc.SetStandalone(-1);
     EXPECT_EQ(ToUtf8(GetXML(&doc, xcmNone)), "<r/>");
