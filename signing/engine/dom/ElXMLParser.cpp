@@ -85,6 +85,8 @@ class TElXMLParser {
   void ParseAttribute(TElXMLDOMElement* e);
   void ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD);
   void ResolveNames(TElXMLDOMElement* e);
+  void CollapseTokenizedValue(TElXMLDOMAttr* a);
+  void CheckDeclaration(const std::u16string& name, const TElXMLDOMAttr* a);
   bool ParseContentItem(TElXMLDOMElement* parent);
   void ParseReference(TElXMLDOMNode* parent);
   void ParseText(TElXMLDOMNode* parent);
@@ -107,6 +109,8 @@ class TElXMLParser {
   bool NextInLiteral(char16_t quote, char16_t& c);
   std::u16string ReadPubidLiteral();
   std::u16string ReadSystemLiteral();
+  void RequireSpace();
+  bool ReadExternalId(bool systemOptional, std::u16string* publicId, std::u16string* systemId);
   std::u16string ReadEntityValue();
   std::u16string ReadDefaultValue();
 
@@ -116,6 +120,10 @@ class TElXMLParser {
   size_t FPos = 0;
   // Attributes whose declared type is not CDATA: element name -> attribute names.
   std::map<std::u16string, std::set<std::u16string>> FTokenized;
+  // General entities declared as outside (external or unparsed): never read, so never referred to.
+  std::set<std::u16string> FOutsideEntities;
+  // Every attribute the internal subset declares, by element: the first declaration binds.
+  std::map<std::u16string, std::set<std::u16string>> FDeclared;
   std::map<std::u16string, uint64_t> FEntityLengths;
   std::set<std::u16string> FTagNames;  // attribute names of the start tag being read
 };
@@ -446,6 +454,37 @@ void TElXMLParser::ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD) {
   flushText();
 }
 
+// A value of an attribute declared with a tokenized type is trimmed and its blanks collapsed,
+// after references are replaced (a reference to a blank counts as a blank). A value that held
+// references is stored as text with the characters that plain output cannot hold as text
+// (markup, quotes, white space other than blanks) kept as character references.
+void TElXMLParser::CollapseTokenizedValue(TElXMLDOMAttr* a) {
+  const std::u16string value = CollapseBlanks(a->GetNodeValue());
+  bool references = false;
+  for (const TElXMLDOMNode* c = a->FirstChild(); c; c = c->NextSibling())
+    references = references || c->NodeType() == ntEntityReference;
+  if (!references) {
+    a->SetNodeValue(value);
+    return;
+  }
+  a->RemoveAllChildren();
+  std::u16string text;
+  for (char16_t c : value) {
+    const bool special = c == u'<' || c == u'&' || c == u'"' || c == u'\'' || c == u'\t' || c == u'\n' || c == u'\r';
+    if (!special) {
+      text += c;
+      continue;
+    }
+    if (!text.empty()) a->Link(FDoc->CreateTextNode(text).release(), nullptr);
+    text.clear();
+    std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(FDoc));
+    r->FLocalName = u" ";
+    for (char digit : std::to_string(static_cast<unsigned>(c))) r->FNodeValue += static_cast<char16_t>(digit);
+    a->Link(r.release(), nullptr);
+  }
+  if (!text.empty()) a->Link(FDoc->CreateTextNode(text).release(), nullptr);
+}
+
 void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   std::u16string name;
   ReadName(name);
@@ -466,13 +505,31 @@ void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   if (!Match(u"=")) Fail("TElXMLDOMAttr: missing '='");
   SkipSpace();
   ReadAttributeValue(a.get(), false);
+  if (a->FPrefix == u"xmlns") CheckDeclaration(name, a.get());
   // Values of attributes declared with a tokenized type are trimmed and their blanks collapsed.
   auto tok = FTokenized.find(e->FLocalName);
-  if (tok != FTokenized.end() && tok->second.count(name) && a->FirstChild() &&
-      a->FirstChild() == a->LastChild() && a->FirstChild()->NodeType() == ntText) {
-    a->SetNodeValue(CollapseBlanks(a->FirstChild()->GetNodeValue()));
-  }
+  if (tok != FTokenized.end() && tok->second.count(name)) CollapseTokenizedValue(a.get());
   e->FAttributes->Append(std::move(a));
+}
+
+// The namespace rules of a declaration ("xmlns" or "xmlns:p"): "xmlns:" must name a prefix, a
+// prefix cannot be undeclared with an empty name, "xml" keeps its own namespace, "xmlns" is never
+// declared, and neither reserved namespace is bound to anything else.
+void TElXMLParser::CheckDeclaration(const std::u16string& name, const TElXMLDOMAttr* a) {
+  const std::u16string& prefix = a->FLocalName;  // empty for the default namespace
+  const std::u16string value = a->GetNodeValue();
+  if (name == u"xmlns:")
+    Fail("TElXMLDOMAttr: namespace declaration [xmlns:] names no prefix");
+  if (prefix == u"xmlns") Fail("TElXMLDOMAttr: prefix [xmlns] cannot be declared");
+  if (prefix == u"xml") {
+    if (value != kXMLNamespace)
+      Fail("TElXMLDOMAttr: prefix [xml] can only be bound to " + ToUTF8(kXMLNamespace));
+    return;
+  }
+  if (value == kXMLNamespace || value == kXMLNSNamespace)
+    Fail("TElXMLDOMAttr: namespace " + Bracketed(value) + " is reserved");
+  if (!prefix.empty() && value.empty())
+    Fail("TElXMLDOMAttr: namespace prefix " + Bracketed(prefix) + " cannot be bound to an empty name");
 }
 
 void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
@@ -483,10 +540,16 @@ void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
     e->FLocalName = qname.substr(colon + 1);
   }
   e->FNamespaceURI = e->LookupNamespaceURI(e->FPrefix);
+  if (e->FPrefix == u"xmlns") Fail("TElXMLDOMElement: prefix [xmlns] is reserved for declarations");
+  if (!e->FPrefix.empty() && e->FNamespaceURI.empty())
+    Fail("TElXMLDOMElement: namespace prefix " + Bracketed(e->FPrefix) + " is not declared");
   auto& items = e->FAttributes->FItems;
   for (TElXMLDOMAttr* a : items)
-    if (!a->FPrefix.empty() && a->FPrefix != u"xmlns")
+    if (!a->FPrefix.empty() && a->FPrefix != u"xmlns") {
       a->FNamespaceURI = e->LookupNamespaceURI(a->FPrefix);
+      if (a->FNamespaceURI.empty())
+        Fail("TElXMLDOMAttr: namespace prefix " + Bracketed(a->FPrefix) + " is not declared");
+    }
   // Two attributes may not share a namespace and a local name under different prefixes.
   std::set<std::pair<std::u16string, std::u16string>> expanded;
   for (const TElXMLDOMAttr* a : items)
@@ -599,6 +662,8 @@ uint64_t TElXMLParser::EntityLength(const std::u16string& name, std::set<std::u1
   if (known != FEntityLengths.end()) return known->second;
   const TElXMLDOMDocumentType* dt = FDoc->FDocumentType.get();
   const tRandomData* ent = dt ? dt->FindEntity(name) : nullptr;
+  if (!ent && FOutsideEntities.count(name))
+    Fail("TElXMLDOMElement: outside entity " + Bracketed(name) + " is never read");
   if (!ent) Fail("TElXMLDOMElement: undeclared entity " + Bracketed(name));
   if (!open.insert(name).second) Fail("TElXMLDOMElement: recursive entity " + Bracketed(name));
   uint64_t length = 0;
@@ -633,15 +698,7 @@ void TElXMLParser::ParseDocType() {
   std::unique_ptr<TElXMLDOMDocumentType> dt(new TElXMLDOMDocumentType(FDoc));
   dt->FLocalName = name;
   SkipSpace();
-  if (Match(u"SYSTEM")) {
-    SkipSpace();
-    dt->FSystemId = ReadSystemLiteral();
-  } else if (Match(u"PUBLIC")) {
-    SkipSpace();
-    dt->FPublicId = ReadPubidLiteral();
-    SkipSpace();
-    dt->FSystemId = ReadSystemLiteral();
-  }
+  ReadExternalId(false, &dt->FPublicId, &dt->FSystemId);
   SkipSpace();
   TElXMLDOMDocumentType* raw = dt.get();
   FDoc->FDocumentType = std::move(dt);
@@ -696,6 +753,32 @@ std::u16string TElXMLParser::ReadPubidLiteral() {
   return v;
 }
 
+void TElXMLParser::RequireSpace() {
+  if (!SkipSpace()) Fail("TElXMLDOMDocumentType: white space expected");
+}
+
+// "SYSTEM" and its literal, or "PUBLIC" and its literals, with the blanks between them; false
+// when neither keyword stands here. A notation may give its public identifier alone.
+bool TElXMLParser::ReadExternalId(bool systemOptional, std::u16string* publicId, std::u16string* systemId) {
+  if (Match(u"SYSTEM")) {
+    RequireSpace();
+    *systemId = ReadSystemLiteral();
+    return true;
+  }
+  if (!Match(u"PUBLIC")) return false;
+  RequireSpace();
+  *publicId = ReadPubidLiteral();
+  if (systemOptional) {
+    const size_t at = FPos;
+    if (SkipSpace() && !AtEnd() && (Cur() == u'"' || Cur() == u'\'')) *systemId = ReadSystemLiteral();
+    else FPos = at;
+    return true;
+  }
+  RequireSpace();
+  *systemId = ReadSystemLiteral();
+  return true;
+}
+
 std::u16string TElXMLParser::ReadSystemLiteral() {
   const char16_t q = OpenQuote();
   std::u16string v;
@@ -743,29 +826,44 @@ std::u16string TElXMLParser::ReadEntityValue() {
 
 void TElXMLParser::ParseEntityDecl(TElXMLDOMDocumentType* dt) {
   Expect(u"<!ENTITY");
-  SkipSpace();
+  RequireSpace();
   bool parameter = false;
   if (Match(u"%")) {
     parameter = true;
-    SkipSpace();
+    RequireSpace();
   }
   std::u16string name;
   if (!ReadName(name)) Fail("TElXMLDOMDocumentType: entity name expected");
-  SkipSpace();
-  std::u16string value = ReadEntityValue();
-  SkipSpace();
+  RequireSpace();
+  // An outside entity (an external identifier, for a general entity perhaps an NDATA notation)
+  // is only declared: it is never fetched, and a reference to it is refused where it is used.
+  std::u16string publicId, systemId;
+  const bool outside = ReadExternalId(false, &publicId, &systemId);
+  std::u16string value;
+  if (!outside) value = ReadEntityValue();
+  const bool space = SkipSpace();
+  if (outside && !parameter && Match(u"NDATA", true)) {
+    if (!space) Fail("TElXMLDOMDocumentType: white space expected");
+    Expect(u"NDATA");
+    RequireSpace();
+    std::u16string notation;
+    if (!ReadName(notation)) Fail("TElXMLDOMDocumentType: notation name expected");
+    SkipSpace();
+  }
   Expect(u">");
   // Parameter entities are never referenced where we accept references; the first declaration
   // of a general entity is binding.
-  if (!parameter && !dt->FindEntity(name)) dt->FEntities.push_back({name, value});
+  if (parameter || dt->FindEntity(name) || FOutsideEntities.count(name)) return;
+  if (outside) FOutsideEntities.insert(name);
+  else dt->FEntities.push_back({name, value});
 }
 
 void TElXMLParser::ParseElementDecl() {
   Expect(u"<!ELEMENT");
-  SkipSpace();
+  RequireSpace();
   std::u16string name;
   if (!ReadName(name)) Fail("TElXMLDOMDocumentType: element name omitted");
-  SkipSpace();
+  RequireSpace();
   if (Match(u"EMPTY") || Match(u"ANY")) {
   } else if (Match(u"(")) {
     SkipSpace();
@@ -828,21 +926,12 @@ void TElXMLParser::ParseContentParticle(size_t depth) {
 
 void TElXMLParser::ParseNotationDecl() {
   Expect(u"<!NOTATION");
-  SkipSpace();
+  RequireSpace();
   std::u16string name;
   if (!ReadName(name)) Fail("TElXMLDOMDocumentType: notation name expected");
-  SkipSpace();
-  if (Match(u"SYSTEM")) {
-    SkipSpace();
-    ReadSystemLiteral();
-  } else if (Match(u"PUBLIC")) {
-    SkipSpace();
-    ReadPubidLiteral();
-    SkipSpace();
-    if (Cur() == u'"' || Cur() == u'\'') ReadSystemLiteral();
-  } else {
-    Fail("TElXMLDOMDocumentType: external or public ID expected");
-  }
+  RequireSpace();
+  std::u16string publicId, systemId;
+  if (!ReadExternalId(true, &publicId, &systemId)) Fail("TElXMLDOMDocumentType: external or public ID expected");
   SkipSpace();
   Expect(u">");
 }
@@ -857,7 +946,7 @@ std::u16string TElXMLParser::ReadDefaultValue() {
 
 void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
   Expect(u"<!ATTLIST");
-  SkipSpace();
+  RequireSpace();
   std::u16string element;
   if (!ReadName(element)) Fail("TElXMLDOMDocumentType: element name missed");
   auto keyword = [&](std::u16string_view k) {
@@ -867,11 +956,12 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
     return true;
   };
   for (;;) {
-    SkipSpace();
+    const bool space = SkipSpace();
     if (Match(u">")) break;
     std::u16string attr;
     if (!ReadName(attr)) Fail("TElXMLDOMDocumentType: attribute name missed");
-    SkipSpace();
+    if (!space) Fail("TElXMLDOMDocumentType: white space expected");
+    RequireSpace();
     bool tokenized = true;
     if (keyword(u"CDATA")) {
       tokenized = false;
@@ -897,18 +987,16 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
     } else {
       Fail("TElXMLDOMDocumentType: invalid tokenized type");
     }
-    SkipSpace();
+    RequireSpace();
     if (Match(u"#REQUIRED") || Match(u"#IMPLIED")) {
     } else {
-      if (Match(u"#FIXED")) SkipSpace();
+      if (Match(u"#FIXED")) RequireSpace();
       std::u16string value = ReadDefaultValue();
       if (tokenized) value = CollapseBlanks(value);
-      bool known = false;
-      for (const tRandomData2& d : dt->FDefaults)
-        known = known || (d.ElementName == element && d.AttributeName == attr);
-      if (!known) dt->FDefaults.push_back({element, attr, value});
+      if (!FDeclared[element].count(attr)) dt->FDefaults.push_back({element, attr, value});
     }
-    if (tokenized) FTokenized[element].insert(attr);
+    // Only the first declaration of an attribute counts (its type and its default).
+    if (FDeclared[element].insert(attr).second && tokenized) FTokenized[element].insert(attr);
   }
 }
 

@@ -15,8 +15,9 @@ namespace esocial::engine {
 using TPlCodePoint = uint32_t;
 // No character could be read.
 inline constexpr TPlCodePoint kNoCharacter = 0xFFFD;
-// Bytes were read but deliver no character (a byte-order mark).
-inline constexpr TPlCodePoint kNothing = 0xFFFF;
+// Bytes were read but deliver no character (a byte-order mark). Beyond Unicode, so that no
+// character read from the input (U+FFFF included) can be taken for it.
+inline constexpr TPlCodePoint kNothing = 0x110000;
 
 // Bytes between a character set and a stream.  Used either for reading (GetByte and friends keep
 // the bytes taken from the stream until Compact) or for writing (Put collects bytes until FlushTo).

@@ -154,7 +154,8 @@ public:
             cp = kNoCharacter;
             return 0;
         }
-        cp = value;
+        // The plug-in interface says "no character" with 0xFFFF.
+        cp = value == 0xFFFF ? kNothing : value;
         return n;
     }
 

@@ -162,7 +162,8 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
       {"<!DOCTYPE a [ x ]><a/>", P(15, "TElXMLDOMDocumentType: invalid DTD node")},
       {"<!DOCTYPE a [ %pe; ]><a/>", P(15, "TElXMLDOMDocumentType: invalid DTD node")},
       {"<!DOCTYPE a [<!ENTITY 'v'>]><a/>", P(23, "TElXMLDOMDocumentType: entity name expected")},
-      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>", P(25, "quotes missed")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>",
+       P(61, "TElXMLDOMElement: outside entity [e] is never read")},
       {"<!DOCTYPE a [<!ENTITY e 'v", P(26, "' missed")},
       {"<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a/>",
        P(26, "TElXMLDOMDocumentType: markup in an entity value is not supported")},
@@ -198,6 +199,87 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
     EXPECT_EQ(LoadError(c.input), c.error) << c.input;
     if (!refusedOnlyHere.count(c.input)) {
       EXPECT_FALSE(LibxmlAccepts(c.input)) << c.input;
+    }
+  }
+}
+
+TEST(ParserGrammar, NamespaceRules) {
+  const GrammarCase cases[] = {
+      // Prefixes that nothing declares.
+      {"<p:a/>", P(6, "TElXMLDOMElement: namespace prefix [p] is not declared")},
+      {"<a p:x='1'/>", P(12, "TElXMLDOMAttr: namespace prefix [p] is not declared")},
+      {"<a><b xmlns:p='u'/><p:c/></a>", P(26, "TElXMLDOMElement: namespace prefix [p] is not declared")},
+      {"<xmlns:a/>", P(10, "TElXMLDOMElement: prefix [xmlns] is reserved for declarations")},
+      // Declarations.
+      {"<a xmlns:=''/>", P(13, "TElXMLDOMAttr: namespace declaration [xmlns:] names no prefix")},
+      {"<a xmlns:='u'/>", P(14, "TElXMLDOMAttr: namespace declaration [xmlns:] names no prefix")},
+      {"<a xmlns:p=''/>", P(14, "TElXMLDOMAttr: namespace prefix [p] cannot be bound to an empty name")},
+      {"<a xmlns:xml='u'/>",
+       P(17, "TElXMLDOMAttr: prefix [xml] can only be bound to http://www.w3.org/XML/1998/namespace")},
+      {"<a xmlns:xmlns='u'/>", P(19, "TElXMLDOMAttr: prefix [xmlns] cannot be declared")},
+      {"<a xmlns:xmlns='http://www.w3.org/2000/xmlns/'/>", P(47, "TElXMLDOMAttr: prefix [xmlns] cannot be declared")},
+      {"<a xmlns:p='http://www.w3.org/XML/1998/namespace'/>",
+       P(50, "TElXMLDOMAttr: namespace [http://www.w3.org/XML/1998/namespace] is reserved")},
+      {"<a xmlns='http://www.w3.org/XML/1998/namespace'/>",
+       P(48, "TElXMLDOMAttr: namespace [http://www.w3.org/XML/1998/namespace] is reserved")},
+      {"<a xmlns:p='http://www.w3.org/2000/xmlns/'/>",
+       P(43, "TElXMLDOMAttr: namespace [http://www.w3.org/2000/xmlns/] is reserved")},
+      {"<a xmlns='http://www.w3.org/2000/xmlns/'/>",
+       P(41, "TElXMLDOMAttr: namespace [http://www.w3.org/2000/xmlns/] is reserved")},
+      // What the rules allow.
+      {"<a xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:lang='pt'/>", ""},
+      {"<p:a xmlns:p='u'><p:b p:c='1'/></p:a>", ""},
+      {"<a xmlns='u'><b xmlns=''/></a>", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadError(c.input), c.error) << c.input;
+    EXPECT_EQ(LibxmlAccepts(c.input), c.error.empty()) << c.input;
+  }
+}
+
+TEST(ParserGrammar, OutsideEntitiesAreDeclaredButNeverReadAndDeclarationsNeedTheirBlanks) {
+  const GrammarCase cases[] = {
+      // Declaring an outside or unparsed entity is harmless.
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'>]><a/>", ""},
+      {"<!DOCTYPE a [<!ENTITY e PUBLIC '-//X//E' \"e.xml\">]><a/>", ""},
+      {"<!DOCTYPE a [<!NOTATION n SYSTEM 'n'><!ENTITY i SYSTEM 'i.png' NDATA n>]><a/>", ""},
+      {"<!DOCTYPE a [<!ENTITY % p SYSTEM 'p.dtd'>]><a/>", ""},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'><!ENTITY e 'v'>]><a/>", ""},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml' >]><a>&amp;</a>", ""},
+      // Referring to one is refused (nothing is fetched).
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'>]><a>&e;</a>",
+       P(48, "TElXMLDOMElement: outside entity [e] is never read")},
+      {"<!DOCTYPE a [<!NOTATION n SYSTEM 'n'><!ENTITY i SYSTEM 'i.png' NDATA n>]><a>&i;</a>",
+       P(80, "TElXMLDOMElement: outside entity [i] is never read")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'><!ENTITY f 'x&e;'>]><a>&f;</a>",
+       P(66, "TElXMLDOMElement: outside entity [e] is never read")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'><!ENTITY e 'v'>]><a>&e;</a>",
+       P(63, "TElXMLDOMElement: outside entity [e] is never read")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'>]><a v='&e;'/>",
+       P(51, "TElXMLDOMElement: outside entity [e] is never read")},
+      // Blanks that the declarations require.
+      {"<!DOCTYPE a [<!ENTITY% e 'v'>]><a/>", P(22, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY %e 'v'>]><a/>", P(24, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e'v'>]><a/>", P(24, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM'e.xml'>]><a/>", P(31, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'NDATA n>]><a/>", P(39, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e PUBLIC 'p''e.xml'>]><a/>", P(35, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ATTLIST doc a CDATA#IMPLIED>]><doc/>", P(35, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ATTLIST doc aCDATA #IMPLIED>]><doc/>", P(35, "TElXMLDOMDocumentType: invalid tokenized type")},
+      {"<!DOCTYPE a [<!ATTLIST doc a CDATA #IMPLIEDb CDATA #IMPLIED>]><doc/>",
+       P(45, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ATTLIST doc a CDATA #FIXED'v'>]><doc/>", P(42, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ELEMENT a(b)>]><a/>", P(25, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!NOTATION n SYSTEM'n'>]><a/>", P(33, "TElXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a SYSTEM'a.dtd'><a/>", P(19, "TElXMLDOMDocumentType: white space expected")},
+  };
+  // libxml2 accepts a reference to an outside entity that it does not load; this parser refuses it.
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadError(c.input), c.error) << c.input;
+    const bool keptByLibxml = c.error.find("outside entity") != std::string::npos &&
+                              std::string(c.input).find("NDATA") == std::string::npos;
+    if (!keptByLibxml) {
+      EXPECT_EQ(LibxmlAccepts(c.input), c.error.empty()) << c.input;
     }
   }
 }
@@ -381,6 +463,37 @@ TEST(ParserEncoding, CharactersAboveTheBasicPlane) {
   EXPECT_EQ(Content(doc.DocumentElement()), "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
 }
 
+TEST(ParserEncoding, NoncharactersFFFEAndFFFFAreRefusedInEveryEncoding) {
+  // Neither character may vanish on the way in: "A", U+FFFF, "B" is an error, never "AB".
+  const std::u16string ffff = u"<a>A\uFFFFB</a>";
+  const std::u16string fffe = u"<a v='\uFFFE'/>";
+  std::u16string ffffAlone = u"<a>";
+  ffffAlone += char16_t(0xFFFF);
+  ffffAlone += u"</a>";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* character;
+  } cases[] = {
+      {"UTF-8", "<a>A\xEF\xBF\xBF" "B</a>", "FFFF"},
+      {"UTF-8 in an attribute", "<a v='\xEF\xBF\xBE'/>", "FFFE"},
+      {"UTF-8 with mark", "\xEF\xBB\xBF<a>A\xEF\xBF\xBF" "B</a>", "FFFF"},
+      {"UTF-16LE with mark", Utf16(ffff, false, true), "FFFF"},
+      {"UTF-16BE with mark", Utf16(ffff, true, true), "FFFF"},
+      {"UTF-16BE attribute", Utf16(fffe, true, true), "FFFE"},
+      {"UTF-16LE, the character first", Utf16(ffffAlone, false, true), "FFFF"},
+      {"UTF-7", "<?xml version='1.0' encoding='UTF-7'?><a>A+//8-B</a>", "FFFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string error = LoadError(c.bytes);
+    EXPECT_EQ(error.rfind("EXMLDOMSyntax: XML parse error at position ", 0), 0u) << error;
+    EXPECT_NE(error.find(std::string("character U+") + c.character + " is not allowed in XML"), std::string::npos)
+        << error;
+    EXPECT_FALSE(LibxmlAccepts(c.bytes));
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The strict rules
 
@@ -408,6 +521,52 @@ TEST(ParserRules, AttributeValuesAreNormalised) {
   EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"v")), " x  y  ");  // CDATA: not collapsed
 }
 
+// libxml2's value of the root's attribute v (its DTD attribute normalisation on), as the check.
+std::string LibxmlAttribute(const std::string& bytes) {
+  xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "in.xml", nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!doc) return "<not well-formed>";
+  xmlChar* v = xmlGetProp(xmlDocGetRootElement(doc), BAD_CAST "v");
+  std::string r = v ? reinterpret_cast<const char*>(v) : "<none>";
+  xmlFree(v);
+  xmlFreeDoc(doc);
+  return r;
+}
+
+TEST(ParserRules, DeclaredAttributesAreNormalisedAfterReferencesAndTheFirstDeclarationBinds) {
+  const struct {
+    const char* what;
+    std::string xml;
+    std::string value;
+  } cases[] = {
+      {"character references to blanks", "<!DOCTYPE a [<!ATTLIST a v NMTOKENS #IMPLIED>]><a v=' x&#32;&#x20;y&#32;'/>",
+       "x y"},
+      {"reference first", "<!DOCTYPE a [<!ATTLIST a v NMTOKENS #IMPLIED>]><a v='&#32; x  y'/>", "x y"},
+      {"entity with blanks", "<!DOCTYPE a [<!ENTITY e ' b '><!ATTLIST a v NMTOKENS #IMPLIED>]><a v=' a &e;  c'/>",
+       "a b c"},
+      {"a line feed by reference stays", "<!DOCTYPE a [<!ATTLIST a v NMTOKENS #IMPLIED>]><a v=' x&#10;y '/>",
+       "x\ny"},
+      {"special characters by reference",
+       "<!DOCTYPE a [<!ATTLIST a v NMTOKENS #IMPLIED>]><a v=' &lt;&amp;  &quot;&#9;&apos; '/>", "<& \"\t'"},
+      {"CDATA first, then tokenized", "<!DOCTYPE a [<!ATTLIST a v CDATA #IMPLIED><!ATTLIST a v NMTOKENS #IMPLIED>]><a v=' x  y '/>",
+       " x  y "},
+      {"tokenized first, then CDATA", "<!DOCTYPE a [<!ATTLIST a v NMTOKENS #IMPLIED><!ATTLIST a v CDATA #IMPLIED>]><a v=' x  y '/>",
+       "x y"},
+      {"twice in one list", "<!DOCTYPE a [<!ATTLIST a v CDATA #IMPLIED v ID #IMPLIED>]><a v=' x  y '/>", " x  y "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TElXMLDOMDocument doc;
+    doc.LoadFromBytes(c.xml);
+    EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"v")), c.value);
+    // libxml2 leaves the blanks that come from an entity's replacement text uncollapsed, where
+    // XML collapses the whole value after replacing references.
+    if (std::string(c.what) != "entity with blanks") {
+      EXPECT_EQ(LibxmlAttribute(c.xml), c.value);
+    }
+  }
+}
+
 TEST(ParserRules, AFailedLoadLeavesAnEmptyDocument) {
   TElXMLDOMDocument doc;
   doc.LoadFromBytes("<?xml version='1.0'?><!DOCTYPE a [<!ENTITY e 'v'>]><a/>");
@@ -428,7 +587,7 @@ TEST(ParserRules, NothingIsFetched) {
   EXPECT_EQ(LoadError("<!DOCTYPE a SYSTEM '/etc/passwd'><a>&x;</a>"),
             P(40, "TElXMLDOMElement: undeclared entity [x]"));
   EXPECT_EQ(LoadError("<!DOCTYPE a [<!ENTITY x PUBLIC 'p' '/etc/passwd'>]><a>&x;</a>"),
-            P(25, "quotes missed"));
+            P(58, "TElXMLDOMElement: outside entity [x] is never read"));
 }
 
 TEST(ParserRules, EntityExpansionIsBounded) {

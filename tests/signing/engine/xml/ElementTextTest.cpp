@@ -93,8 +93,13 @@ TEST(FindElements, ByNameNamespaceAndId) {
     auto doc = Load(
         "<r xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"top\">"
         "<keyinfo/><ds:KeyInfo id=\"k\"/><xenc:Data xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\"/>"
-        "<other:KeyValue/><n xmlns=\"http://n\"><deep ID=\"x\"/><deep2 Id=\"x\"/></n><m id=\"top\"/></r>");
+        "<n xmlns=\"http://n\"><deep ID=\"x\"/><deep2 Id=\"x\"/></n><m id=\"top\"/></r>");
     TElXMLDOMElement* r = doc->DocumentElement();
+    // An element whose prefix nothing binds can only be made through the tree (the parser
+    // refuses it).
+    std::unique_ptr<TElXMLDOMElement> unbound = doc->CreateElement(u"KeyValue");
+    unbound->SetPrefix(u"other");
+    r->InsertBefore(std::move(unbound), r->FirstChild()->NextSibling()->NextSibling()->NextSibling());
     EXPECT_EQ(FindChildByName(r, u"KeyInfo")->Prefix(), u"ds");
     EXPECT_EQ(FindChildByName(r, u"keyinfo")->Prefix(), u"");
     EXPECT_EQ(FindChildByName(r, u"KEYINFO"), nullptr);

@@ -330,3 +330,19 @@ TEST_F(WriterTest, SaveToFileReplacesWholeFile) {
     EXPECT_THROW(SaveToFile(&doc, ::testing::TempDir() + "/no/such/folder/x.xml", xcmNone), EElXMLError);
     std::remove(path.c_str());
 }
+
+// A declared tokenized attribute whose value was collapsed around references reads back from
+// the plain output with the same value, and its canonical form escapes what it must.
+TEST(WriterRoundTrip, CollapsedTokenizedValuesReadBackTheSame) {
+    const std::string xml =
+        "<!DOCTYPE a [<!ENTITY e ' b '><!ATTLIST a v NMTOKENS #IMPLIED>]>"
+        "<a v=' &lt;&amp;  &quot;&#9;&apos;&#10; &e;  c'/>";
+    TElXMLDOMDocument doc;
+    doc.LoadFromBytes(xml);
+    const std::u16string value = doc.DocumentElement()->GetAttribute(u"v");
+    EXPECT_EQ(ToUtf8(value), "<& \"\t'\n b c");
+    TElXMLDOMDocument again;
+    again.LoadFromBytes(ToUtf8(GetXML(&doc, xcmNone)));
+    EXPECT_EQ(again.DocumentElement()->GetAttribute(u"v"), value) << ToUtf8(GetXML(&doc, xcmNone));
+    EXPECT_EQ(ToUtf8(GetXML(doc.DocumentElement(), xcmCanon)), "<a v=\"&lt;&amp; &quot;&#x9;'&#xA; b c\"></a>");
+}
