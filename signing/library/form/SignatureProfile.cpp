@@ -129,10 +129,17 @@ void checkSignedOutput(const std::string& bytes) {
 
 namespace {
 
-// The installed password prompt, after the call's temporary file is written.
+// What a call needs before it shows a window: the application object and its temporary file.
+void prepareToAsk() {
+    if (!cd::ensureApplication())
+        throw std::runtime_error("no application object for the certificate dialog");
+    beforeAskingTheUser();
+}
+
+// The installed password prompt, once the call is ready to ask.
 esocial::crypto::PasswordPrompt callPasswordPrompt() {
     return [](const esocial::crypto::PasswordRequest& request) -> std::optional<std::string> {
-        beforeAskingTheUser();
+        prepareToAsk();
         const auto prompt = esocial::crypto::InstalledPasswordPrompt();
         if (!prompt) return std::nullopt;
         return prompt(request);
@@ -143,10 +150,9 @@ esocial::crypto::PasswordPrompt callPasswordPrompt() {
 
 bool signDocument(TfrmMain& form) {
     checkSignable(form);
-    if (!cd::ensureApplication())
-        throw std::runtime_error("no application object for the certificate dialog");
-    // One opened store and one key for the whole call; the dialog is built only when the user
-    // has to choose (no explicit row and no usable default-certificate file).
+    // One opened store and one key for the whole call; the dialog (and the application object
+    // that widgets need) is made only when the user has to choose: no explicit row and no usable
+    // default-certificate file.
     cd::installPasswordPrompt();
     auto store = std::make_unique<esocial::crypto::CertStore>(
         esocial::crypto::CertStore::Open(callPasswordPrompt()));
@@ -155,7 +161,7 @@ bool signDocument(TfrmMain& form) {
     if (const auto known = cd::knownCertificateRow(*store, certificateRow())) {
         row = *known;
     } else {
-        beforeAskingTheUser();
+        prepareToAsk();
         dialog = std::make_unique<cd::TfrmSelWinCert>(std::move(store));
         if (cd::runDialog(*dialog) != QDialog::Accepted) return false;
         row = dialog->chosenRow();

@@ -201,6 +201,20 @@ TEST(BelcoraSigningForm, TextCallUsesAPrivateTemporaryFileAndAsksForThePassword)
     EXPECT_EQ(dialogs, 0);  // a known row builds no certificate dialog
 }
 
+// A call that asks nobody needs no window: without a host application object it makes none.
+TEST(BelcoraSigningForm, KnownRowNeedsNoApplicationObject) {
+    ts::TestStore store;
+    store.AddPem("0-signer.pem", ts::TestPki::Shared().Signer());
+    ts::ScopedStoreEnvironment storeEnvironment(store.Folder());
+    if (QCoreApplication::instance())
+        GTEST_SKIP() << "needs a process without an application object (ctest runs each test alone)";
+    belcora::Lines lines = {"<eSocial>", "<evt Id=\"E\">x</evt>", "</eSocial>"};
+    belcora::setCertificateRow(0);
+    const std::string out = belcora::fncAssinaLista(lines);
+    EXPECT_NE(out.find("</Signature>"), std::string::npos) << out;
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
 // A call that has to ask for the certificate builds the dialog over the store it opened, and its
 // private temporary file exists while the dialog is up; the choice made there signs.
 TEST(BelcoraSigningForm, DefaultCallAsksInTheDialogWhileItsTemporaryFileExists) {
