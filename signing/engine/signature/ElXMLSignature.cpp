@@ -244,8 +244,15 @@ void TElXMLObject::ReadElement(TElXMLDOMElement* element) {
             item.Properties = std::make_unique<TElXMLSignatureProperties>();
             item.Properties->ReadElement(asElement);
         } else if (sig::IsSigElement(child, u"Manifest")) {
+            // Verifying the signature never runs a manifest's references: one this engine cannot
+            // read (a transform it does not run) stays as the plain content it is.
             item.Manifest = std::make_unique<TElXMLManifest>();
-            item.Manifest->ReadElement(asElement);
+            try {
+                item.Manifest->ReadElement(asElement);
+            } catch (const EElException&) {
+                item.Manifest.reset();
+                item.Node = child->CloneNode(true);
+            }
         } else if (sig::IsSigElement(child, u"Signature")) {
             item.Signature = std::make_unique<TElXMLSignature>();
             item.Signature->ReadElement(asElement);

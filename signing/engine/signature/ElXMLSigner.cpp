@@ -24,7 +24,8 @@ const SignatureMethodRow kSignatureMethods[] = {
     {u"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256", crypto::DigestAlgorithm::SHA256},
     {u"http://www.w3.org/2001/04/xmldsig-more#rsa-sha384", crypto::DigestAlgorithm::SHA384},
     {u"http://www.w3.org/2001/04/xmldsig-more#rsa-sha512", crypto::DigestAlgorithm::SHA512},
-    {u"http://www.w3.org/2001/04/xmldsig-more/rsa-ripemd160", crypto::DigestAlgorithm::RIPEMD160},
+    {u"http://www.w3.org/2001/04/xmldsig-more#rsa-ripemd160", crypto::DigestAlgorithm::RIPEMD160},
+    {u"http://www.w3.org/2001/04/xmldsig-more#rsa-sha224", crypto::DigestAlgorithm::SHA224},
 };
 
 struct MacMethodRow {
@@ -46,7 +47,25 @@ const MacMethodRow kMacMethods[] = {
 constexpr int kSignatureMethodCount = sizeof(kSignatureMethods) / sizeof(kSignatureMethods[0]);
 constexpr int kMacMethodCount = sizeof(kMacMethods) / sizeof(kMacMethods[0]);
 
-bool IsRsaMethod(TElXMLSignatureMethod method) { return method >= xsmRSA_SHA1 && method <= xsmRSA_RIPEMD160; }
+bool IsRsaMethod(TElXMLSignatureMethod method) { return method >= xsmRSA_SHA1 && method <= xsmRSA_SHA224; }
+
+// Compares a keyed hash with a value that may carry only its first `bits` bits (0: all of it).
+// A cut under 80 bits or under half the hash is refused: it proves too little.
+bool SameKeyedHash(const std::string& full, const std::string& value, int bits) {
+    if (bits <= 0) return full == value;
+    const int fullBits = static_cast<int>(full.size()) * 8;
+    if (bits < 80 || bits * 2 < fullBits || bits > fullBits) {
+        throw EElXMLSecurityError("HMACOutputLength " + std::to_string(bits) +
+                                  " refused: at least 80 bits and half of the hash are needed.");
+    }
+    const std::size_t bytes = static_cast<std::size_t>((bits + 7) / 8);
+    if (value.size() != bytes) return false;
+    const std::size_t whole = static_cast<std::size_t>(bits / 8);
+    if (full.compare(0, whole, value, 0, whole) != 0) return false;
+    if (whole == bytes) return true;
+    const unsigned mask = (0xFF00u >> (bits % 8)) & 0xFFu;
+    return ((static_cast<unsigned char>(full[whole]) ^ static_cast<unsigned char>(value[whole])) & mask) == 0;
+}
 
 bool IsObjectType(const std::u16string& type) {
     return type == u"http://www.w3.org/2000/09/xmldsig#Object" || type == u"http://www.w3.org/2000/09/xmldsig#Manifest" ||
@@ -571,7 +590,8 @@ bool TElXMLVerifier::ValidateSignature() {
         if (SignatureMethodType == xmtMAC) {
             auto* symmetric = dynamic_cast<TElXMLKeyInfoSymmetricData*>(KeyData);
             if (symmetric == nullptr) throw EElXMLSecurityError(kMsgHmacKeyExpected);
-            return FromBytes(crypto::Hmac(kMacMethods[MACMethod].hash, Span(symmetric->Key), Span(FSignedBytes))) == value;
+            return SameKeyedHash(FromBytes(crypto::Hmac(kMacMethods[MACMethod].hash, Span(symmetric->Key), Span(FSignedBytes))),
+                                 value, SignatureData().SignedInfo().SignatureMethod().HMACOutputLength);
         }
         if (!IsRsaMethod(SignatureMethod) || !SelectKeyMaterial(false) || FKeyMaterial.kind != TElXMLKeyMaterial::RSA) {
             throw EElXMLSecurityError(kMsgRsaKeyExpected);

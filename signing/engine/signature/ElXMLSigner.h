@@ -50,7 +50,8 @@ enum TElXMLSignatureMethod {
     xsmRSA_SHA256,
     xsmRSA_SHA384,
     xsmRSA_SHA512,
-    xsmRSA_RIPEMD160
+    xsmRSA_RIPEMD160,
+    xsmRSA_SHA224
 };
 
 // Identifiers of the method tables; empty text for a value outside them.

@@ -463,6 +463,17 @@ TEST(ParserEncoding, CharactersAboveTheBasicPlane) {
   EXPECT_EQ(Content(doc.DocumentElement()), "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF");
 }
 
+// UTF-32 with its byte-order mark; the text holds no surrogates.
+std::string Utf32(const std::u16string& s, bool bigEndian) {
+  std::string r;
+  auto put = [&](uint32_t u) {
+    for (int i = 0; i < 4; ++i) r += static_cast<char>(u >> (bigEndian ? 24 - 8 * i : 8 * i));
+  };
+  put(0xFEFF);
+  for (char16_t u : s) put(u);
+  return r;
+}
+
 TEST(ParserEncoding, NoncharactersFFFEAndFFFFAreRefusedInEveryEncoding) {
   // Neither character may vanish on the way in: "A", U+FFFF, "B" is an error, never "AB".
   const std::u16string ffff = u"<a>A\uFFFFB</a>";
@@ -483,6 +494,8 @@ TEST(ParserEncoding, NoncharactersFFFEAndFFFFAreRefusedInEveryEncoding) {
       {"UTF-16BE attribute", Utf16(fffe, true, true), "FFFE"},
       {"UTF-16LE, the character first", Utf16(ffffAlone, false, true), "FFFF"},
       {"UTF-7", "<?xml version='1.0' encoding='UTF-7'?><a>A+//8-B</a>", "FFFF"},
+      {"UTF-32LE with mark", Utf32(ffff, false), "FFFF"},
+      {"UTF-32BE with mark", Utf32(fffe, true), "FFFE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

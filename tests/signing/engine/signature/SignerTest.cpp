@@ -383,3 +383,110 @@ TEST(Verifier, SignatureValueCheckedWithTheKeyValueAlone) {
     EXPECT_EQ(verifier.KeyMaterial().kind, TElXMLKeyMaterial::RSA);
     EXPECT_FALSE(verifier.KeyMaterial().certificate.has_value());
 }
+
+namespace {
+
+const std::string kRsaSha224 = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha224";
+const std::string kRsaRipemd160 = "http://www.w3.org/2001/04/xmldsig-more#rsa-ripemd160";
+const std::string kHmacSha256 = "http://www.w3.org/2001/04/xmldsig-more#hmac-sha256";
+
+// An enveloped signature template over the whole document, for xmlsec1 to fill in; `object`
+// goes into the signature after SignatureValue (with a second reference to it when given).
+std::string Template(const std::string& method, const std::string& methodContent, const std::string& object = "") {
+    const std::string objectReference =
+        object.empty() ? ""
+                       : "<Reference URI=\"#obj\" Type=\"http://www.w3.org/2000/09/xmldsig#Object\">"
+                         "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><DigestValue/></Reference>";
+    return "<r xmlns=\"urn:r\"><v Id=\"d\">1</v><Signature xmlns=\"" + kDsig +
+           "\"><SignedInfo><CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+           "<SignatureMethod Algorithm=\"" + method + "\">" + methodContent +
+           "</SignatureMethod><Reference URI=\"\"><Transforms><Transform Algorithm=\"" + kDsig +
+           "enveloped-signature\"/></Transforms><DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"
+           "<DigestValue/></Reference>" + objectReference + "</SignedInfo><SignatureValue/>" + object +
+           "</Signature></r>";
+}
+
+// What xmlsec1 makes of the template, with the test signer's key or the HMAC key "segredo".
+std::string XmlsecSign(const std::string& tmpl, bool hmac) {
+    TestIdentity id = TestPki::Shared().Signer();
+    TempFolder temp;
+    const auto rw = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    WriteFile(temp / "key.pem", id.KeyPem(), rw);
+    WriteFile(temp / "hmac.bin", "segredo", rw);
+    WriteFile(temp / "tmpl.xml", tmpl, rw);
+    const std::string key = hmac ? "--hmackey " + (temp / "hmac.bin").string() : "--privkey-pem " + (temp / "key.pem").string();
+    ShellResult r = RunShell("xmlsec1 --sign --id-attr:Id " + kDsig + ":Object --id-attr:Id urn:r:v " + key + " --output " + (temp / "out.xml").string() + " " +
+                             (temp / "tmpl.xml").string() + " && cat " + (temp / "out.xml").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r.output;
+}
+
+}  // namespace
+
+// Signatures that xmlsec1 makes with the other methods of the tables, and a manifest whose
+// transforms this engine does not run: each loads, and verifies with the right key.
+TEST(Verifier, SignaturesMadeElsewhereWithOtherMethods) {
+    if (RunShell("command -v xmlsec1").status != 0) GTEST_SKIP() << "xmlsec1 is not installed";
+    TestIdentity id = TestPki::Shared().Signer();
+    const std::string xpathManifest =
+        "<Object Id=\"obj\"><Manifest><Reference URI=\"#d\"><Transforms><Transform "
+        "Algorithm=\"http://www.w3.org/TR/1999/REC-xpath-19991116\"><XPath>self::text()</XPath></Transform>"
+        "</Transforms><DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><DigestValue>AA==</DigestValue>"
+        "</Reference><Reference URI=\"#d\"><Transforms><Transform Algorithm=\"http://www.w3.org/TR/1999/REC-xslt-19991116\">"
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"text\"/>"
+        "<xsl:template match=\"/\">x</xsl:template></xsl:stylesheet></Transform></Transforms><DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"
+        "<DigestValue>AA==</DigestValue></Reference></Manifest></Object>";
+    const struct {
+        const char* what;
+        std::string tmpl;
+        bool hmac;
+        TElXMLSignatureMethod method;
+    } cases[] = {
+        {"RSA-SHA224", Template(kRsaSha224, ""), false, xsmRSA_SHA224},
+        {"RSA-RIPEMD160", Template(kRsaRipemd160, ""), false, xsmRSA_RIPEMD160},
+        {"HMAC-SHA256 cut to 128 bits", Template(kHmacSha256, "<HMACOutputLength>128</HMACOutputLength>"), true, xsmDSS},
+        {"manifest with XPath and XSLT transforms", Template(kRsaSha224, "", xpathManifest), false, xsmRSA_SHA224},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string signedXml = XmlsecSign(c.tmpl, c.hmac);
+        auto document = Parse(signedXml);
+        TElXMLVerifier verifier;
+        TElXMLKeyInfoX509Data certificate;
+        certificate.Certificate = id.certificate;
+        TElXMLKeyInfoSymmetricData secret;
+        secret.Key = "segredo";
+        verifier.KeyData = c.hmac ? static_cast<TElXMLKeyInfoData*>(&secret) : &certificate;
+        EXPECT_EQ(ErrorOf([&] { verifier.LoadSignatureElement(document->DocumentElement()); }), "(no error)");
+        if (!c.hmac) {
+            EXPECT_EQ(verifier.SignatureMethod, c.method);
+        }
+        std::vector<std::string> failures;
+        EXPECT_TRUE(verifier.ValidateReferences(&failures)) << (failures.empty() ? "" : failures[0]);
+        EXPECT_TRUE(verifier.ValidateSignature());
+    }
+
+    // A cut HMAC is compared over its length; lengths under 80 bits or half the hash are refused.
+    const std::string cut = XmlsecSign(Template(kHmacSha256, "<HMACOutputLength>128</HMACOutputLength>"), true);
+    auto withLength = [&](const std::string& length) {
+        std::string xml = cut;
+        xml.replace(xml.find("128"), 3, length);
+        return xml;
+    };
+    TElXMLKeyInfoSymmetricData secret;
+    secret.Key = "segredo";
+    for (const char* length : {"40", "72", "120"}) {
+        SCOPED_TRACE(length);
+        auto document = Parse(withLength(length));
+        TElXMLVerifier verifier;
+        verifier.KeyData = &secret;
+        verifier.LoadSignatureElement(document->DocumentElement());
+        EXPECT_NE(ErrorOf([&] { verifier.ValidateSignature(); }).find("HMACOutputLength"), std::string::npos);
+    }
+    secret.Key = "outro";
+    auto document = Parse(cut);
+    TElXMLVerifier verifier;
+    verifier.KeyData = &secret;
+    verifier.LoadSignatureElement(document->DocumentElement());
+    EXPECT_FALSE(verifier.ValidateSignature());
+}
