@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "ElXMLInternal.h"
+#include "XmlLimits.h"
+#include "XmlNamespaceScope.h"
 #include "XmlErrors.h"
 
 namespace esocial::engine {
@@ -26,17 +28,6 @@ void SplitQualifiedName(const std::u16string& qname, std::u16string& prefix, std
     prefix = qname.substr(0, colon);
     local = qname.substr(colon + 1);
   }
-}
-
-// The next node after `n` in document order inside the subtree of `root`; with `skipChildren`
-// the children of `n` are not entered.
-TElXMLDOMNode* NextInSubtree(TElXMLDOMNode* n, const TElXMLDOMNode* root, bool skipChildren) {
-  if (!skipChildren && n->FirstChild()) return n->FirstChild();
-  while (n && n != root) {
-    if (n->NextSibling()) return n->NextSibling();
-    n = n->ParentNode();
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -197,9 +188,14 @@ void TElXMLDOMNode::CloneChildrenInto(TElXMLDOMNode* copy, TElXMLDOMDocument* ta
 
 std::u16string TElXMLDOMAttr::GetNodeValue() const {
   std::u16string r;
+  std::uint64_t expanded = 0;
   for (const TElXMLDOMNode* c = FirstChild(); c; c = c->NextSibling()) {
     if (c->NodeType() == ntEntityReference) {
+      const std::size_t before = r.size();
       AppendAttributeReferenceValue(r, c->GetNodeValue(), FOwnerDocument);
+      expanded += r.size() - before;
+      if (expanded > kMaxAttributeValueExpansion)
+        throw EElXMLError("Attribute value too large after entity expansion");
     } else {
       r += c->GetNodeValue();
     }
@@ -261,6 +257,13 @@ std::unique_ptr<TElXMLDOMAttr> TElXMLDOMNamedNodeMap::Take(int index) {
 void TElXMLDOMNamedNodeMap::Append(std::unique_ptr<TElXMLDOMAttr> attr) {
   attr->FOwnerMap = this;
   FItems.push_back(attr.release());
+}
+
+void TElXMLDOMNamedNodeMap::AppendNew(std::unique_ptr<TElXMLDOMAttr>&& attr) {
+  if (!attr) return;
+  if (attr->OwnerDocument() != FOwnerDocument) throw EXMLDOMWrongDocument("NamedNodeMap.SetNamedItemNS");
+  if (attr->FOwnerMap) throw EXMLDOMInUseAttribute("NamedNodeMap.SetNamedItemNS");
+  Append(std::move(attr));
 }
 
 std::unique_ptr<TElXMLDOMAttr> TElXMLDOMNamedNodeMap::SetNamedItemNS(
@@ -407,11 +410,11 @@ bool FindDeclaredPrefix(const TElXMLDOMElement* e, const std::u16string& uri, bo
 
 }  // namespace
 
-void TElXMLDOMElement::ReconcileSelf() {
-  const std::u16string bound = LookupNamespaceURI(FPrefix);
+void TElXMLDOMElement::ReconcileSelf(const TElXMLNamespaceScope& scope) {
+  const std::u16string bound = scope.Lookup(FPrefix);
   if (FNamespaceURI.empty() || FNamespaceURI == bound) {
     FNamespaceURI = bound;
-  } else if (LookupNamespaceURI(std::u16string()) == FNamespaceURI) {
+  } else if (scope.Lookup(std::u16string()) == FNamespaceURI) {
     FPrefix.clear();
   } else {
     std::u16string p;
@@ -419,7 +422,7 @@ void TElXMLDOMElement::ReconcileSelf() {
   }
   for (TElXMLDOMAttr* a : FAttributes->FItems) {
     if (a->Prefix().empty() || a->Prefix() == u"xmlns") continue;
-    const std::u16string b = LookupNamespaceURI(a->Prefix());
+    const std::u16string b = scope.Lookup(a->Prefix());
     if (a->NamespaceURI().empty() || a->NamespaceURI() == b) {
       a->SetNamespaceURI(b);
     } else {
@@ -430,18 +433,16 @@ void TElXMLDOMElement::ReconcileSelf() {
 }
 
 void TElXMLDOMElement::ReconcileNamespaces() {
-  TElXMLDOMNode* n = this;
-  while (n) {
-    bool skip = false;
-    if (n->NodeType() == ntElement) {
-      auto* e = static_cast<TElXMLDOMElement*>(n);
-      if (e->FNoReconcile) skip = true;
-      else e->ReconcileSelf();
-    } else {
-      skip = true;  // only elements hold elements
-    }
-    n = NextInSubtree(n, this, skip);
-  }
+  // The bindings in force are kept in a scope while the subtree is walked, so that each element
+  // costs its own attributes only, however many declarations its ancestors hold.
+  if (FNoReconcile) return;
+  TElXMLNamespaceScope scope;
+  scope.EnterAncestry(ParentNode());
+  ForEachElementInScope(this, scope, [](TElXMLDOMElement* e, TElXMLNamespaceScope& s) {
+    if (e->FNoReconcile) return false;
+    e->ReconcileSelf(s);
+    return true;
+  });
 }
 
 std::unique_ptr<TElXMLDOMNode> TElXMLDOMElement::CloneNode(bool deep,
@@ -505,8 +506,19 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMProcessingInstruction::CloneNode(
 }
 
 const tRandomData* TElXMLDOMDocumentType::FindEntity(const std::u16string& name) const {
-  for (const tRandomData& d : FEntities)
-    if (d.Name == name) return &d;
+  // An index by name keeps look-ups constant however many entities the subset declares; it
+  // grows with the list and is rebuilt when the list was changed behind it.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (FIndexed > FEntities.size() || attempt == 1) {
+      FEntityIndex.clear();
+      FIndexed = 0;
+    }
+    for (; FIndexed < FEntities.size(); ++FIndexed)
+      FEntityIndex.emplace(FEntities[FIndexed].Name, FIndexed);  // the first one is binding
+    auto it = FEntityIndex.find(name);
+    if (it == FEntityIndex.end()) return nullptr;
+    if (FEntities[it->second].Name == name) return &FEntities[it->second];
+  }
   return nullptr;
 }
 
@@ -522,7 +534,8 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMDocumentType::CloneNode(bool,
 // ---------------------------------------------------------------------------------------------
 // TElXMLDOMDocument
 
-TElXMLDOMDocument::TElXMLDOMDocument() : TElXMLDOMNode(this, ntDocument) {
+TElXMLDOMDocument::TElXMLDOMDocument()
+    : TElXMLDOMNode(this, ntDocument), FEntityExpansionBudget(kEntityExpansionFixedBudget) {
   FLocalName = u"#document";
 }
 
@@ -630,6 +643,7 @@ void TElXMLDOMDocument::Clear() {
   FVersion = u"1.0";
   FEncoding.clear();
   FStandalone = -1;
+  FEntityExpansionBudget = kEntityExpansionFixedBudget;
 }
 
 std::unique_ptr<TElXMLDOMNode> TElXMLDOMDocument::CloneNode(bool, TElXMLDOMDocument*) const {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Stream.h"  // TElStream
@@ -37,6 +38,7 @@ class TElXMLDOMDocument;
 class TElXMLDOMDocumentType;
 class TElXMLDOMNodeList;
 class TElXMLDOMNamedNodeMap;
+class TElXMLNamespaceScope;
 
 // Node type numbers (W3C DOM).
 inline constexpr int ntElement = 1;
@@ -198,6 +200,24 @@ class TElXMLDOMNamedNodeMap {
   // Places `attr`: replaces in place the first attribute with the same local name and either the
   // same non-empty namespace URI or the same prefix (returning it), else appends (returning none).
   std::unique_ptr<TElXMLDOMAttr> SetNamedItemNS(std::unique_ptr<TElXMLDOMAttr>&& attr);
+  // Appends `attr`, which the caller knows to have no namesake here, without looking for one
+  // (same checks and ownership as SetNamedItemNS otherwise).
+  void AppendNew(std::unique_ptr<TElXMLDOMAttr>&& attr);
+  // Destroys every attribute `remove` accepts, in one pass; the others keep their order.
+  template <class Pred>
+  void RemoveIf(Pred remove) {
+    std::vector<TElXMLDOMAttr*> kept;
+    kept.reserve(FItems.size());
+    for (TElXMLDOMAttr* a : FItems) {
+      if (!remove(static_cast<const TElXMLDOMAttr*>(a))) {
+        kept.push_back(a);
+        continue;
+      }
+      a->FOwnerMap = nullptr;
+      delete a;
+    }
+    FItems.swap(kept);
+  }
   TElXMLDOMDocument* OwnerDocument() const { return FOwnerDocument; }
   TElXMLDOMElement* OwnerElement() const { return FOwnerElement; }
 
@@ -253,7 +273,7 @@ class TElXMLDOMElement : public TElXMLDOMNode {
   friend class TElXMLDOMDocument;
   friend class TElXMLParser;
   explicit TElXMLDOMElement(TElXMLDOMDocument* owner);
-  void ReconcileSelf();
+  void ReconcileSelf(const TElXMLNamespaceScope& scope);
 
   std::unique_ptr<TElXMLDOMNamedNodeMap> FAttributes;
   bool FNoReconcile = false;
@@ -347,7 +367,12 @@ class TElXMLDOMDocumentType : public TElXMLDOMNode {
   const std::u16string& SystemId() const { return FSystemId; }
   void SetPublicId(std::u16string v) { FPublicId = std::move(v); }
   void SetSystemId(std::u16string v) { FSystemId = std::move(v); }
-  std::vector<tRandomData>& Entities() { return FEntities; }
+  // The mutable form forgets the name index (the caller may rename or reorder).
+  std::vector<tRandomData>& Entities() {
+    FEntityIndex.clear();
+    FIndexed = 0;
+    return FEntities;
+  }
   const std::vector<tRandomData>& Entities() const { return FEntities; }
   std::vector<tRandomData2>& AttributeDefaults() { return FDefaults; }
   const std::vector<tRandomData2>& AttributeDefaults() const { return FDefaults; }
@@ -366,6 +391,9 @@ class TElXMLDOMDocumentType : public TElXMLDOMNode {
   std::u16string FSystemId;
   std::vector<tRandomData> FEntities;
   std::vector<tRandomData2> FDefaults;
+  // Entity name -> index of its first declaration, built as look-ups need it.
+  mutable std::unordered_map<std::u16string, std::size_t> FEntityIndex;
+  mutable std::size_t FIndexed = 0;
 };
 
 class TElXMLDOMDocument : public TElXMLDOMNode {
@@ -425,6 +453,10 @@ class TElXMLDOMDocument : public TElXMLDOMNode {
   void SetStandalone(int v) { FStandalone = v; }
   TElXMLDOMDocumentType* DocumentType() const { return FDocumentType.get(); }
   void SetDocumentType(std::unique_ptr<TElXMLDOMDocumentType> dt);
+  // How many characters entity references may expand to in one write of this document: the
+  // budget of the input it was read from (XmlLimits.h), the fixed budget for a built one.
+  std::uint64_t EntityExpansionBudget() const { return FEntityExpansionBudget; }
+  void SetEntityExpansionBudget(std::uint64_t v) { FEntityExpansionBudget = v; }
 
   // Raises EXMLDOMNotSupported "CloneNode isn't implemented for TElXMLDOMDocument".
   std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
@@ -436,6 +468,7 @@ class TElXMLDOMDocument : public TElXMLDOMNode {
   std::u16string FEncoding;
   int FStandalone = -1;
   std::unique_ptr<TElXMLDOMDocumentType> FDocumentType;
+  std::uint64_t FEntityExpansionBudget;
 };
 
 // A live view of the children of one node, optionally filtered by local name and namespace URI

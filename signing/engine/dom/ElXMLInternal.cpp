@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ElXMLDOM.h"
+#include "XmlErrors.h"
+#include "XmlLimits.h"
 
 namespace esocial::engine {
 
@@ -224,7 +226,8 @@ char16_t PredefinedEntity(std::u16string_view name) {
 namespace {
 
 void AppendEntityText(std::u16string& out, const std::u16string& refText,
-                      const TElXMLDOMDocument* doc, bool inAttribute, int depth) {
+                      const TElXMLDOMDocument* doc, bool inAttribute, std::size_t depth,
+                      std::size_t limit) {
   if (const char16_t c = PredefinedEntity(refText)) {
     out += c;
     return;
@@ -236,7 +239,8 @@ void AppendEntityText(std::u16string& out, const std::u16string& refText,
   }
   const TElXMLDOMDocumentType* dt = doc ? doc->DocumentType() : nullptr;
   const tRandomData* ent = dt ? dt->FindEntity(refText) : nullptr;
-  if (!ent || depth > 32) {
+  if (depth >= kMaxEntityNesting) throw EElXMLError("Entities nested too deeply");
+  if (!ent) {
     out += u'&';
     out += refText;
     out += u';';
@@ -249,25 +253,30 @@ void AppendEntityText(std::u16string& out, const std::u16string& refText,
     if (c == u'&') {
       const size_t semi = v.find(u';', i + 1);
       if (semi != std::u16string::npos) {
-        AppendEntityText(out, v.substr(i + 1, semi - i - 1), doc, inAttribute, depth + 1);
+        AppendEntityText(out, v.substr(i + 1, semi - i - 1), doc, inAttribute, depth + 1, limit);
         i = semi;
         continue;
       }
     }
+    if (out.size() >= limit) throw EElXMLError("Entity expansion too large");
     out += inAttribute && IsXMLSpace(c) ? u' ' : c;
   }
+}
+
+std::size_t ExpansionLimit(const std::u16string& out) {
+  return out.size() + static_cast<std::size_t>(kMaxEntityReferenceExpansion);
 }
 
 }  // namespace
 
 void AppendAttributeReferenceValue(std::u16string& out, const std::u16string& refText,
                                    const TElXMLDOMDocument* doc) {
-  AppendEntityText(out, refText, doc, true, 0);
+  AppendEntityText(out, refText, doc, true, 0, ExpansionLimit(out));
 }
 
 void AppendContentReferenceValue(std::u16string& out, const std::u16string& refText,
                                  const TElXMLDOMDocument* doc) {
-  AppendEntityText(out, refText, doc, false, 0);
+  AppendEntityText(out, refText, doc, false, 0, ExpansionLimit(out));
 }
 
 }  // namespace esocial::engine

@@ -4,6 +4,7 @@
 // "XML parse error at position N (0xHEX): <message>", N being the position after the character
 // the parser was looking at, and the document is left empty. Nothing outside the input is ever
 // read: external identifiers are recorded and never fetched.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -14,14 +15,13 @@
 #include "CharsetRegistry.h"
 #include "ElXMLSource.h"
 #include "XmlErrors.h"
+#include "XmlLimits.h"
+#include "XmlNamespaceScope.h"
 
 namespace esocial::engine {
 
 namespace {
 
-constexpr size_t kMaxDepth = 4096;             // element nesting
-constexpr size_t kMaxGroupDepth = 256;         // nested groups of a content model
-constexpr uint64_t kMaxEntityExpansion = 1u << 20;  // units one entity reference may stand for
 
 std::string Bracketed(const std::u16string& s) { return "[" + ToUTF8(s) + "]"; }
 
@@ -88,12 +88,13 @@ class TElXMLParser {
   void CollapseTokenizedValue(TElXMLDOMAttr* a);
   void CheckDeclaration(const std::u16string& name, const TElXMLDOMAttr* a);
   bool ParseContentItem(TElXMLDOMElement* parent);
-  void ParseReference(TElXMLDOMNode* parent);
+  // Returns how many characters the reference stands for.
+  uint64_t ParseReference(TElXMLDOMNode* parent);
+  void CheckQualifiedName(const std::u16string& name);
   void ParseText(TElXMLDOMNode* parent);
   void ParseCDATA(TElXMLDOMNode* parent);
   std::unique_ptr<TElXMLDOMComment> ParseComment();
   std::unique_ptr<TElXMLDOMProcessingInstruction> ParsePI();
-  void CheckEntity(const std::u16string& name);
   uint64_t EntityLength(const std::u16string& name, std::set<std::u16string>& open);
 
   // --- document type
@@ -126,6 +127,10 @@ class TElXMLParser {
   std::map<std::u16string, std::set<std::u16string>> FDeclared;
   std::map<std::u16string, uint64_t> FEntityLengths;
   std::set<std::u16string> FTagNames;  // attribute names of the start tag being read
+  // Namespace bindings of the open elements (and, for element content, of its context).
+  TElXMLNamespaceScope FScope;
+  size_t FBaseDepth = 0;          // elements above the content being read
+  uint64_t FExpanded = 0;         // characters entity references stood for so far
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -163,10 +168,20 @@ bool TElXMLParser::ReadName(std::u16string& name) {
   name.clear();
   if (AtEnd() || !IsXMLNameStartChar(Cur())) return false;
   while (!AtEnd() && IsXMLNameChar(Cur())) {
+    if (name.size() >= kMaxNameLength) Fail("name longer than the limit");
     name += Cur();
     Advance();
   }
   return true;
+}
+
+// A name read in a namespace-aware parse has a non-empty prefix and local part when it has a
+// colon: ":b", "a:" and a lone ":" would not be written back the way they were read.
+void TElXMLParser::CheckQualifiedName(const std::u16string& name) {
+  if (name == u"xmlns:") return;  // a declaration without a prefix has its own message, below
+  const size_t colon = name.find(u':');
+  if (colon != std::u16string::npos && (colon == 0 || colon + 1 == name.size()))
+    Fail("name with an empty prefix or local part " + Bracketed(name));
 }
 
 void TElXMLParser::TakeChar(std::u16string& out) {
@@ -215,6 +230,8 @@ void TElXMLParser::ParseDocument(TElXMLCodecSource* source) {
     }
   }
   if (!haveRoot) Fail("TElXMLDOMDocument: element expected");
+  // Writing may expand the references as far as reading let them go.
+  FDoc->FEntityExpansionBudget = EntityExpansionBudget(FPos);
 }
 
 void TElXMLParser::ParseStartUp() {
@@ -245,6 +262,11 @@ void TElXMLParser::ParseStartUp() {
     Advance();
   }
   Expect(std::u16string(1, q));
+  // Only "1." followed by digits names a version of XML this parser reads.
+  const std::u16string& v = FDoc->FVersion;
+  if (v.size() < 3 || v.compare(0, 2, u"1.") != 0 ||
+      !std::all_of(v.begin() + 2, v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+    Fail("ParseStartUp: unsupported XML version \"" + ToUTF8(v) + "\"");
   bool space = SkipSpace();
   if (space && Match(u"encoding")) {
     SkipSpace();
@@ -322,6 +344,7 @@ void TElXMLParser::SwitchEncoding(const std::u16string& name) {
 
 void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
   bool empty = false;
+  if (FBaseDepth >= kMaxElementDepth) Fail("TElXMLDOMElement: elements nested too deeply");
   TElXMLDOMElement* first = ParseStartTag(container, empty);
   if (!first) Fail("TElXMLDOMDocument: parsing error");
   if (empty) return;
@@ -339,10 +362,12 @@ void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
       SkipSpace();
       if (!Match(u">")) Fail("TElXMLDOMElement: \">\" expected");
       open.pop_back();
+      FScope.Leave();
       continue;
     }
     if (Cur() == u'<' && !Match(u"<?", true) && !Match(u"<!", true)) {
-      if (open.size() >= kMaxDepth) Fail("TElXMLDOMElement: elements nested too deeply");
+      if (FBaseDepth + open.size() >= kMaxElementDepth)
+        Fail("TElXMLDOMElement: elements nested too deeply");
       TElXMLDOMElement* child = ParseStartTag(top, empty);
       if (!child) Fail("TElXMLDOMElement: name expected");
       if (!empty) open.push_back(child);
@@ -372,6 +397,9 @@ bool TElXMLParser::ParseContentItem(TElXMLDOMElement* parent) {
 }
 
 void TElXMLParser::ParseContent(TElXMLDOMElement* e) {
+  // What is read here stands inside `e`: its bindings are in force and its depth counts.
+  FScope.EnterAncestry(e);
+  FBaseDepth = FScope.Depth();
   while (!AtEnd()) {
     if (Match(u"</", true)) {
       Advance();
@@ -411,9 +439,12 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
     if (Match(u">")) break;
     if (AtEnd() || !IsXMLNameStartChar(Cur())) Fail("TElXMLDOMElement: name expected");
     if (!space) Fail("TElXMLDOMElement: white space expected before an attribute");
+    if (static_cast<size_t>(e->FAttributes->Count()) >= kMaxAttributesPerElement)
+      Fail("TElXMLDOMElement: more attributes than the limit");
     ParseAttribute(e);
   }
   ResolveNames(e);
+  if (empty) FScope.Leave();
   return e;
 }
 
@@ -426,6 +457,7 @@ void TElXMLParser::ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD) {
   a->FQuoteChar = q;
   Advance();
   std::u16string text;
+  uint64_t expanded = 0;  // what the references of this value stand for
   auto flushText = [&]() {
     if (text.empty()) return;
     a->Link(FDoc->CreateTextNode(text).release(), nullptr);
@@ -441,7 +473,9 @@ void TElXMLParser::ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD) {
     if (c == u'<') Fail("TElXMLDOMAttr: '<' in an attribute value");
     if (c == u'&') {
       flushText();
-      ParseReference(a);
+      expanded += ParseReference(a);
+      if (expanded > kMaxAttributeValueExpansion)
+        Fail("TElXMLDOMAttr: attribute value too large after entity expansion");
       continue;
     }
     if (IsXMLSpace(c)) {
@@ -488,6 +522,7 @@ void TElXMLParser::CollapseTokenizedValue(TElXMLDOMAttr* a) {
 void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   std::u16string name;
   ReadName(name);
+  CheckQualifiedName(name);
   if (!FTagNames.insert(name).second) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
   std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(FDoc));
   if (name == u"xmlns") {
@@ -534,19 +569,22 @@ void TElXMLParser::CheckDeclaration(const std::u16string& name, const TElXMLDOMA
 
 void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
   const std::u16string qname = e->FLocalName;
+  CheckQualifiedName(qname);
   const size_t colon = qname.find(u':');
   if (colon != std::u16string::npos) {
     e->FPrefix = qname.substr(0, colon);
     e->FLocalName = qname.substr(colon + 1);
   }
-  e->FNamespaceURI = e->LookupNamespaceURI(e->FPrefix);
+  // The element's own declarations count for its name and attributes.
+  FScope.Enter(e);
+  e->FNamespaceURI = FScope.Lookup(e->FPrefix);
   if (e->FPrefix == u"xmlns") Fail("TElXMLDOMElement: prefix [xmlns] is reserved for declarations");
   if (!e->FPrefix.empty() && e->FNamespaceURI.empty())
     Fail("TElXMLDOMElement: namespace prefix " + Bracketed(e->FPrefix) + " is not declared");
   auto& items = e->FAttributes->FItems;
   for (TElXMLDOMAttr* a : items)
     if (!a->FPrefix.empty() && a->FPrefix != u"xmlns") {
-      a->FNamespaceURI = e->LookupNamespaceURI(a->FPrefix);
+      a->FNamespaceURI = FScope.Lookup(a->FPrefix);
       if (a->FNamespaceURI.empty())
         Fail("TElXMLDOMAttr: namespace prefix " + Bracketed(a->FPrefix) + " is not declared");
     }
@@ -620,7 +658,7 @@ std::unique_ptr<TElXMLDOMProcessingInstruction> TElXMLParser::ParsePI() {
   return pi;
 }
 
-void TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
+uint64_t TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
   Advance();  // "&"
   std::u16string ref;
   bool isChar = true;
@@ -643,17 +681,24 @@ void TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
     if (!ReadName(ref)) Fail("TElXMLDOMElement: entity name expected");
   }
   Expect(u";");
+  uint64_t length = 1;
   if (isChar) {
     uint32_t cp;
     if (!CharReferenceValue(ref, cp) || !IsXMLCharCode(cp))
       Fail("TElXMLDOMElement: character reference to a character XML does not allow");
   } else if (!PredefinedEntity(ref)) {
-    CheckEntity(ref);
+    std::set<std::u16string> open;
+    length = EntityLength(ref, open);
+    // Every use counts, so that a small document cannot stand for a huge one.
+    FExpanded += length + kEntityReferenceCost;
+    if (FExpanded > EntityExpansionBudget(FPos))
+      Fail("TElXMLDOMElement: entity references expand beyond the limit for this document");
   }
   std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(FDoc));
   r->FLocalName = u" ";
   r->FNodeValue = ref;
   parent->Link(r.release(), nullptr);
+  return length;
 }
 
 uint64_t TElXMLParser::EntityLength(const std::u16string& name, std::set<std::u16string>& open) {
@@ -666,6 +711,7 @@ uint64_t TElXMLParser::EntityLength(const std::u16string& name, std::set<std::u1
     Fail("TElXMLDOMElement: outside entity " + Bracketed(name) + " is never read");
   if (!ent) Fail("TElXMLDOMElement: undeclared entity " + Bracketed(name));
   if (!open.insert(name).second) Fail("TElXMLDOMElement: recursive entity " + Bracketed(name));
+  if (open.size() > kMaxEntityNesting) Fail("TElXMLDOMElement: entities nested too deeply");
   uint64_t length = 0;
   const std::u16string& v = ent->Value;
   for (size_t i = 0; i < v.size(); ++i) {
@@ -676,16 +722,11 @@ uint64_t TElXMLParser::EntityLength(const std::u16string& name, std::set<std::u1
     } else {
       ++length;
     }
-    if (length > kMaxEntityExpansion) Fail("TElXMLDOMElement: entity expansion too large");
+    if (length > kMaxEntityReferenceExpansion) Fail("TElXMLDOMElement: entity expansion too large");
   }
   open.erase(name);
   FEntityLengths[name] = length;
   return length;
-}
-
-void TElXMLParser::CheckEntity(const std::u16string& name) {
-  std::set<std::u16string> open;
-  EntityLength(name, open);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -896,7 +937,7 @@ void TElXMLParser::ParseElementDecl() {
 // After "(" and blanks: particles separated by one kind of separator, then ")" and an
 // optional occurrence mark.
 void TElXMLParser::ParseGroup(size_t depth) {
-  if (depth > kMaxGroupDepth) Fail("Invalid content specification");
+  if (depth > kMaxContentModelDepth) Fail("Invalid content specification");
   ParseContentParticle(depth);
   SkipSpace();
   if (!Match(u")")) {
@@ -960,6 +1001,7 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
     if (Match(u">")) break;
     std::u16string attr;
     if (!ReadName(attr)) Fail("TElXMLDOMDocumentType: attribute name missed");
+    CheckQualifiedName(attr);  // its default is written onto elements
     if (!space) Fail("TElXMLDOMDocumentType: white space expected");
     RequireSpace();
     bool tokenized = true;

@@ -189,9 +189,10 @@ void TElXMLKeyInfoRSAData::ReadElement(TElXMLDOMElement* element) {
 
 std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoRSAData::WriteElement(TElXMLDOMDocument* document,
                                                                  TElXMLCustomFormatter* formatter) {
-    auto [keyValue, inner] = KeyValueFrame(document, kDsigNs, u"RSAKeyValue");
-    AppendValues(document, inner, kDsigNs, {{u"Modulus", &Modulus}, {u"Exponent", &Exponent}}, true, formatter);
-    return keyValue;
+    // A member of the pair, not a structured binding: both compilers move it out on return.
+    auto frame = KeyValueFrame(document, kDsigNs, u"RSAKeyValue");
+    AppendValues(document, frame.second, kDsigNs, {{u"Modulus", &Modulus}, {u"Exponent", &Exponent}}, true, formatter);
+    return std::move(frame.first);
 }
 
 void TElXMLKeyInfoDSAData::ReadElement(TElXMLDOMElement* element) {
@@ -204,11 +205,11 @@ void TElXMLKeyInfoDSAData::ReadElement(TElXMLDOMElement* element) {
 
 std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoDSAData::WriteElement(TElXMLDOMDocument* document,
                                                                  TElXMLCustomFormatter* formatter) {
-    auto [keyValue, inner] = KeyValueFrame(document, kDsigNs, u"DSAKeyValue");
-    AppendValues(document, inner, kDsigNs,
+    auto frame = KeyValueFrame(document, kDsigNs, u"DSAKeyValue");
+    AppendValues(document, frame.second, kDsigNs,
                  {{u"P", &P}, {u"Q", &Q}, {u"G", &G}, {u"Y", &Y}, {u"J", &J}, {u"Seed", &Seed}, {u"PgenCounter", &PgenCounter}},
                  false, formatter);
-    return keyValue;
+    return std::move(frame.first);
 }
 
 void TElXMLKeyInfoDHData::ReadElement(TElXMLDOMElement* element) {
@@ -222,12 +223,12 @@ void TElXMLKeyInfoDHData::ReadElement(TElXMLDOMElement* element) {
 
 std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoDHData::WriteElement(TElXMLDOMDocument* document,
                                                                 TElXMLCustomFormatter* formatter) {
-    auto [keyValue, inner] = KeyValueFrame(document, kXencNs, u"DHKeyValue");
-    AppendValues(document, inner, kXencNs,
+    auto frame = KeyValueFrame(document, kXencNs, u"DHKeyValue");
+    AppendValues(document, frame.second, kXencNs,
                  {{u"P", &P}, {u"Q", &Q}, {u"Generator", &Generator}, {u"Public", &Public}, {u"Seed", &Seed},
                   {u"PgenCounter", &PgenCounter}},
                  false, formatter);
-    return keyValue;
+    return std::move(frame.first);
 }
 
 const std::string& TElXMLKeyInfoPGPData::GetKeyPacket(int index) const {

@@ -32,6 +32,8 @@ inline constexpr const char* kMsgNoPrivateKey = "The certificate has no private 
 inline constexpr const char* kMsgNoCanonicalization = "No canonicalization method used.";
 inline constexpr const char* kMsgUnsupportedSignatureAlgorithm = "Unsupported signature algorithm.";
 inline constexpr const char* kMsgSignatureNotLoaded = "Signature not loaded or already removed.";
+inline constexpr const char* kMsgSignatureIsDocumentElement =
+    "The signature is the document element and envelopes no single element to take its place.";
 inline constexpr const char* kMsgReferenceDigestFailed = "Reference digest failed: %s (%s)";
 
 // "Index out of bounds (N)."

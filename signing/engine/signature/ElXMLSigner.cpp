@@ -528,12 +528,28 @@ void TElXMLVerifier::LoadSignatureElement(TElXMLDOMElement* element) {
 void TElXMLVerifier::DetachSignature() {
     if (FSignatureElement == nullptr) throw EElXMLSecurityError(kMsgSignatureNotLoaded);
     TElXMLDOMNode* parent = FSignatureElement->ParentNode();
+    // A signature that is the document element leaves its place to exactly one element (the
+    // object it envelopes), else the document would be left without one.
+    const bool topLevel = parent != nullptr && parent->NodeType() == ntDocument;
+    auto fitsTopLevel = [](const TElXMLDOMNode* n) {
+        return n->NodeType() == ntElement || n->NodeType() == ntComment || n->NodeType() == ntProcessingInstruction;
+    };
+    if (topLevel) {
+        int elements = 0;
+        if (PlacementFlags & xspEnveloping) {
+            TElXMLObjectList& objects = SignatureData().Objects();
+            for (int i = 0; i < objects.Count(); ++i)
+                for (TElXMLObjectItem& item : objects.Item(i)->Items)
+                    if (item.Node && item.Node->NodeType() == ntElement) ++elements;
+        }
+        if (elements != 1) throw EElXMLSecurityError(kMsgSignatureIsDocumentElement);
+    }
     if (parent != nullptr) {
         if (PlacementFlags & xspEnveloping) {
             TElXMLObjectList& objects = SignatureData().Objects();
             for (int i = 0; i < objects.Count(); ++i) {
                 for (TElXMLObjectItem& item : objects.Item(i)->Items) {
-                    if (!item.Node) continue;
+                    if (!item.Node || (topLevel && !fitsTopLevel(item.Node.get()))) continue;
                     const std::u16string& name = item.Node->LocalName();
                     if (item.Node->NodeType() == ntElement &&
                         (name == u"QualifyingProperties" || name == u"QualifyingPropertiesReferences")) {

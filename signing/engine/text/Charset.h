@@ -76,6 +76,9 @@ public:
     // ended inside a character (the codec then reports an unexpected end of file rather than an
     // invalid character).
     virtual bool FailedAtEndOfStream() { return true; }
+    // True for a set whose reading depends on what it read before (shift states, a mark that
+    // only counts first): a codec that moves back decodes it again from the start.
+    virtual bool KeepsReadingState() { return false; }
 };
 
 using IPlCharsetPtr = std::unique_ptr<IPlCharset>;

@@ -243,6 +243,13 @@ bool IsDirect(uint32_t cp) {
         case '\t': case '\n': case '\r': case ' ':
         case '\'': case '(': case ')': case ',': case '-': case '.': case '/': case ':': case '?':
             return true;
+        // The optional direct characters are written as themselves too, so that XML markup
+        // ("<", "=", '"', ">", "&", ";") stays readable ASCII, as a parser needs it to find the
+        // declaration; the backslash and the tilde are not among them.
+        case '!': case '"': case '#': case '$': case '%': case '&': case '*': case ';': case '<':
+        case '=': case '>': case '@': case '[': case ']': case '^': case '_': case '`': case '{':
+        case '|': case '}':
+            return true;
         default:
             return false;
     }
@@ -261,6 +268,13 @@ int TPlUTF7::EncodeUnit(uint16_t unit) {
     }
     bits_ &= (1u << bitCount_) - 1;
     return written;
+}
+
+void TPlUTF7::ResetState() {
+    TPlCharset::ResetState();
+    mode_ = Mode::Direct;
+    bits_ = 0;
+    bitCount_ = 0;
 }
 
 int TPlUTF7::WriteFinish() {
@@ -357,12 +371,11 @@ int TPlUTF7::ConvertToUCS(TElStream& stream, TPlCodePoint& cp) {
             }
             continue;
         }
-        // The run ends; incomplete bits are dropped.
+        // The run ends; incomplete bits are dropped. The "-" that closes it carries no character.
         mode_ = Mode::Direct;
         bits_ = 0;
         bitCount_ = 0;
-        if (b == '-') continue;
-        cp = b;
+        cp = b == '-' ? kNothing : b;
         return consumed;
     }
 }

@@ -14,6 +14,7 @@ public:
     bool ByteOrderBigEndian() const { return bigEndian_; }
     std::string GetCategory() override { return "Unicode"; }
     bool FailedAtEndOfStream() override { return failedAtEnd_; }
+    bool KeepsReadingState() override { return true; }
 
 protected:
     bool defaultBigEndian_;
@@ -96,6 +97,9 @@ public:
     }
     std::string GetDescription() override { return "Unicode (UTF-7)"; }
     std::string GetCategory() override { return "Unicode"; }
+    // Back to direct characters, with no pending bits (reading and writing alike).
+    void ResetState() override;
+    bool KeepsReadingState() override { return true; }
     int WriteFinish() override;
     int ConvertFromUCS(TPlCodePoint cp) override;
     int ConvertToUCS(TElStream& stream, TPlCodePoint& cp) override;

@@ -50,7 +50,30 @@ void TElXMLCodec::SetCharset(const std::string& name) {
 
 std::string TElXMLCodec::GetEncodingName() { return charset_->GetName(); }
 
-bool TElXMLCodec::EndOfStream() { return insideCharacter_ < 0 && buffered_.AtEnd(); }
+bool TElXMLCodec::EndOfStream() {
+    if (insideCharacter_ >= 0) return false;
+    if (buffered_.AtEnd()) return true;
+    if (writing_) return false;
+    // Bytes that carry no character (a byte-order mark, the "-" closing a UTF-7 run) may be all
+    // that is left: the stream then ends here. The character found is kept in the window, so
+    // reading it next costs nothing and the set's state stays where reading left it.
+    const int64_t p = buffered_.Seek(0, TSeekOrigin::soCurrent);
+    if (p >= windowStart_ && p < windowStart_ + kWindowSize && window_[static_cast<size_t>(p - windowStart_)].next >= 0)
+        return false;
+    try {
+        ReadChar();
+    } catch (const EElXMLEncodingError& e) {
+        if (endsWithoutCharacter_) return true;
+        // The read that follows reports the same error (the set's state is not taken back, so
+        // decoding the bytes again could give something else).
+        pendingError_ = e.Message();
+        pendingErrorAt_ = p;
+        SetPosition(p);
+        return false;
+    }
+    SetPosition(p);
+    return false;
+}
 
 int64_t TElXMLCodec::GetPosition() {
     return insideCharacter_ >= 0 ? insideCharacter_ : buffered_.Seek(0, TSeekOrigin::soCurrent);
@@ -80,6 +103,10 @@ void TElXMLCodec::SetStream(TElStream* stream) {
     buffer_.Clear();
     lowHalves_.clear();
     insideCharacter_ = -1;
+    readStart_ = -1;
+    frontier_ = -1;
+    endsWithoutCharacter_ = false;
+    pendingError_.clear();
     ResetWindow(0);
 }
 
@@ -108,7 +135,30 @@ void TElXMLCodec::StoreInWindow(int64_t position, char16_t unit, int64_t next) {
 
 void TElXMLCodec::DecodeError(int64_t at, bool atEnd) {
     buffered_.Seek(at, TSeekOrigin::soBeginning);
+    frontier_ = -1;  // the set's state after a failed read is no one's
     throw EElXMLEncodingError(atEnd ? kMsgCodecUnexpectedEof : kMsgInvalidChar);
+}
+
+// A set that keeps a state between characters (UTF-7 runs, the mark at the start of UTF-16)
+// decodes a position correctly only in the state it had there. Reading continues where the last
+// decoding ended, or from a window entry; anywhere else (after a step back past the window, or
+// after an error) the bytes from the start of reading are decoded again up to the position.
+void TElXMLCodec::Resynchronize(int64_t position) {
+    if (position == frontier_ || readStart_ < 0 || position < readStart_) return;
+    if (!charset_->KeepsReadingState()) {
+        frontier_ = position;
+        return;
+    }
+    charset_->ResetState();
+    int64_t at = readStart_;
+    buffered_.Seek(at, TSeekOrigin::soBeginning);
+    try {
+        while (at < position) DecodeOne(at);
+    } catch (const EElXMLEncodingError&) {
+    }
+    if (at != position) charset_->ResetState();  // not a boundary: the best there is
+    frontier_ = position;
+    buffered_.Seek(position, TSeekOrigin::soBeginning);
 }
 
 TPlCodePoint TElXMLCodec::DecodeOne(int64_t& consumedTo) {
@@ -124,12 +174,20 @@ TPlCodePoint TElXMLCodec::DecodeOne(int64_t& consumedTo) {
     }
     // Bytes the set looked at but did not use go back to the stream.
     consumedTo = start + n;
+    frontier_ = consumedTo;
     buffered_.Seek(consumedTo, TSeekOrigin::soBeginning);
     buffer_.Clear();
     return cp;
 }
 
 char16_t TElXMLCodec::ReadChar() {
+    if (readStart_ < 0) readStart_ = buffered_.Seek(0, TSeekOrigin::soCurrent);
+    if (!pendingError_.empty()) {
+        std::string message;
+        message.swap(pendingError_);
+        if (pendingErrorAt_ == GetPosition()) throw EElXMLEncodingError(message);
+    }
+    endsWithoutCharacter_ = false;
     if (insideCharacter_ >= 0) {
         const auto it = lowHalves_.find(insideCharacter_);
         insideCharacter_ = -1;
@@ -138,6 +196,9 @@ char16_t TElXMLCodec::ReadChar() {
             return it->second.unit;
         }
     }
+    // Bytes without a character before the one read are part of it: it is found again from the
+    // position where reading began.
+    const int64_t first = buffered_.Seek(0, TSeekOrigin::soCurrent);
     for (;;) {
         const int64_t p = buffered_.Seek(0, TSeekOrigin::soCurrent);
         if (p >= windowStart_ && p < windowStart_ + kWindowSize) {
@@ -148,9 +209,16 @@ char16_t TElXMLCodec::ReadChar() {
                 return e.unit;
             }
         }
+        Resynchronize(p);
         int64_t end = p;
         TPlCodePoint cp = DecodeOne(end);
-        if (cp == kNothing) continue;  // a byte-order mark: no character
+        if (cp == kNothing) {  // a byte-order mark: no character
+            if (buffered_.AtEnd()) {
+                endsWithoutCharacter_ = true;
+                throw EElXMLEncodingError(kMsgCodecUnexpectedEof);
+            }
+            continue;
+        }
         if (IsHigh(cp)) {
             // A set that delivers UTF-16 units (UTF-7): the low unit must follow.
             int64_t end2 = end;
@@ -163,16 +231,17 @@ char16_t TElXMLCodec::ReadChar() {
         }
         if (cp < 0x10000) {
             StoreInWindow(p, static_cast<char16_t>(cp), end);
+            if (first != p) StoreInWindow(first, static_cast<char16_t>(cp), end);
             return static_cast<char16_t>(cp);
         }
         // Two units; the low one is found at the position just inside the character.
-        if (end - p < 2) DecodeError(p, false);
+        if (end - first < 2) DecodeError(p, false);
         const uint32_t v = cp - 0x10000;
         const auto high = static_cast<char16_t>(0xD800 + (v >> 10));
         const auto low = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-        lowHalves_[p + 1] = {low, end};
-        insideCharacter_ = p + 1;
-        StoreInWindow(p, high, end);
+        lowHalves_[first + 1] = {low, end};
+        insideCharacter_ = first + 1;
+        StoreInWindow(first, high, end);
         return high;
     }
 }

@@ -81,6 +81,7 @@ private:
         int64_t next;
     };
     TPlCodePoint DecodeOne(int64_t& consumedTo);
+    void Resynchronize(int64_t position);
     [[noreturn]] void DecodeError(int64_t at, bool atEnd);
     void StoreInWindow(int64_t position, char16_t unit, int64_t next);
     void WriteCodePoint(TPlCodePoint cp);
@@ -101,6 +102,11 @@ private:
     // Low surrogates of characters above U+FFFF, by the position inside the character.
     std::unordered_map<int64_t, LowHalf> lowHalves_;
     int64_t insideCharacter_ = -1;  // >= 0: the position is this one (a low surrogate is next)
+    int64_t readStart_ = -1;        // where reading began (the set's initial state holds there)
+    int64_t frontier_ = -1;         // where the set's state belongs (-1: nowhere)
+    bool endsWithoutCharacter_ = false;  // the last read found only bytes without a character
+    std::string pendingError_;           // an error found ahead by EndOfStream, at pendingErrorAt_
+    int64_t pendingErrorAt_ = -1;
 };
 
 // Any registered set; without a name the set of the system's 8-bit texts (windows-1252).

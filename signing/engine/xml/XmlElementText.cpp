@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "XmlErrors.h"
+#include "XmlNamespaceScope.h"
 #include "XmlSupport.h"
 
 namespace esocial::engine {
@@ -153,23 +154,31 @@ TElXMLDOMElement* FindChildNS(const TElXMLDOMNode* parent, std::u16string_view n
     return FindChildElement(parent, name, namespaceURI, u"");
 }
 
+// The first element in document order, `node` included, that `match` accepts (no recursion).
+template <class Match>
+TElXMLDOMElement* FindElement(TElXMLDOMNode* node, Match match) {
+    TElXMLDOMElement* found = nullptr;
+    auto visit = [&](TElXMLDOMElement* e) {
+        if (!found && match(e)) found = e;
+        return found == nullptr;
+    };
+    if (node != nullptr && node->NodeType() == ntElement) {
+        WalkElements(static_cast<TElXMLDOMElement*>(node), visit, [](TElXMLDOMElement*) {});
+        return found;
+    }
+    for (TElXMLDOMNode* c = node != nullptr ? node->FirstChild() : nullptr; c && !found; c = c->NextSibling())
+        if (c->NodeType() == ntElement) WalkElements(static_cast<TElXMLDOMElement*>(c), visit, [](TElXMLDOMElement*) {});
+    return found;
+}
+
 TElXMLDOMElement* FindElementById(TElXMLDOMElement* element, std::u16string_view id) {
-    if (element == nullptr) return nullptr;
-    if (HasId(element, id)) return element;
-    for (TElXMLDOMNode* c = element->FirstChild(); c; c = c->NextSibling())
-        if (c->NodeType() == ntElement)
-            if (TElXMLDOMElement* found = FindElementById(static_cast<TElXMLDOMElement*>(c), id)) return found;
-    return nullptr;
+    return FindElement(element, [&](const TElXMLDOMElement* e) { return HasId(e, id); });
 }
 
 TElXMLDOMElement* FindElementNS(TElXMLDOMNode* node, std::u16string_view localName, std::u16string_view namespaceURI) {
-    if (node == nullptr) return nullptr;
-    if (node->NodeType() == ntElement && node->LocalName() == localName && node->NamespaceURI() == namespaceURI)
-        return static_cast<TElXMLDOMElement*>(node);
-    for (TElXMLDOMNode* c = node->FirstChild(); c; c = c->NextSibling())
-        if (c->NodeType() == ntElement)
-            if (TElXMLDOMElement* found = FindElementNS(c, localName, namespaceURI)) return found;
-    return nullptr;
+    return FindElement(node, [&](const TElXMLDOMElement* e) {
+        return e->LocalName() == localName && e->NamespaceURI() == namespaceURI;
+    });
 }
 
 void AddNamespaceDeclarations(TElXMLDOMElement* element, std::u16string_view prefixList,

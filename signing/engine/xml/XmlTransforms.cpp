@@ -43,12 +43,6 @@ bool IsSignatureElement(const TElXMLDOMNode* n) {
            n->NamespaceURI() == kDsNamespace;
 }
 
-void CompleteSubtree(TElXMLDOMElement* e) {
-    CompleteNamespaces(e);
-    for (TElXMLDOMNode* c = e->FirstChild(); c; c = c->NextSibling())
-        if (TElXMLDOMElement* ce = AsElement(c)) CompleteSubtree(ce);
-}
-
 // ---- registry ------------------------------------------------------------------------------
 
 struct Registry {
@@ -495,7 +489,7 @@ TElXMLTransformResult TElXMLEnvelopedSignatureTransform::Envelope(TElXMLDOMNode*
     if (node == signature) return SetNode(nullptr, nullptr, outContext);
     // The declarations the canonical writer would add in place are made before copying, so that
     // the detached copy keeps the namespaces it has in its document.
-    if (TElXMLDOMElement* e = AsElement(node)) CompleteSubtree(e);
+    if (TElXMLDOMElement* e = AsElement(node)) CompleteSubtreeNamespaces(e);
     return SetNode(CopyWithout(node, signature), nullptr, outContext);
 }
 
@@ -513,7 +507,7 @@ TElXMLTransformResult TElXMLEnvelopedSignatureTransform::TransformNodeList(TElXM
     for (int i = 0; i < list->Count(); ++i) {
         TElXMLDOMNode* item = list->Item(i);
         if (item == signature) continue;
-        if (TElXMLDOMElement* e = AsElement(item)) CompleteSubtree(e);
+        if (TElXMLDOMElement* e = AsElement(item)) CompleteSubtreeNamespaces(e);
         holderRaw->AppendChild(CopyWithout(item, signature));
         outContexts.push_back(static_cast<std::size_t>(i) < contexts.size() ? contexts[i] : AsElement(item->ParentNode()));
     }

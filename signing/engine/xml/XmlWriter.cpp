@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CharsetRegistry.h"
 #include "XmlCodec.h"
 #include "XmlErrors.h"
+#include "XmlLimits.h"
+#include "XmlNamespaceScope.h"
 #include "XmlSupport.h"
 
 namespace esocial::engine {
@@ -110,9 +113,11 @@ bool WritesComments(TElXMLCanonicalizationMethod mode) { return mode != xcmCanon
 
 class Writer {
 public:
-    Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode)
+    Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode, const TElXMLDOMNode* node)
         : out_(out), mode_(mode), canonical_(IsCanonicalMode(mode)), comments_(WritesComments(mode)),
-          everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr) {}
+          everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr),
+          budget_(node->OwnerDocument() != nullptr ? node->OwnerDocument()->EntityExpansionBudget()
+                                                   : kEntityExpansionFixedBudget) {}
 
     void Finish() {
         Flush();
@@ -122,7 +127,16 @@ public:
     void Node(TElXMLDOMNode* n) {
         switch (n->NodeType()) {
             case ntDocument: Document(static_cast<TElXMLDOMDocument*>(n)); break;
-            case ntElement: Element(static_cast<TElXMLDOMElement*>(n)); break;
+            case ntElement: {
+                auto* e = static_cast<TElXMLDOMElement*>(n);
+                // In the exclusive forms an element is written through its exclusive copy (a whole
+                // document too), unless it is that copy already.
+                if ((mode_ == xcmExclCanon || mode_ == xcmExclCanonComment) && !e->ExclusiveCopy())
+                    Raw(GetXMLExclusive(e, mode_, u""));
+                else
+                    ElementTree(e);
+                break;
+            }
             case ntAttribute: Attribute(static_cast<TElXMLDOMAttr*>(n)); break;
             case ntText: Text(n->GetNodeValue(), InAttribute(n), u'"'); break;
             case ntCDATASection: CData(n->GetNodeValue(), InAttribute(n)); break;
@@ -345,12 +359,48 @@ private:
         Markup(u">");
     }
 
-    void Children(TElXMLDOMNode* n) {
-        for (TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) Node(c);
+    // An element with its subtree, without recursion: the open elements are the scope's levels,
+    // so a deep tree costs heap, not stack. The bindings in force where the element stands are
+    // loaded first, so namespace completion and the canonical omission of declarations see them.
+    void ElementTree(TElXMLDOMElement* root) {
+        const std::size_t base = scope_.Depth();
+        scope_.EnterAncestry(root->ParentNode());
+        const std::size_t top = scope_.Depth();
+        TElXMLDOMNode* n = root;
+        while (n != nullptr) {
+            if (n->NodeType() == ntElement) {
+                if (scope_.Depth() - top >= kMaxElementDepth)
+                    throw EElXMLError("Elements nested too deeply to be written");
+                auto* e = static_cast<TElXMLDOMElement*>(n);
+                if (StartTag(e)) {
+                    n = e->FirstChild();
+                    continue;
+                }
+            } else {
+                Node(n);
+            }
+            // `n` is written: close the elements it ends, up to one with a later sibling.
+            while (n != root && n->NextSibling() == nullptr) {
+                n = n->ParentNode();
+                EndTag(static_cast<TElXMLDOMElement*>(n));
+            }
+            n = n == root ? nullptr : n->NextSibling();
+        }
+        while (scope_.Depth() > base) scope_.Leave();
     }
 
-    void Element(TElXMLDOMElement* e) {
-        if (!e->ExclusiveCopy()) CompleteNamespaces(e);
+    void EndTag(TElXMLDOMElement* e) {
+        Put(u"</");
+        Markup(e->NodeName());
+        Put(u'>');
+        scope_.Leave();
+    }
+
+    // Writes the start tag and opens the element's scope level; true when its children follow
+    // (else the element is written whole and its level closed).
+    bool StartTag(TElXMLDOMElement* e) {
+        scope_.Enter(e);
+        if (!e->ExclusiveCopy()) CompleteNamespaces(e, scope_);
         std::u16string name = e->NodeName();
         Put(u'<');
         Markup(name);
@@ -362,7 +412,8 @@ private:
             }
             if (!e->HasChildNodes()) {
                 Put(u"/>");
-                return;
+                scope_.Leave();
+                return false;
             }
         } else {
             std::vector<TElXMLDOMAttr*> attrs;
@@ -378,6 +429,7 @@ private:
                     });
                     if (already) continue;
                     std::unique_ptr<TElXMLDOMAttr> a = doc->CreateAttribute(def.AttributeName);
+                    CountExpansion(def.Value.size());
                     a->SetNodeValue(def.Value);
                     a->SetDefault(true);
                     attrs.push_back(a.get());
@@ -392,22 +444,24 @@ private:
             }
         }
         Put(u'>');
-        Children(e);
-        Put(u"</");
-        Markup(name);
-        Put(u'>');
+        if (e->HasChildNodes()) return true;
+        EndTag(e);
+        return false;
     }
 
     // A declaration is left out when the nearest ancestor holding the same declared name gives it
     // the same value; with no such ancestor, only an empty one outside exclusive copies is.
-    static bool Superfluous(const TElXMLDOMElement* e, const TElXMLDOMAttr* d) {
-        std::u16string name = d->NodeName();
+    bool Superfluous(const TElXMLDOMElement* e, const TElXMLDOMAttr* d) const {
         std::u16string value = d->GetNodeValue();
-        for (TElXMLDOMNode* p = e->ParentNode(); p != nullptr && p->NodeType() == ntElement; p = p->ParentNode()) {
-            if (TElXMLDOMAttr* a = static_cast<TElXMLDOMElement*>(p)->GetAttributeNode(name))
-                return a->GetNodeValue() == value;
-        }
+        if (const std::u16string* outer = scope_.FindOutside(d->LocalName())) return *outer == value;
         return value.empty() && !e->ExclusiveCopy();
+    }
+
+    // Characters that entity references (and attribute defaults) put into a canonical form count
+    // against the document's budget, so that a small tree cannot be written out as a huge one.
+    void CountExpansion(std::size_t units) {
+        expanded_ += units;
+        if (expanded_ > budget_) throw EElXMLError("Entity references expand beyond the limit for this document");
     }
 
     void Attribute(TElXMLDOMAttr* a) {
@@ -521,6 +575,7 @@ private:
             std::u16string resolved = n->GetNodeValue() == text
                                           ? static_cast<const TElXMLDOMEntityReference*>(n)->ResolvedText(inAttr)
                                           : doc->CreateEntityReference(text)->ResolvedText(inAttr);
+            CountExpansion(resolved.size());
             Text(resolved, inAttr, quote);
         }
     }
@@ -531,6 +586,9 @@ private:
     bool comments_;
     bool everything_;  // the output holds every character (a string target)
     std::u16string buf_;
+    TElXMLNamespaceScope scope_;
+    std::uint64_t budget_;
+    std::uint64_t expanded_ = 0;
 };
 
 // Adds an attribute without the side effects of SetAttributeNS (no reconciliation, no change of
@@ -544,11 +602,6 @@ void AddAttributeQuietly(TElXMLDOMElement* e, const std::u16string& uri, const s
     std::unique_ptr<TElXMLDOMAttr> replaced = e->Attributes()->SetNamedItemNS(std::move(a));
 }
 
-void ForEachElement(TElXMLDOMElement* root, void (*f)(TElXMLDOMElement*)) {
-    f(root);
-    for (TElXMLDOMNode* c = root->FirstChild(); c; c = c->NextSibling())
-        if (c->NodeType() == ntElement) ForEachElement(static_cast<TElXMLDOMElement*>(c), f);
-}
 
 std::u16string WriteToString(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode) {
     TElXMLStringOutput out;
@@ -583,32 +636,35 @@ bool Listed(const std::vector<std::u16string>& list, const std::u16string& prefi
     return std::find(list.begin(), list.end(), prefix) != list.end();
 }
 
-void DropUnlistedDeclarations(TElXMLDOMElement* e, const std::vector<std::u16string>& list) {
-    TElXMLDOMNamedNodeMap* map = e->Attributes();
-    for (int i = map->Count() - 1; i >= 0; --i) {
-        TElXMLDOMAttr* a = map->Item(i);
-        if (IsDeclaration(a) && !Listed(list, a->LocalName())) e->RemoveAttributeNode(a);
-    }
-    for (TElXMLDOMNode* c = e->FirstChild(); c; c = c->NextSibling())
-        if (c->NodeType() == ntElement) DropUnlistedDeclarations(static_cast<TElXMLDOMElement*>(c), list);
+void DropUnlistedDeclarations(TElXMLDOMElement* root, const std::vector<std::u16string>& list) {
+    WalkElements(root, [&](TElXMLDOMElement* e) {
+        e->Attributes()->RemoveIf(
+            [&](const TElXMLDOMAttr* a) { return IsDeclaration(a) && !Listed(list, a->LocalName()); });
+    });
 }
 
 // Marks an exclusive copy and declares, on the outermost element that uses it, every prefix
-// whose binding in the copy differs from the one its user needs.
-void PrepareExclusiveCopy(TElXMLDOMElement* e) {
-    e->SetExclusiveCopy(true);
-    e->SetReconciliationSuppressed(true);
-    if (e->Prefix() != u"xml" && e->LookupNamespaceURI(e->Prefix()) != e->NamespaceURI())
-        e->SetAttributeNS(u"", u"xmlns:" + e->Prefix(), e->NamespaceURI());
-    TElXMLDOMNamedNodeMap* map = e->Attributes();
-    for (int i = 0; i < map->Count(); ++i) {
-        TElXMLDOMAttr* a = map->Item(i);
-        const std::u16string& p = a->Prefix();
-        if (p.empty() || p == kXmlns || p == u"xml") continue;
-        if (e->LookupNamespaceURI(p) != a->NamespaceURI()) e->SetAttributeNS(u"", u"xmlns:" + p, a->NamespaceURI());
-    }
-    for (TElXMLDOMNode* c = e->FirstChild(); c; c = c->NextSibling())
-        if (c->NodeType() == ntElement) PrepareExclusiveCopy(static_cast<TElXMLDOMElement*>(c));
+// whose binding in the copy differs from the one its user needs. The copy stands alone, so only
+// its own declarations are in scope.
+void PrepareExclusiveCopy(TElXMLDOMElement* root) {
+    TElXMLNamespaceScope scope;
+    ForEachElementInScope(root, scope, [](TElXMLDOMElement* e, TElXMLNamespaceScope& s) {
+        e->SetExclusiveCopy(true);
+        e->SetReconciliationSuppressed(true);
+        auto declare = [&](const std::u16string& p, const std::u16string& uri) {
+            e->SetAttributeNS(u"", u"xmlns:" + p, uri);
+            s.Declare(p, uri);
+        };
+        if (e->Prefix() != u"xml" && s.Lookup(e->Prefix()) != e->NamespaceURI()) declare(e->Prefix(), e->NamespaceURI());
+        TElXMLDOMNamedNodeMap* map = e->Attributes();
+        for (int i = 0; i < map->Count(); ++i) {
+            TElXMLDOMAttr* a = map->Item(i);
+            const std::u16string p = a->Prefix();
+            if (p.empty() || p == kXmlns || p == u"xml") continue;
+            if (s.Lookup(p) != a->NamespaceURI()) declare(p, a->NamespaceURI());
+        }
+        return true;
+    });
 }
 
 
@@ -619,24 +675,43 @@ bool IsCanonicalMode(TElXMLCanonicalizationMethod mode) {
 }
 
 void CompleteNamespaces(TElXMLDOMElement* e) {
+    TElXMLNamespaceScope scope;
+    scope.EnterAncestry(e);
+    CompleteNamespaces(e, scope);
+}
+
+void CompleteSubtreeNamespaces(TElXMLDOMElement* root) {
+    TElXMLNamespaceScope scope;
+    scope.EnterAncestry(root->ParentNode());
+    ForEachElementInScope(root, scope, [](TElXMLDOMElement* e, TElXMLNamespaceScope& s) {
+        CompleteNamespaces(e, s);
+        return true;
+    });
+}
+
+void CompleteNamespaces(TElXMLDOMElement* e, TElXMLNamespaceScope& scope) {
     const std::u16string prefix = e->Prefix();
     const std::u16string uri = e->NamespaceURI();
-    if (prefix != u"xml" && prefix != kXmlns && e->LookupNamespaceURI(prefix) != uri)
+    if (prefix != u"xml" && prefix != kXmlns && scope.Lookup(prefix) != uri) {
         e->SetAttributeNS(u"", u"xmlns:" + prefix, uri);
+        scope.Declare(prefix, uri);
+    }
     TElXMLDOMNamedNodeMap* map = e->Attributes();
     for (int i = 0; i < map->Count(); ++i) {
         TElXMLDOMAttr* a = map->Item(i);
         const std::u16string p = a->Prefix();
         if (p.empty() || p == kXmlns || p == u"xml") continue;
         const std::u16string attrUri = a->NamespaceURI();
-        if (e->LookupNamespaceURI(p) != attrUri && !e->HasAttribute(u"xmlns:" + p))
+        if (scope.Lookup(p) != attrUri && !e->HasAttribute(u"xmlns:" + p)) {
             e->SetAttributeNS(u"", u"xmlns:" + p, attrUri);
+            scope.Declare(p, attrUri);
+        }
     }
 }
 
 void WriteNode(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode, TElXMLOutput& output) {
     if (node == nullptr) return;
-    Writer w(output, mode);
+    Writer w(output, mode, node);
     w.Node(node);
     w.Finish();
 }
@@ -651,13 +726,17 @@ std::u16string GetXML(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode) {
 std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* context) {
     if (e == nullptr) return {};
     if (mode == xcmExclCanon || mode == xcmExclCanonComment) return GetXMLExclusive(e, mode, u"");
-    if (!e->ExclusiveCopy()) ForEachElement(e, CompleteNamespaces);
+    if (!e->ExclusiveCopy()) CompleteSubtreeNamespaces(e);
     if (!IsCanonicalMode(mode) || e->ExclusiveCopy()) return WriteToString(e, mode);
 
     std::unique_ptr<TElXMLDOMElement> copy = CloneElement(e);
     // Bring in the namespace declarations and xml:lang in scope from the ancestors, nearest first.
     // The copy's own namespaces are reconciled afterwards, once those declarations are present, so
     // that an element keeps the prefix it has in its place.
+    // The names already on the copy are kept in a set, so that many declarations above cost
+    // linear time.
+    std::unordered_set<std::u16string> present;
+    for (int i = 0; i < copy->Attributes()->Count(); ++i) present.insert(copy->Attributes()->Item(i)->NodeName());
     TElXMLDOMNode* start = context != nullptr ? static_cast<TElXMLDOMNode*>(context) : e->ParentNode();
     for (TElXMLDOMNode* p = start; p != nullptr && p->NodeType() == ntElement; p = p->ParentNode()) {
         auto* a = static_cast<TElXMLDOMElement*>(p);
@@ -666,14 +745,16 @@ std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TE
         for (int i = 0; i < map->Count(); ++i) {
             TElXMLDOMAttr* attr = map->Item(i);
             bool carried = IsDeclaration(attr) || (attr->Prefix() == u"xml" && attr->LocalName() == u"lang");
-            if (!carried) continue;
-            if (!copy->HasAttribute(attr->NodeName()))
-                AddAttributeQuietly(copy.get(), attr->NamespaceURI(), attr->Prefix(), attr->LocalName(),
-                                    attr->GetNodeValue());
+            if (!carried || !present.insert(attr->NodeName()).second) continue;
+            std::unique_ptr<TElXMLDOMAttr> added = copy->OwnerDocument()->CreateAttributeNS(attr->NamespaceURI(), u"a");
+            added->SetPrefix(attr->Prefix());
+            added->SetLocalName(attr->LocalName());
+            added->SetNodeValue(attr->GetNodeValue());
+            copy->Attributes()->AppendNew(std::move(added));
         }
     }
     copy->ReconcileNamespaces();
-    ForEachElement(copy.get(), CompleteNamespaces);
+    CompleteSubtreeNamespaces(copy.get());
     return WriteToString(copy.get(), mode);
 }
 
@@ -734,13 +815,20 @@ public:
         bool ok = false;
         probeBuffer_.Clear();
         probe_->ResetState();
-        if (probe_->ConvertFromUCS(cp) >= 0 && probeBuffer_.Size() > 0) {
+        // The probe closes what it wrote (a UTF-7 run), so that its bytes stand alone.
+        if (probe_->ConvertFromUCS(cp) >= 0 && probe_->WriteFinish() >= 0 && probeBuffer_.Size() > 0) {
             TElMemoryStream bytes(std::string(reinterpret_cast<const char*>(probeBuffer_.Data()),
                                               static_cast<std::size_t>(probeBuffer_.Size())));
             decodeBuffer_.Clear();
             decoder_->ResetState();
             TPlCodePoint back = 0;
-            ok = decoder_->ConvertToUCS(bytes, back) > 0 && back == cp;
+            ok = decoder_->ConvertToUCS(bytes, back) > 0;
+            // A set that reads UTF-16 units (UTF-7) gives a character above U+FFFF in two.
+            TPlCodePoint low = 0;
+            if (ok && back >= 0xD800 && back <= 0xDBFF && decoder_->ConvertToUCS(bytes, low) > 0 &&
+                IsLowSurrogate(low))
+                back = 0x10000 + ((back - 0xD800) << 10) + (low - 0xDC00);
+            ok = ok && back == cp;
         }
         probeBuffer_.Clear();
         cache_[cp] = ok;

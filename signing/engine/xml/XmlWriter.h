@@ -18,6 +18,7 @@
 #include "ElXMLDOM.h"
 #include "Stream.h"
 #include "VersionUri.h"
+#include "XmlNamespaceScope.h"
 
 namespace esocial::engine {
 
@@ -82,6 +83,11 @@ std::u16string GetXMLExclusive(TElXMLDOMElement* element, TElXMLCanonicalization
 // Namespace completion: declares on the element the prefixes that its name and attributes use
 // but that are not bound (or bound elsewhere) where it stands. Changes the tree.
 void CompleteNamespaces(TElXMLDOMElement* element);
+// The same for an element whose bindings `scope` holds (its own declarations entered); the
+// declarations it adds are entered too.
+void CompleteNamespaces(TElXMLDOMElement* element, TElXMLNamespaceScope& scope);
+// Namespace completion of an element and every element below it, parents first.
+void CompleteSubtreeNamespaces(TElXMLDOMElement* element);
 
 // True for the canonical modes (inclusive or exclusive, with or without comments).
 bool IsCanonicalMode(TElXMLCanonicalizationMethod mode);

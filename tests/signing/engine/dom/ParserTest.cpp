@@ -7,6 +7,7 @@
 #include <set>
 
 #include "DomTestUtil.h"
+#include "XmlLimits.h"
 
 namespace esocial::engine::testing {
 namespace {
@@ -618,13 +619,17 @@ TEST(ParserRules, EntityExpansionIsBounded) {
 }
 
 TEST(ParserRules, NestingIsBoundedAndDeepDocumentsDoNotExhaustTheStack) {
+  // The deepest document the engine takes is read; one level more is refused.
   std::string deep;
-  for (int i = 0; i < 4000; ++i) deep += "<d>";
-  for (int i = 0; i < 4000; ++i) deep += "</d>";
+  for (size_t i = 0; i < kMaxElementDepth; ++i) deep += "<d>";
+  for (size_t i = 0; i < kMaxElementDepth; ++i) deep += "</d>";
   EXPECT_EQ(LoadError(deep), "");
   std::string tooDeep;
-  for (int i = 0; i < 5000; ++i) tooDeep += "<d>";
+  for (size_t i = 0; i <= kMaxElementDepth; ++i) tooDeep += "<d>";
   EXPECT_NE(LoadError(tooDeep).find("TElXMLDOMElement: elements nested too deeply"), std::string::npos);
+  std::string farTooDeep;
+  for (int i = 0; i < 100000; ++i) farTooDeep += "<d>";
+  EXPECT_NE(LoadError(farTooDeep).find("TElXMLDOMElement: elements nested too deeply"), std::string::npos);
 }
 
 TEST(ParserRules, LongDocumentsKeepExactPositionsAndContent) {

@@ -1,0 +1,87 @@
+// The parser, then every write mode, then a reading of what was written.
+//
+// Invariants: a document the parser accepts can be written in every mode, and what is written
+// reads back; the plain form reads back to the same canonical form; canonical forms are fixed
+// points; a document is writable in the encoding it was read in.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ElXMLDOM.h"
+#include "FuzzSupport.h"
+#include "Stream.h"
+#include "XmlErrors.h"
+#include "XmlWriter.h"
+
+using namespace esocial::engine;
+using esocial::fuzz::Answered;
+using esocial::fuzz::Finding;
+
+namespace {
+
+const TElXMLCanonicalizationMethod kModes[] = {xcmNone,      xcmCanon,           xcmCanonComment,
+                                               xcmExclCanon, xcmExclCanonComment, xcmMinCanon};
+
+std::string Save(TElXMLDOMDocument& doc, TElXMLCanonicalizationMethod mode, const std::u16string& encoding) {
+  TElMemoryStream out;
+  SaveToStream(&doc, out, mode, encoding);
+  return out.Data();
+}
+
+// Written text the parser must take back; the canonical form of what it read.
+std::string Reread(const std::string& bytes, const std::u16string& encoding, const char* what,
+                   TElXMLCanonicalizationMethod canonicalMode) {
+  TElXMLDOMDocument again;
+  std::string canonical;
+  try {
+    again.LoadFromBytes(bytes, encoding);
+    canonical = Save(again, canonicalMode, u"utf-8");
+  } catch (const EElXMLError& e) {
+    Finding(std::string(what) + " does not read back: " + e.Message() + "\n" + bytes);
+  }
+  return canonical;
+}
+
+// Writing may stop only at the bound on what entity references expand to.
+bool Written(TElXMLDOMDocument& doc, TElXMLCanonicalizationMethod mode, const std::u16string& encoding,
+             std::string& out) {
+  try {
+    out = Save(doc, mode, encoding);
+    return true;
+  } catch (const EElXMLError& e) {
+    if (e.Message().find("expand beyond the limit") != std::string::npos) return false;
+    Finding("a document that was read cannot be written: " + e.Message());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  TElXMLDOMDocument doc;
+  if (!Answered([&] { doc.LoadFromBytes(bytes); })) return 0;
+
+  std::string canonical;
+  if (!Written(doc, xcmCanonComment, u"utf-8", canonical)) return 0;
+  for (TElXMLCanonicalizationMethod mode : kModes) {
+    std::string out;
+    if (!Written(doc, mode, u"utf-8", out)) continue;
+    if (mode == xcmNone || mode == xcmMinCanon) {
+      if (Reread(out, u"utf-8", "plain output", xcmCanonComment) != canonical)
+        Finding("plain output reads back to another document:\n" + out);
+    } else {
+      // A canonical form read back and written again in its own mode is the same text.
+      if (Reread(out, u"utf-8", "canonical output", mode) != out)
+        Finding("canonical output is not a fixed point:\n" + out);
+    }
+  }
+  // The encoding the document was read in can hold it.
+  const std::u16string encoding = doc.Encoding();
+  if (!encoding.empty()) {
+    std::string out;
+    if (Written(doc, xcmNone, encoding, out) &&
+        Reread(out, encoding, "output in the document's encoding", xcmCanonComment) != canonical)
+      Finding("output in the document's encoding reads back to another document");
+  }
+  return 0;
+}
