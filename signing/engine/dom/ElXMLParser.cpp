@@ -46,6 +46,12 @@ std::u16string CollapseBlanks(const std::u16string& v) {
   return r;
 }
 
+// UTF-8 is decoded from memory in batches, other encodings unit by unit through their codec.
+std::unique_ptr<TElXMLCodecSource> MakeSource(TElXMLCodecPtr codec) {
+  if (std::unique_ptr<TElXMLCodecSource> batched = MakeBatchedSource(codec)) return batched;
+  return std::make_unique<TElXMLCodecSource>(std::move(codec));
+}
+
 bool IsUTF16Name(const std::u16string& name) {
   std::string n = ToUTF8(name);
   for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -333,7 +339,7 @@ void TElXMLParser::SwitchEncoding(const std::u16string& name) {
   // The declared encoding takes over from the character after the declaration's quote.
   current.SetPosition(FIn.PositionBefore(FPos));
   TElXMLCodecPtr next = SwitchCodecForDeclaration(current, n8);
-  auto source = std::make_unique<TElXMLCodecSource>(std::move(next));
+  std::unique_ptr<TElXMLCodecSource> source = MakeSource(std::move(next));
   TElXMLCodecSource* raw = source.get();
   FIn.Restart(FPos, std::move(source));
   FCodecSource = raw;
@@ -1055,7 +1061,7 @@ void TElXMLDOMDocument::LoadFromStream(TElStream& stream, const std::u16string& 
     if (codec->Origin() == TElXMLCodecOrigin::Name && !IsKnownCharsetName(name))
       throw EElXMLEncodingError("Unknown encoding \"" + name + "\"");
     const int64_t start = codec->GetPosition();
-    auto source = std::make_unique<TElXMLCodecSource>(std::move(codec));
+    std::unique_ptr<TElXMLCodecSource> source = MakeSource(std::move(codec));
     TElXMLCodecSource* raw = source.get();
     TElXMLInput input(std::move(source), start);
     TElXMLParser parser(this, input);
