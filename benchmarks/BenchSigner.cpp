@@ -1,6 +1,7 @@
 #include "BenchSigner.h"
 
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 
 #include <optional>
@@ -52,6 +53,27 @@ BenchSigner::BenchSigner() : state_(std::make_unique<State>()) {
     state_->certificate = esocial::crypto::Certificate::FromHandle(cert);
     X509_free(cert);
     EVP_PKEY_free(key);
+}
+
+BenchSigner::BenchSigner(const std::string& keyPemFile, const std::string& certPemFile)
+    : state_(std::make_unique<State>()) {
+    EVP_PKEY* key = nullptr;
+    X509* cert = nullptr;
+    if (BIO* in = BIO_new_file(keyPemFile.c_str(), "r")) {
+        key = PEM_read_bio_PrivateKey(in, nullptr, nullptr, nullptr);
+        BIO_free(in);
+    }
+    if (BIO* in = BIO_new_file(certPemFile.c_str(), "r")) {
+        cert = PEM_read_bio_X509(in, nullptr, nullptr, nullptr);
+        BIO_free(in);
+    }
+    if (key && cert) {
+        state_->key = esocial::crypto::PrivateKey::FromHandle(key);
+        state_->certificate = esocial::crypto::Certificate::FromHandle(cert);
+    }
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    if (!state_->key) throw std::runtime_error("cannot read the key and certificate " + keyPemFile + ", " + certPemFile);
 }
 
 BenchSigner::~BenchSigner() = default;

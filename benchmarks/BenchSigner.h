@@ -10,6 +10,8 @@ namespace belcora::bench {
 class BenchSigner {
 public:
     BenchSigner();
+    // The key and certificate of two PEM files, so another signer can sign with the same key.
+    BenchSigner(const std::string& keyPemFile, const std::string& certPemFile);
     ~BenchSigner();
     // Parses `bytes`, signs the document element and returns the written document.
     std::string sign(const std::string& bytes);

@@ -2,6 +2,8 @@
 
 #include <openssl/bio.h>
 #include <openssl/crypto.h>
+#include <openssl/decoder.h>
+#include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/provider.h>
@@ -218,7 +220,9 @@ struct PemParts {
     bool keyEncrypted = false;
 };
 
-PemParts SplitPem(const std::string& text, const fs::path& file) {
+// Splits a PEM file into its certificates and its first key block. With `certificatesToo`
+// false only the key block is taken (the entry's certificates were read when the store opened).
+PemParts SplitPem(const std::string& text, const fs::path& file, bool certificatesToo = true) {
     PemParts parts;
     BioPtr bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
     for (;;) {
@@ -229,7 +233,9 @@ PemParts SplitPem(const std::string& text, const fs::path& file) {
         if (PEM_read_bio(bio.get(), &name, &header, &data, &length) != 1) break;
         std::string type(name);
         std::string headers(header);
-        if (type == "CERTIFICATE" || type == "X509 CERTIFICATE") {
+        if (!certificatesToo && (type == "CERTIFICATE" || type == "X509 CERTIFICATE")) {
+            // skipped: decoding a certificate costs more than everything else here
+        } else if (type == "CERTIFICATE" || type == "X509 CERTIFICATE") {
             try {
                 parts.certificates.push_back(Certificate::FromDer(std::span<const std::uint8_t>(data, static_cast<std::size_t>(length))));
             } catch (const CryptoError&) {
@@ -265,7 +271,29 @@ int PemPasswordCallback(char* buffer, int size, int, void* user) {
     return length;
 }
 
+// Decodes the block as an RSA key: with the key type named, OpenSSL tries only the RSA decoders,
+// about a quarter of the work of a search through every key type. Null when it is not one (or
+// the password is wrong).
+PkeyPtr ReadPemRsaKey(const std::string& block, const char* password) {
+    EVP_PKEY* key = nullptr;
+    OSSL_DECODER_CTX* context = OSSL_DECODER_CTX_new_for_pkey(&key, "PEM", nullptr, "RSA", OSSL_KEYMGMT_SELECT_KEYPAIR,
+                                                              nullptr, nullptr);
+    if (context == nullptr) return nullptr;
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(block.data());
+    std::size_t length = block.size();
+    bool ok = password == nullptr || OSSL_DECODER_CTX_set_passphrase(context, reinterpret_cast<const unsigned char*>(password),
+                                                                     std::strlen(password)) == 1;
+    ok = ok && OSSL_DECODER_from_data(context, &data, &length) == 1;
+    OSSL_DECODER_CTX_free(context);
+    PkeyPtr result(ok ? key : nullptr);
+    if (!ok) EVP_PKEY_free(key);
+    ClearOpenSslErrors();
+    return result;
+}
+
 PkeyPtr ReadPemKey(const std::string& block, const char* password) {
+    if (PkeyPtr rsa = ReadPemRsaKey(block, password)) return rsa;
+    // Any other key type, through OpenSSL's general search.
     BioPtr bio(BIO_new_mem_buf(block.data(), static_cast<int>(block.size())));
     PkeyPtr key(PEM_read_bio_PrivateKey(bio.get(), nullptr, PemPasswordCallback, const_cast<char*>(password)));
     ClearOpenSslErrors();
@@ -309,7 +337,7 @@ std::shared_ptr<PrivateKey> LoadKey(const CertStore::Entry& entry, const Passwor
         if (!unlocked.key) throw CryptoError(kNoPrivateKeyMessage);
         key = PrivateKey::FromHandle(unlocked.key.get());
     } else {
-        PemParts parts = SplitPem(bytes, entry.file);
+        PemParts parts = SplitPem(bytes, entry.file, false);
         OPENSSL_cleanse(bytes.data(), bytes.size());
         if (parts.keyBlock.empty()) throw CryptoError(kNoPrivateKeyMessage);
         Password block{std::move(parts.keyBlock)};

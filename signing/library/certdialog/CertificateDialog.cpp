@@ -28,6 +28,11 @@ namespace {
 
 constexpr int kColumnWidths[] = {92, 166, 162, 80, 80, 82};
 
+void checkRow(int row, std::size_t count) {
+    if (row < 0 || static_cast<std::size_t>(row) >= count)
+        throw std::out_of_range("List index out of bounds (" + std::to_string(row) + ")");
+}
+
 QDateTime toDateTime(std::chrono::system_clock::time_point when) {
     const auto secs =
         std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
@@ -108,6 +113,13 @@ TfrmSelWinCert::TfrmSelWinCert(const std::filesystem::path& storeFolder, QWidget
     build();
 }
 
+TfrmSelWinCert::TfrmSelWinCert(std::unique_ptr<esocial::crypto::CertStore> store, QWidget* parent)
+    : QDialog(parent), store_(std::move(store)) {
+    installPasswordPrompt();
+    if (!store_) throw std::invalid_argument("no certificate store for the dialog");
+    build();
+}
+
 TfrmSelWinCert::~TfrmSelWinCert() = default;
 
 void TfrmSelWinCert::build() {
@@ -185,8 +197,7 @@ void TfrmSelWinCert::prcCarregaCertificados() {
 int TfrmSelWinCert::rowCount() const { return lvCerificates->topLevelItemCount(); }
 
 void TfrmSelWinCert::selectRow(int row) {
-    if (row < 0 || row >= rowCount())
-        throw std::out_of_range("List index out of bounds (" + std::to_string(row) + ")");
+    checkRow(row, static_cast<std::size_t>(rowCount()));
     auto* item = lvCerificates->topLevelItem(row);
     lvCerificates->setCurrentItem(item);
     item->setSelected(true);
@@ -242,18 +253,26 @@ int runDialog(TfrmSelWinCert& dialog) {
     return runner ? runner(dialog) : defaultRunner(dialog);
 }
 
-bool chooseCertificate(TfrmSelWinCert& dialog, int row) {
+std::optional<int> knownCertificateRow(const esocial::crypto::CertStore& store, int row) {
     if (row != -1) {
-        dialog.selectRow(row);
-        return true;
+        checkRow(row, store.Count());
+        return row;
     }
     if (const auto entry = readDefaultCertificate()) {
-        const int resolved = resolveDefaultRow(*entry, dialog.store());
+        const int resolved = resolveDefaultRow(*entry, store);
         if (resolved != -1 || entry->fingerprint.empty()) {
-            dialog.selectRow(resolved);
-            return true;
+            checkRow(resolved, store.Count());
+            return resolved;
         }
         // The remembered certificate is no longer in the store: ask.
+    }
+    return std::nullopt;
+}
+
+bool chooseCertificate(TfrmSelWinCert& dialog, int row) {
+    if (const auto known = knownCertificateRow(dialog.store(), row)) {
+        dialog.selectRow(*known);
+        return true;
     }
     return runDialog(dialog) == QDialog::Accepted;
 }

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/crypto/CertStore.h"
 
@@ -84,6 +85,8 @@ public:
     // the list. Throws esocial::crypto::CryptoError when the store cannot be opened.
     explicit TfrmSelWinCert(QWidget* parent = nullptr);
     TfrmSelWinCert(const std::filesystem::path& storeFolder, QWidget* parent = nullptr);
+    // Lists a store its user opened already (the store is not opened a second time).
+    explicit TfrmSelWinCert(std::unique_ptr<esocial::crypto::CertStore> store, QWidget* parent = nullptr);
     ~TfrmSelWinCert() override;
 
     esocial::crypto::CertStore& store() { return *store_; }
@@ -133,6 +136,11 @@ int runDialog(TfrmSelWinCert& dialog);
 // choice is confirmed. Throws DefaultCertificateError for a bad file and std::out_of_range for
 // a row outside the list.
 bool chooseCertificate(TfrmSelWinCert& dialog, int row);
+
+// The part of chooseCertificate that needs no dialog: the row that `row` stands for in `store`
+// when it is known without asking (an explicit row, or the default-certificate file's row), or
+// nothing when the user must be asked. Throws as chooseCertificate does.
+std::optional<int> knownCertificateRow(const esocial::crypto::CertStore& store, int row);
 
 // Makes sure a QApplication exists for the library's widgets: uses the host's, or creates one
 // (on the "offscreen" platform when there is no display, so nothing can be shown). False when

@@ -1,5 +1,6 @@
 #include "form/SignatureProfile.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "XmlTransforms.h"
 #include "form/TfrmMain.h"
 #include "signing/library/certdialog/CertificateDialog.h"
+#include "signing/library/common/CallTempFile.h"
 
 namespace belcora {
 
@@ -125,19 +127,53 @@ void checkSignedOutput(const std::string& bytes) {
         throw EElXMLError("The signed document does not verify: signature value");
 }
 
-bool signDocument(TfrmMain& form) {
-    checkSignable(form);
+namespace {
+
+// What a call needs before it shows a window: the application object and its temporary file.
+void prepareToAsk() {
     if (!cd::ensureApplication())
         throw std::runtime_error("no application object for the certificate dialog");
-    cd::TfrmSelWinCert dialog;
-    if (!cd::chooseCertificate(dialog, certificateRow())) return false;
+    beforeAskingTheUser();
+}
+
+// The installed password prompt, once the call is ready to ask.
+esocial::crypto::PasswordPrompt callPasswordPrompt() {
+    return [](const esocial::crypto::PasswordRequest& request) -> std::optional<std::string> {
+        prepareToAsk();
+        const auto prompt = esocial::crypto::InstalledPasswordPrompt();
+        if (!prompt) return std::nullopt;
+        return prompt(request);
+    };
+}
+
+}  // namespace
+
+bool signDocument(TfrmMain& form) {
+    checkSignable(form);
+    // One opened store and one key for the whole call; the dialog (and the application object
+    // that widgets need) is made only when the user has to choose: no explicit row and no usable
+    // default-certificate file.
+    cd::installPasswordPrompt();
+    auto store = std::make_unique<esocial::crypto::CertStore>(
+        esocial::crypto::CertStore::Open(callPasswordPrompt()));
+    std::unique_ptr<cd::TfrmSelWinCert> dialog;
+    int row = -1;
+    if (const auto known = cd::knownCertificateRow(*store, certificateRow())) {
+        row = *known;
+    } else {
+        prepareToAsk();
+        dialog = std::make_unique<cd::TfrmSelWinCert>(std::move(store));
+        if (cd::runDialog(*dialog) != QDialog::Accepted) return false;
+        row = dialog->chosenRow();
+    }
+    esocial::crypto::CertStore& chosenStore = dialog ? dialog->store() : *store;
 
     TElXMLKeyInfoX509Data keyData;
-    const auto* entry = dialog.chosenEntry();
-    if (entry)
-        setCertificate(keyData, entry->certificate,
-                       dialog.store().PrivateKeyOf(static_cast<std::size_t>(dialog.chosenRow())));
-    sign(form, entry ? &keyData : nullptr);
+    if (row >= 0) {
+        const auto index = static_cast<std::size_t>(row);
+        setCertificate(keyData, chosenStore.At(index).certificate, chosenStore.PrivateKeyOf(index));
+    }
+    sign(form, row >= 0 ? &keyData : nullptr);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "form/TfrmMain.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "XmlWriter.h"
 #include "platform/forms/Dialogs.h"
 #include "signing/library/certdialog/CertificateDialog.h"
+#include "signing/library/common/CallTempFile.h"
 #include "signing/library/common/LibraryFiles.h"
 #include "form/SignatureProfile.h"
 
@@ -72,6 +74,11 @@ std::string readWholeFile(const std::string& path) {
 }  // namespace
 
 void showErrorBox(const std::string& message) {
+    try {
+        beforeAskingTheUser();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "belcora: %s\n", e.what());
+    }
     esocial::certdialog::ensureApplication();
     esocial::forms::showMessage(nullptr, QStringLiteral("NF-e"),
                                 QStringLiteral("Error: ") + QString::fromUtf8(message),
@@ -106,9 +113,11 @@ std::string TfrmMain::serialize() const {
     return stream.Data();
 }
 
-void TfrmMain::prcSalvaXML() {
+void TfrmMain::prcSalvaXML() { saveBytes(serialize()); }
+
+void TfrmMain::saveBytes(const std::string& bytes) {
     try {
-        common::replaceFileContents(FileName, serialize(), 0600);
+        common::replaceFileContents(FileName, bytes, 0600);
     } catch (const std::exception& e) {
         showErrorBox(e.what());
         throw;

@@ -45,6 +45,8 @@ public:
     // the same folder, renamed over FileName, so a failure leaves the old file as it was.
     // Raises on failure (after the error box).
     void prcSalvaXML();
+    // prcSalvaXML with bytes already serialized from the document.
+    void saveBytes(const std::string& bytes);
     // Signs the document with the certificate of the library's certificate row (or the user's
     // choice); true when a signature was made, false when the choice was cancelled. Raises on
     // any error (no certificate, no private key, missing nodes).

@@ -1,6 +1,7 @@
 // The certificate store folder: order, permissions, passwords, expired and key-less entries.
 #include <gtest/gtest.h>
 
+#include <openssl/pem.h>
 #include <sys/stat.h>
 
 #include "platform/crypto/CertStore.h"
@@ -183,6 +184,52 @@ TEST(CertStore, EncryptedCertificatesAskWhileListing) {
     EXPECT_THROW(CertStore::Open(store.Folder(), cancel.Get()), PasswordCancelled);
     // Without any prompt installed nothing can be unlocked.
     EXPECT_THROW(CertStore::Open(store.Folder()), PasswordCancelled);
+}
+
+// The older OpenSSL form of a key ("RSA PRIVATE KEY", "EC PRIVATE KEY"), encrypted with its
+// Proc-Type header when a password is given.
+std::string TraditionalKeyPem(const TestIdentity& id, const std::string& password = {}) {
+    BIO* bio = BIO_new(BIO_s_mem());
+    const bool ok = PEM_write_bio_PrivateKey_traditional(
+                        bio, id.key->Native(), password.empty() ? nullptr : EVP_aes_128_cbc(),
+                        password.empty() ? nullptr : reinterpret_cast<unsigned char*>(const_cast<char*>(password.data())),
+                        static_cast<int>(password.size()), nullptr, nullptr) == 1;
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio, &data);
+    std::string pem = ok ? std::string(data, static_cast<size_t>(length)) : std::string();
+    BIO_free(bio);
+    return pem;
+}
+
+// Every PEM form of a key reads to the entry's key (RSA keys take a quicker road than others),
+// asking for the password only when the block is encrypted.
+TEST(CertStore, PemKeysOfEveryFormUnlock) {
+    TestPki& pki = TestPki::Shared();
+    const TestIdentity rsa = pki.Signer(), ec = pki.NonRsa();
+    const struct {
+        const char* what;
+        const TestIdentity& id;
+        std::string keyPem;
+        std::vector<std::optional<std::string>> answers;
+    } cases[] = {
+        {"RSA PKCS#8", rsa, rsa.KeyPem(), {}},
+        {"RSA PKCS#8 encrypted, wrong password first", rsa, rsa.KeyPem("chave"), {"errada", "chave"}},
+        {"RSA traditional", rsa, TraditionalKeyPem(rsa), {}},
+        {"RSA traditional encrypted", rsa, TraditionalKeyPem(rsa, "chave"), {"chave"}},
+        {"EC PKCS#8", ec, ec.KeyPem(), {}},
+        {"EC PKCS#8 encrypted", ec, ec.KeyPem("chave"), {"chave"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.keyPem.empty());
+        TestStore store;
+        WriteFile(store.Folder() / "a.pem", c.id.CertificatePem() + c.keyPem, kRw);
+        ScriptedPrompt prompt{c.answers, {}};
+        CertStore opened = CertStore::Open(store.Folder(), prompt.Get());
+        ASSERT_EQ(opened.Count(), 1u);
+        EXPECT_TRUE(opened.PrivateKeyOf(0)->Matches(c.id.certificate));
+        EXPECT_EQ(prompt.asked.size(), c.answers.size());
+    }
 }
 
 TEST(CertStore, InstalledPromptServesStoresWithoutTheirOwn) {

@@ -178,6 +178,39 @@ TEST_F(BelcoraSigningCalls, DefaultCallTakesTheDefaultFileWithoutDialog) {
     EXPECT_EQ(verifyText(r.output), "OK");
 }
 
+// A text call signs in memory: its temporary file is written only when it has to ask the user,
+// so with the certificate known (by row or by the default file) it signs even where no temporary
+// file can be made.
+TEST_F(BelcoraSigningCalls, TextCallsThatAskNobodyNeedNoTemporaryFile) {
+    const fs::path notAFolder = work_ / "not-a-folder";
+    ts::WriteFile(notAFolder, "x", fs::perms::owner_read | fs::perms::owner_write);
+    ::setenv("TMPDIR", notAFolder.c_str(), 1);
+    const struct {
+        const char* what;
+        const char* defaultFile;  // null: none
+        int32_t row;
+        bool signs;
+    } cases[] = {
+        {"explicit row", nullptr, kSigner, true},
+        {"row from the default file", "0\r\n", -1, true},
+        {"no default file: the dialog would ask", nullptr, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(config_ / "esocial" / "DefCertificado.res");
+        if (c.defaultFile) writeDefaultFile(c.defaultFile);
+        testing::internal::CaptureStderr();
+        const TextResult r = signText(kEvent, c.row, c.row == -1);
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(r.status, BELCORA_S_OK);
+        if (c.signs)
+            EXPECT_EQ(verifyText(r.output), "OK");
+        else
+            EXPECT_EQ(r.output, kError);
+    }
+    ::setenv("TMPDIR", temp_.Path().c_str(), 1);
+}
+
 TEST_F(BelcoraSigningCalls, CancelGivesTheCancelTextAndThatOneLine) {
     // No default file and no display: the dialog cannot ask, which counts as cancelled.
     testing::internal::CaptureStderr();

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
+
 #include <fstream>
 #include <iterator>
 
@@ -11,12 +13,34 @@
 #include "form/SignatureProfile.h"
 #include "form/TfrmMain.h"
 #include "platform/forms/Dialogs.h"
+#include "signing/library/certdialog/CertificateDialog.h"
 #include "tests/support/TestPki.h"
 
 namespace ts = esocial::testsupport;
 namespace fs = std::filesystem;
+namespace cd = esocial::certdialog;
 
 namespace {
+
+// Name and mode ("esocial~….xml 384") of each call's temporary file in `folder`.
+std::vector<std::string> temporaryFiles(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("esocial~", 0) != 0) continue;
+        struct stat st {};
+        ::stat(entry.path().c_str(), &st);
+        found.push_back(name + " " + std::to_string(st.st_mode & 0777));
+    }
+    return found;
+}
+
+int certificateDialogs() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (dynamic_cast<cd::TfrmSelWinCert*>(widget)) ++count;
+    return count;
+}
 
 std::vector<std::string> texts(const belcora::TfrmMain& form) {
     std::vector<std::string> out;
@@ -141,7 +165,8 @@ TEST(BelcoraSigningForm, OnlyOneSignatureThatVerifiesCountsAsSigned) {
 }
 
 // A text call seen from inside: while the password of the certificate is asked, the call's
-// private temporary file exists; it is gone afterwards.
+// private temporary file exists and no certificate dialog does (the row is known); the file is
+// gone afterwards.
 TEST(BelcoraSigningForm, TextCallUsesAPrivateTemporaryFileAndAsksForThePassword) {
     ts::TestStore store;
     ts::TestStore::Pkcs12Options locked;
@@ -154,12 +179,10 @@ TEST(BelcoraSigningForm, TextCallUsesAPrivateTemporaryFileAndAsksForThePassword)
     ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
 
     std::vector<std::string> seen;  // name and mode of each temporary file during the prompt
+    int dialogs = 0;                // certificate dialogs in existence during the prompt
     esocial::forms::CallbackDialogs answer([&](const esocial::forms::DialogRequest& r) {
-        for (const auto& entry : fs::directory_iterator(temp.Path())) {
-            struct stat st {};
-            ::stat(entry.path().c_str(), &st);
-            seen.push_back(entry.path().filename().string() + " " + std::to_string(st.st_mode & 0777));
-        }
+        seen = temporaryFiles(temp.Path());
+        dialogs = certificateDialogs();
         EXPECT_EQ(r.kind, esocial::forms::DialogKind::Password);
         return esocial::forms::DialogResult::ok("senha");
     });
@@ -172,13 +195,56 @@ TEST(BelcoraSigningForm, TextCallUsesAPrivateTemporaryFileAndAsksForThePassword)
 
     EXPECT_EQ(out.rfind("\xEF\xBB\xBF<eSocial>", 0), 0u) << out;
     EXPECT_NE(out.find("</Signature>"), std::string::npos);
-    std::vector<std::string> temporary;
-    for (const auto& name : seen)
-        if (name.rfind("esocial~", 0) == 0) temporary.push_back(name);
-    ASSERT_EQ(temporary.size(), 1u) << ::testing::PrintToString(seen);
-    EXPECT_EQ(temporary[0].substr(temporary[0].size() - 8), ".xml 384");  // mode 0600
-    for (const auto& entry : fs::directory_iterator(temp.Path()))
-        EXPECT_EQ(entry.path().filename().string().find("esocial~"), std::string::npos);
+    ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen[0].substr(seen[0].size() - 8), ".xml 384");  // mode 0600
+    EXPECT_TRUE(temporaryFiles(temp.Path()).empty());
+    EXPECT_EQ(dialogs, 0);  // a known row builds no certificate dialog
+}
+
+// A call that asks nobody needs no window: without a host application object it makes none.
+TEST(BelcoraSigningForm, KnownRowNeedsNoApplicationObject) {
+    ts::TestStore store;
+    store.AddPem("0-signer.pem", ts::TestPki::Shared().Signer());
+    ts::ScopedStoreEnvironment storeEnvironment(store.Folder());
+    if (QCoreApplication::instance())
+        GTEST_SKIP() << "needs a process without an application object (ctest runs each test alone)";
+    belcora::Lines lines = {"<eSocial>", "<evt Id=\"E\">x</evt>", "</eSocial>"};
+    belcora::setCertificateRow(0);
+    const std::string out = belcora::fncAssinaLista(lines);
+    EXPECT_NE(out.find("</Signature>"), std::string::npos) << out;
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+}
+
+// A call that has to ask for the certificate builds the dialog over the store it opened, and its
+// private temporary file exists while the dialog is up; the choice made there signs.
+TEST(BelcoraSigningForm, DefaultCallAsksInTheDialogWhileItsTemporaryFileExists) {
+    ts::TestStore store;
+    store.AddPem("0-signer.pem", ts::TestPki::Shared().Signer());
+    ts::TempFolder temp, config;
+    ts::ScopedStoreEnvironment storeEnvironment(store.Folder());
+    ::setenv("TMPDIR", temp.Path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+
+    std::vector<std::string> seen;
+    int rows = -1;
+    const auto previous = cd::setDialogRunner([&](cd::TfrmSelWinCert& dialog) {
+        seen = temporaryFiles(temp.Path());
+        rows = dialog.rowCount();
+        dialog.selectRow(0);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    belcora::Lines lines = {"<eSocial>", "<evt Id=\"E\">x</evt>", "</eSocial>"};
+    belcora::setCertificateRow(-1);
+    const std::string out = belcora::fncAssinaLista(lines);
+    cd::setDialogRunner(previous);
+    ::unsetenv("TMPDIR");
+    ::unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_NE(out.find("</Signature>"), std::string::npos) << out;
+    EXPECT_EQ(rows, 1);
+    ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen[0].substr(seen[0].size() - 8), ".xml 384");
+    EXPECT_TRUE(temporaryFiles(temp.Path()).empty());
 }
 
 TEST(BelcoraSigningForm, LinesSplitAtEveryBreakAndJoinWithCrLf) {
