@@ -111,17 +111,69 @@ bool CharacterReference(std::u16string_view text, char32_t& cp) {
 
 bool WritesComments(TElXMLCanonicalizationMethod mode) { return mode != xcmCanon && mode != xcmExclCanon; }
 
+// Raised inside an in-place canonical write that cannot promise the copying path's output.
+struct NotInPlace {};
+
+// UTF-8 handed to an octet sink in pieces (a surrogate pair split between two writes is joined).
+class Utf8SinkOutput : public TElXMLOutput {
+public:
+    explicit Utf8SinkOutput(TElXMLOctetSink& sink) : sink_(sink) {}
+    std::u16string EncodingName() const override { return u"utf-8"; }
+    bool CanEncode(char32_t) const override { return true; }
+    void Write(std::u16string_view text) override {
+        std::u16string joined;
+        if (pending_ != 0) {
+            joined.reserve(text.size() + 1);
+            joined.push_back(pending_);
+            joined.append(text);
+            text = joined;
+            pending_ = 0;
+        }
+        if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+            pending_ = text.back();
+            text.remove_suffix(1);
+        }
+        bytes_.clear();
+        AppendUtf8Text(bytes_, text);
+        sink_.Write(bytes_);
+    }
+    void Flush() override {
+        if (pending_ == 0) return;
+        bytes_.clear();
+        AppendUtf8Text(bytes_, std::u16string_view(&pending_, 1));
+        pending_ = 0;
+        sink_.Write(bytes_);
+    }
+
+private:
+    TElXMLOctetSink& sink_;
+    char16_t pending_ = 0;
+    std::string bytes_;
+};
+
 class Writer {
 public:
     Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode, const TElXMLDOMNode* node)
         : out_(out), mode_(mode), canonical_(IsCanonicalMode(mode)), comments_(WritesComments(mode)),
-          everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr),
+          everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr ||
+                      dynamic_cast<Utf8SinkOutput*>(&out) != nullptr),
           budget_(node->OwnerDocument() != nullptr ? node->OwnerDocument()->EntityExpansionBudget()
                                                    : kEntityExpansionFixedBudget) {}
 
     void Finish() {
         Flush();
         out_.Flush();
+    }
+
+    // Writes `root` canonically where it stands, as the copying path writes a copy of it that
+    // carries the declarations and xml:lang in scope: `carried` are those (free attributes),
+    // `skip` is an element below left out with its subtree. Throws NotInPlace when an element
+    // holds what only a copy's namespace reconciliation would settle.
+    void InPlace(TElXMLDOMElement* root, std::vector<std::unique_ptr<TElXMLDOMAttr>> carried, TElXMLDOMElement* skip) {
+        inPlaceRoot_ = root;
+        carried_ = std::move(carried);
+        skip_ = skip;
+        ElementTree(root);
     }
 
     void Node(TElXMLDOMNode* n) {
@@ -368,7 +420,10 @@ private:
         const std::size_t top = scope_.Depth();
         TElXMLDOMNode* n = root;
         while (n != nullptr) {
-            if (n->NodeType() == ntElement) {
+            if (n == skip_ && n != root) {
+                // Left out as if removed; its namespaces are completed as a copy would have them.
+                CompleteSubtreeNamespaces(skip_);
+            } else if (n->NodeType() == ntElement) {
                 if (scope_.Depth() - top >= kMaxElementDepth)
                     throw EElXMLError("Elements nested too deeply to be written");
                 auto* e = static_cast<TElXMLDOMElement*>(n);
@@ -401,6 +456,7 @@ private:
     bool StartTag(TElXMLDOMElement* e) {
         scope_.Enter(e);
         if (!e->ExclusiveCopy()) CompleteNamespaces(e, scope_);
+        if (inPlaceRoot_ != nullptr) CheckInPlace(e);
         std::u16string name = e->NodeName();
         Put(u'<');
         Markup(name);
@@ -418,12 +474,14 @@ private:
         } else {
             std::vector<TElXMLDOMAttr*> attrs;
             for (int i = 0; i < map->Count(); ++i) attrs.push_back(map->Item(i));
+            if (e == inPlaceRoot_)
+                for (const auto& a : carried_) attrs.push_back(a.get());
             // Attribute defaults of the internal subset appear in the canonical form.
             std::vector<std::unique_ptr<TElXMLDOMAttr>> defaults;
             TElXMLDOMDocument* doc = e->OwnerDocument();
             if (doc != nullptr && doc->DocumentType() != nullptr) {
                 for (const tRandomData2& def : doc->DocumentType()->AttributeDefaults()) {
-                    if (def.ElementName != e->LocalName() || e->HasAttribute(def.AttributeName)) continue;
+                    if (def.ElementName != e->LocalName() || HasAttribute(e, def.AttributeName)) continue;
                     bool already = std::any_of(defaults.begin(), defaults.end(), [&](const auto& a) {
                         return a->LocalName() == def.AttributeName;
                     });
@@ -453,8 +511,40 @@ private:
     // the same value; with no such ancestor, only an empty one outside exclusive copies is.
     bool Superfluous(const TElXMLDOMElement* e, const TElXMLDOMAttr* d) const {
         std::u16string value = d->GetNodeValue();
+        // Written in place, the top element stands for a copy with nothing around it.
+        if (e == inPlaceRoot_) return value.empty() && !e->ExclusiveCopy();
         if (const std::u16string* outer = scope_.FindOutside(d->LocalName())) return *outer == value;
         return value.empty() && !e->ExclusiveCopy();
+    }
+
+    bool HasAttribute(const TElXMLDOMElement* e, const std::u16string& name) const {
+        if (e->HasAttribute(name)) return true;
+        if (e != inPlaceRoot_) return false;
+        return std::any_of(carried_.begin(), carried_.end(), [&](const auto& a) { return a->NodeName() == name; });
+    }
+
+    // The URI bound to `prefix` where the walk stands (as TElXMLNamespaceScope::Lookup).
+    const std::u16string& Bound(const std::u16string& prefix) const {
+        static const std::u16string none;
+        static const std::u16string xml(kXMLNamespace);
+        if (const std::u16string* uri = scope_.Find(prefix)) return *uri;
+        return prefix == u"xml" ? xml : none;
+    }
+
+    // A copy's namespace reconciliation leaves an element alone when its name and the prefixed
+    // names of its attributes are bound to their URIs where it stands (what completion makes
+    // true in a consistent tree); anything else is left to the copying path.
+    void CheckInPlace(const TElXMLDOMElement* e) const {
+        if (e->ExclusiveCopy()) throw NotInPlace{};
+        if (!e->NamespaceURI().empty() && e->NamespaceURI() != Bound(e->Prefix())) throw NotInPlace{};
+        auto check = [&](const TElXMLDOMAttr* a) {
+            if (a->Prefix().empty() || a->Prefix() == kXmlns) return;
+            if (a->NamespaceURI() != Bound(a->Prefix())) throw NotInPlace{};
+        };
+        TElXMLDOMNamedNodeMap* map = e->Attributes();
+        for (int i = 0; i < map->Count(); ++i) check(map->Item(i));
+        if (e == inPlaceRoot_)
+            for (const auto& a : carried_) check(a.get());
     }
 
     // Characters that entity references (and attribute defaults) put into a canonical form count
@@ -589,6 +679,9 @@ private:
     TElXMLNamespaceScope scope_;
     std::uint64_t budget_;
     std::uint64_t expanded_ = 0;
+    TElXMLDOMElement* inPlaceRoot_ = nullptr;
+    std::vector<std::unique_ptr<TElXMLDOMAttr>> carried_;
+    TElXMLDOMElement* skip_ = nullptr;
 };
 
 // Adds an attribute without the side effects of SetAttributeNS (no reconciliation, no change of
@@ -668,7 +761,97 @@ void PrepareExclusiveCopy(TElXMLDOMElement* root) {
 }
 
 
+// A free copy of an ancestor's attribute that a subtree written alone carries on its top element
+// (a namespace declaration or xml:lang whose name `present` does not hold yet), or none.
+std::unique_ptr<TElXMLDOMAttr> CarriedCopy(const TElXMLDOMAttr* attr, std::unordered_set<std::u16string>& present) {
+    bool carried = IsDeclaration(attr) || (attr->Prefix() == u"xml" && attr->LocalName() == u"lang");
+    if (!carried || !present.insert(attr->NodeName()).second) return nullptr;
+    std::unique_ptr<TElXMLDOMAttr> added = attr->OwnerDocument()->CreateAttributeNS(attr->NamespaceURI(), u"a");
+    added->SetPrefix(attr->Prefix());
+    added->SetLocalName(attr->LocalName());
+    added->SetNodeValue(attr->GetNodeValue());
+    return added;
+}
+
+// True when CompleteNamespaces would declare something on `e` (`scope`: its bindings, its own
+// declarations entered).
+bool WouldComplete(const TElXMLDOMElement* e, const TElXMLNamespaceScope& scope) {
+    const std::u16string& prefix = e->Prefix();
+    if (prefix != u"xml" && prefix != kXmlns && scope.Lookup(prefix) != e->NamespaceURI()) return true;
+    TElXMLDOMNamedNodeMap* map = e->Attributes();
+    for (int i = 0; i < map->Count(); ++i) {
+        const TElXMLDOMAttr* a = map->Item(i);
+        const std::u16string& p = a->Prefix();
+        if (p.empty() || p == kXmlns || p == u"xml") continue;
+        if (scope.Lookup(p) != a->NamespaceURI() && !e->HasAttribute(u"xmlns:" + p)) return true;
+    }
+    return false;
+}
+
+// The inclusive canonical form of `e` (and its subtree but `skip`) written where it stands, with
+// the output the copying path of GetXML gives. False, with part of it written perhaps, when the
+// tree holds something only that path handles: declarations made as plain "xmlns:p" attributes
+// or missing declarations above the element, an exclusive copy, names that reconciliation would
+// change.
+bool WriteInPlace(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* skip,
+                  TElXMLOutput& out) {
+    if (mode != xcmCanon && mode != xcmCanonComment) return false;
+    if (e->ExclusiveCopy()) return false;
+    std::vector<TElXMLDOMElement*> ancestors;  // nearest first
+    for (TElXMLDOMNode* p = e->ParentNode(); p != nullptr && p->NodeType() == ntElement; p = p->ParentNode())
+        ancestors.push_back(static_cast<TElXMLDOMElement*>(p));
+    TElXMLNamespaceScope scope;
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+        scope.Enter(*it);
+        if (WouldComplete(*it, scope)) return false;
+        TElXMLDOMNamedNodeMap* map = (*it)->Attributes();
+        for (int i = 0; i < map->Count(); ++i) {
+            std::u16string declared;
+            const TElXMLDOMAttr* a = map->Item(i);
+            if (!IsDeclaration(a) && TElXMLNamespaceScope::DeclaredPrefix(a, declared)) return false;
+        }
+    }
+    // The declarations and xml:lang in scope from above, nearest first, that the element does not
+    // hold itself: a copy would carry them on its top element.
+    std::unordered_set<std::u16string> present;
+    for (int i = 0; i < e->Attributes()->Count(); ++i) present.insert(e->Attributes()->Item(i)->NodeName());
+    std::vector<std::unique_ptr<TElXMLDOMAttr>> carried;
+    for (TElXMLDOMElement* a : ancestors) {
+        TElXMLDOMNamedNodeMap* map = a->Attributes();
+        for (int i = 0; i < map->Count(); ++i) {
+            if (std::unique_ptr<TElXMLDOMAttr> added = CarriedCopy(map->Item(i), present))
+                carried.push_back(std::move(added));
+        }
+    }
+    try {
+        Writer w(out, mode, e);
+        w.InPlace(e, std::move(carried), skip != nullptr && e->IsAncestorOf(skip) ? skip : nullptr);
+        w.Finish();
+    } catch (const NotInPlace&) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool WriteCanonicalInPlace(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* skip,
+                           TElXMLOctetSink& sink) {
+    if (element == nullptr || element == skip) return false;
+    Utf8SinkOutput out(sink);
+    if (WriteInPlace(element, mode, skip, out)) return true;
+    sink.Restart();
+    return false;
+}
+
+std::string CanonicalUtf8(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* context) {
+    if (element == nullptr) return {};
+    if (context == nullptr || context == element->ParentNode()) {
+        TElXMLStringSink sink;
+        if (WriteCanonicalInPlace(element, mode, nullptr, sink)) return std::move(sink.Data());
+    }
+    return ToUtf8(GetXML(element, mode, context));
+}
 
 bool IsCanonicalMode(TElXMLCanonicalizationMethod mode) {
     return mode == xcmCanon || mode == xcmCanonComment || mode == xcmExclCanon || mode == xcmExclCanonComment;
@@ -726,6 +909,10 @@ std::u16string GetXML(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode) {
 std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* context) {
     if (e == nullptr) return {};
     if (mode == xcmExclCanon || mode == xcmExclCanonComment) return GetXMLExclusive(e, mode, u"");
+    if (context == nullptr || context == e->ParentNode()) {
+        TElXMLStringOutput out;
+        if (WriteInPlace(e, mode, nullptr, out)) return out.TakeText();
+    }
     if (!e->ExclusiveCopy()) CompleteSubtreeNamespaces(e);
     if (!IsCanonicalMode(mode) || e->ExclusiveCopy()) return WriteToString(e, mode);
 
@@ -743,14 +930,8 @@ std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TE
         CompleteNamespaces(a);
         TElXMLDOMNamedNodeMap* map = a->Attributes();
         for (int i = 0; i < map->Count(); ++i) {
-            TElXMLDOMAttr* attr = map->Item(i);
-            bool carried = IsDeclaration(attr) || (attr->Prefix() == u"xml" && attr->LocalName() == u"lang");
-            if (!carried || !present.insert(attr->NodeName()).second) continue;
-            std::unique_ptr<TElXMLDOMAttr> added = copy->OwnerDocument()->CreateAttributeNS(attr->NamespaceURI(), u"a");
-            added->SetPrefix(attr->Prefix());
-            added->SetLocalName(attr->LocalName());
-            added->SetNodeValue(attr->GetNodeValue());
-            copy->Attributes()->AppendNew(std::move(added));
+            if (std::unique_ptr<TElXMLDOMAttr> added = CarriedCopy(map->Item(i), present))
+                copy->Attributes()->AppendNew(std::move(added));
         }
     }
     copy->ReconcileNamespaces();
