@@ -1164,7 +1164,7 @@ void TElXMLDOMDocument::LoadFromStream(TElStream& stream) { LoadFromStream(strea
 
 void TElXMLDOMDocument::LoadFromBytes(std::string_view bytes, const std::u16string& encodingName,
                                       bool normalizeEOL) {
-  TElMemoryStream stream{std::string(bytes)};
+  TElXMLByteView stream(bytes);  // read in place, not copied
   LoadFromStream(stream, encodingName, normalizeEOL);
 }
 

@@ -207,16 +207,43 @@ size_t TElXMLUTF8Source::Fill(std::u16string& units, std::vector<int64_t>& posit
   return delivered;
 }
 
+// ---- bytes read in place ----
+
+int64_t TElXMLByteView::Read(void* buffer, int64_t n) {
+  return ReadFromMemory(FBytes.data(), static_cast<int64_t>(FBytes.size()), FPosition, buffer, n);
+}
+
+int64_t TElXMLByteView::Write(const void*, int64_t) { throw EElXMLError("The input bytes cannot be written"); }
+
+int64_t TElXMLByteView::Seek(int64_t offset, TSeekOrigin origin) {
+  switch (origin) {
+    case TSeekOrigin::soBeginning: FPosition = offset; break;
+    case TSeekOrigin::soCurrent: FPosition += offset; break;
+    case TSeekOrigin::soEnd: FPosition = static_cast<int64_t>(FBytes.size()) + offset; break;
+  }
+  FPosition = std::max<int64_t>(FPosition, 0);
+  return FPosition;
+}
+
+void TElXMLByteView::SetSize(int64_t) { throw EElXMLError("The input bytes cannot be resized"); }
+
 std::unique_ptr<TElXMLCodecSource> MakeBatchedSource(TElXMLCodecPtr& codec) {
   TElStream* stream = codec->Stream();
   if (stream == nullptr || codec->Charset().GetName() != "utf-8") return nullptr;
   const int64_t start = codec->GetPosition();
+  std::string_view whole;
+  bool borrowed = false;
   if (auto* memory = dynamic_cast<TElMemoryStream*>(stream)) {
-    const std::string& data = memory->Data();
-    const size_t from = std::min(static_cast<size_t>(std::max<int64_t>(start, 0)), data.size());
-    memory->Seek(0, TSeekOrigin::soEnd);  // read to the end, as the codec would
-    const std::string_view bytes(data.data() + from, data.size() - from);
-    return std::make_unique<TElXMLUTF8Source>(std::move(codec), bytes, start);
+    whole = memory->Data();
+    borrowed = true;
+  } else if (auto* view = dynamic_cast<TElXMLByteView*>(stream)) {
+    whole = view->Bytes();
+    borrowed = true;
+  }
+  if (borrowed) {
+    const size_t from = std::min(static_cast<size_t>(std::max<int64_t>(start, 0)), whole.size());
+    stream->Seek(0, TSeekOrigin::soEnd);  // read to the end, as the codec would
+    return std::make_unique<TElXMLUTF8Source>(std::move(codec), whole.substr(from), start);
   }
   std::string owned;
   stream->Seek(start, TSeekOrigin::soBeginning);

@@ -64,8 +64,24 @@ class TElXMLUTF8Source : public TElXMLCodecSource {
   int64_t FLowAfter = 0;
 };
 
+// Bytes the caller keeps, read as a stream without a copy (writing is refused).
+class TElXMLByteView : public TElStream {
+ public:
+  explicit TElXMLByteView(std::string_view bytes) : FBytes(bytes) {}
+  int64_t Read(void* buffer, int64_t n) override;
+  int64_t Write(const void* buffer, int64_t n) override;
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  void SetSize(int64_t size) override;
+  int64_t GetSize() override { return static_cast<int64_t>(FBytes.size()); }
+  std::string_view Bytes() const { return FBytes; }
+
+ private:
+  std::string_view FBytes;
+  int64_t FPosition = 0;
+};
+
 // The codec's stream read from its position into memory when it is a UTF-8 codec (a memory
-// stream is borrowed, not copied); none for other encodings.
+// stream or a byte view is borrowed, not copied); none for other encodings.
 std::unique_ptr<TElXMLCodecSource> MakeBatchedSource(TElXMLCodecPtr& codec);
 
 // The parser's view of the input, decoded lazily. Units are addressed by their index from the
