@@ -88,7 +88,11 @@ struct TElXMLNodeBlock {
 
 namespace {
 
-constexpr std::size_t kNodeHeader = alignof(std::max_align_t) > sizeof(void*) ? alignof(std::max_align_t) : sizeof(void*);
+// One pointer in front of each node; nodes need no stricter alignment than their pointers.
+constexpr std::size_t kNodeHeader = sizeof(void*);
+static_assert(alignof(TElXMLDOMElement) <= kNodeHeader && alignof(TElXMLDOMAttr) <= kNodeHeader &&
+              alignof(TElXMLDOMText) <= kNodeHeader && alignof(TElXMLDOMDocumentType) <= kNodeHeader,
+              "nodes are placed at pointer alignment");
 
 TElXMLNodeBlock*& HeaderOf(void* node) {
   return *reinterpret_cast<TElXMLNodeBlock**>(static_cast<unsigned char*>(node) - kNodeHeader);
