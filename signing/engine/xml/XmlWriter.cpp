@@ -111,6 +111,67 @@ bool CharacterReference(std::u16string_view text, char32_t& cp) {
 
 bool WritesComments(TElXMLCanonicalizationMethod mode) { return mode != xcmCanon && mode != xcmExclCanon; }
 
+// UTF-8 straight into a stream, in large blocks: the bytes the UTF-8 codec would write (its
+// byte-order mark when asked for, "?" for a unit without its surrogate partner).
+class Utf8StreamOutput : public TElXMLOutput {
+public:
+    explicit Utf8StreamOutput(TElStream& stream) : stream_(stream) {}
+    ~Utf8StreamOutput() override {
+        try {
+            Flush();
+        } catch (...) {
+            // Errors surface through Flush() on the normal path.
+        }
+    }
+    std::u16string EncodingName() const override {
+        static const std::u16string name = FromUtf8(CreateCodecForEncoding("utf-8")->GetEncodingName());
+        return name;
+    }
+    bool CanEncode(char32_t cp) const override { return cp <= 0x10FFFF; }
+    void WriteStart(bool byteOrderMark) override {
+        if (byteOrderMark) bytes_.append("\xEF\xBB\xBF");
+    }
+    void Write(std::u16string_view text) override {
+        if (text.empty()) return;
+        if (pending_ != 0) {
+            const char16_t high = pending_;
+            pending_ = 0;
+            if (text[0] >= 0xDC00 && text[0] <= 0xDFFF) {
+                const char16_t pair[2] = {high, text[0]};
+                AppendUtf8Text(bytes_, std::u16string_view(pair, 2), U'?');
+                text.remove_prefix(1);
+            } else {
+                bytes_.push_back('?');
+            }
+        }
+        if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+            pending_ = text.back();
+            text.remove_suffix(1);
+        }
+        AppendUtf8Text(bytes_, text, U'?');
+        if (bytes_.size() >= 65536) Drain();
+    }
+    void Flush() override {
+        if (pending_ != 0) bytes_.push_back('?');
+        pending_ = 0;
+        Drain();
+    }
+
+private:
+    void Drain() {
+        std::size_t done = 0;
+        while (done < bytes_.size()) {
+            const int64_t n = stream_.Write(bytes_.data() + done, static_cast<int64_t>(bytes_.size() - done));
+            if (n <= 0) throw EElXMLError("Cannot write the output stream");
+            done += static_cast<std::size_t>(n);
+        }
+        bytes_.clear();
+    }
+    TElStream& stream_;
+    char16_t pending_ = 0;
+    std::string bytes_;
+};
+
 // Raised inside an in-place canonical write that cannot promise the copying path's output.
 struct NotInPlace {};
 
@@ -156,7 +217,8 @@ public:
     Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode, const TElXMLDOMNode* node)
         : out_(out), mode_(mode), canonical_(IsCanonicalMode(mode)), comments_(WritesComments(mode)),
           everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr ||
-                      dynamic_cast<Utf8SinkOutput*>(&out) != nullptr),
+                      dynamic_cast<Utf8SinkOutput*>(&out) != nullptr ||
+                      dynamic_cast<Utf8StreamOutput*>(&out) != nullptr),
           budget_(node->OwnerDocument() != nullptr ? node->OwnerDocument()->EntityExpansionBudget()
                                                    : kEntityExpansionFixedBudget) {}
 
@@ -275,27 +337,48 @@ private:
         else ForEachCodePoint(s, [&](char32_t c) { Char(c); });
     }
 
+    // A unit that every mode writes as itself into an output that holds every character.
+    static bool PlainUnit(char16_t c) {
+        return c >= 0x20 && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+    }
+
     void Text(std::u16string_view s, bool inAttr, char16_t quote) {
-        ForEachCodePoint(s, [&](char32_t c) {
-            if (canonical_) {
-                switch (c) {
-                    case u'\n': inAttr ? Put(u"&#xA;") : Put(u'\n'); return;
-                    case u'\t': inAttr ? Put(u"&#x9;") : Put(u'\t'); return;
-                    case u'"': inAttr ? Put(u"&quot;") : Put(u'"'); return;
-                    case u'&': Put(u"&amp;"); return;
-                    case u'<': Put(u"&lt;"); return;
-                    case u'>': inAttr ? Put(u'>') : Put(u"&gt;"); return;
-                    default:
-                        c < 0x20 ? CharacterRef(c) : Char(c);
-                        return;
-                }
+        if (everything_) {
+            // Runs that need no escaping go across whole; the units between them are markup
+            // characters or controls, never surrogates.
+            std::size_t i = 0;
+            while (i < s.size()) {
+                std::size_t run = i;
+                while (run < s.size() && PlainUnit(s[run])) ++run;
+                if (run > i) Put(s.substr(i, run - i));
+                if (run == s.size()) break;
+                TextChar(s[run], inAttr, quote);
+                i = run + 1;
             }
-            if (c == u'&') Put(u"&amp;");
-            else if (c == u'<') Put(u"&lt;");
-            else if (!inAttr && c == u'>') Put(u"&gt;");
-            else if (inAttr && c == quote) Put(quote == u'\'' ? u"&apos;" : u"&quot;");
-            else Char(c);
-        });
+            return;
+        }
+        ForEachCodePoint(s, [&](char32_t c) { TextChar(c, inAttr, quote); });
+    }
+
+    void TextChar(char32_t c, bool inAttr, char16_t quote) {
+        if (canonical_) {
+            switch (c) {
+                case u'\n': inAttr ? Put(u"&#xA;") : Put(u'\n'); return;
+                case u'\t': inAttr ? Put(u"&#x9;") : Put(u'\t'); return;
+                case u'"': inAttr ? Put(u"&quot;") : Put(u'"'); return;
+                case u'&': Put(u"&amp;"); return;
+                case u'<': Put(u"&lt;"); return;
+                case u'>': inAttr ? Put(u'>') : Put(u"&gt;"); return;
+                default:
+                    c < 0x20 ? CharacterRef(c) : Char(c);
+                    return;
+            }
+        }
+        if (c == u'&') Put(u"&amp;");
+        else if (c == u'<') Put(u"&lt;");
+        else if (!inAttr && c == u'>') Put(u"&gt;");
+        else if (inAttr && c == quote) Put(quote == u'\'' ? u"&apos;" : u"&quot;");
+        else Char(c);
     }
 
     void Document(TElXMLDOMDocument* d) {
@@ -1046,6 +1129,7 @@ std::unique_ptr<TElXMLOutput> CreateStreamOutput(TElStream& stream, const std::u
     std::u16string name = encodingName.empty() ? std::u16string(u"utf-8") : LowerAscii(encodingName);
     bool unicode = name == u"utf-8" || name == u"utf8" || name == u"utf-16" || name == u"utf-16le" ||
                    name == u"utf16" || name == u"utf16le" || name == u"utf-16be" || name == u"utf16be";
+    if (name == u"utf-8" || name == u"utf8") return std::make_unique<Utf8StreamOutput>(stream);
     return std::make_unique<CodecStreamOutput>(stream, ToUtf8(name), unicode);
 }
 
