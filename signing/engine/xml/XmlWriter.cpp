@@ -62,6 +62,18 @@ bool CodePointLess(std::u16string_view a, std::u16string_view b) {
 
 bool IsDeclaration(const TElXMLDOMAttr* a) { return a->Prefix() == kXmlns; }
 
+// Equal texts, compared a block at a time (names and URIs are compared for every element).
+bool SameText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+// Whether `prefix` is bound to `uri` in `scope` (as scope.Lookup(prefix) == uri, without a copy).
+bool BoundTo(const TElXMLNamespaceScope& scope, const std::u16string& prefix, const std::u16string& uri) {
+    if (const std::u16string* bound = scope.Find(prefix)) return SameText(*bound, uri);
+    if (prefix == u"xml") return SameText(kXMLNamespace, uri);
+    return uri.empty();
+}
+
 // The canonical order of attributes: namespace declarations by declared prefix (the default one
 // first), then the others by namespace URI (none first) and local name.
 bool CanonicalAttrLess(const TElXMLDOMAttr* a, const TElXMLDOMAttr* b) {
@@ -527,9 +539,18 @@ private:
         while (scope_.Depth() > base) scope_.Leave();
     }
 
+    // An element's name as NodeName gives it, written without building it.
+    void QualifiedName(const TElXMLDOMElement* e) {
+        if (!e->Prefix().empty()) {
+            Markup(e->Prefix());
+            Put(u':');
+        }
+        Markup(e->LocalName());
+    }
+
     void EndTag(TElXMLDOMElement* e) {
         Put(u"</");
-        Markup(e->NodeName());
+        QualifiedName(e);
         Put(u'>');
         scope_.Leave();
     }
@@ -540,9 +561,8 @@ private:
         scope_.Enter(e);
         if (!e->ExclusiveCopy()) CompleteNamespaces(e, scope_);
         if (inPlaceRoot_ != nullptr) CheckInPlace(e);
-        std::u16string name = e->NodeName();
         Put(u'<');
-        Markup(name);
+        QualifiedName(e);
         TElXMLDOMNamedNodeMap* map = e->Attributes();
         if (!canonical_) {
             for (int i = 0; i < map->Count(); ++i) {
@@ -555,7 +575,8 @@ private:
                 return false;
             }
         } else {
-            std::vector<TElXMLDOMAttr*> attrs;
+            std::vector<TElXMLDOMAttr*>& attrs = attrs_;  // one list for every start tag
+            attrs.clear();
             for (int i = 0; i < map->Count(); ++i) attrs.push_back(map->Item(i));
             if (e == inPlaceRoot_)
                 for (const auto& a : carried_) attrs.push_back(a.get());
@@ -606,23 +627,15 @@ private:
         return std::any_of(carried_.begin(), carried_.end(), [&](const auto& a) { return a->NodeName() == name; });
     }
 
-    // The URI bound to `prefix` where the walk stands (as TElXMLNamespaceScope::Lookup).
-    const std::u16string& Bound(const std::u16string& prefix) const {
-        static const std::u16string none;
-        static const std::u16string xml(kXMLNamespace);
-        if (const std::u16string* uri = scope_.Find(prefix)) return *uri;
-        return prefix == u"xml" ? xml : none;
-    }
-
     // A copy's namespace reconciliation leaves an element alone when its name and the prefixed
     // names of its attributes are bound to their URIs where it stands (what completion makes
     // true in a consistent tree); anything else is left to the copying path.
     void CheckInPlace(const TElXMLDOMElement* e) const {
         if (e->ExclusiveCopy()) throw NotInPlace{};
-        if (!e->NamespaceURI().empty() && e->NamespaceURI() != Bound(e->Prefix())) throw NotInPlace{};
+        if (!e->NamespaceURI().empty() && !BoundTo(scope_, e->Prefix(), e->NamespaceURI())) throw NotInPlace{};
         auto check = [&](const TElXMLDOMAttr* a) {
             if (a->Prefix().empty() || a->Prefix() == kXmlns) return;
-            if (a->NamespaceURI() != Bound(a->Prefix())) throw NotInPlace{};
+            if (!BoundTo(scope_, a->Prefix(), a->NamespaceURI())) throw NotInPlace{};
         };
         TElXMLDOMNamedNodeMap* map = e->Attributes();
         for (int i = 0; i < map->Count(); ++i) check(map->Item(i));
@@ -765,6 +778,7 @@ private:
     TElXMLDOMElement* inPlaceRoot_ = nullptr;
     std::vector<std::unique_ptr<TElXMLDOMAttr>> carried_;
     TElXMLDOMElement* skip_ = nullptr;
+    std::vector<TElXMLDOMAttr*> attrs_;
 };
 
 // Adds an attribute without the side effects of SetAttributeNS (no reconciliation, no change of
@@ -860,13 +874,13 @@ std::unique_ptr<TElXMLDOMAttr> CarriedCopy(const TElXMLDOMAttr* attr, std::unord
 // declarations entered).
 bool WouldComplete(const TElXMLDOMElement* e, const TElXMLNamespaceScope& scope) {
     const std::u16string& prefix = e->Prefix();
-    if (prefix != u"xml" && prefix != kXmlns && scope.Lookup(prefix) != e->NamespaceURI()) return true;
+    if (prefix != u"xml" && prefix != kXmlns && !BoundTo(scope, prefix, e->NamespaceURI())) return true;
     TElXMLDOMNamedNodeMap* map = e->Attributes();
     for (int i = 0; i < map->Count(); ++i) {
         const TElXMLDOMAttr* a = map->Item(i);
         const std::u16string& p = a->Prefix();
         if (p.empty() || p == kXmlns || p == u"xml") continue;
-        if (scope.Lookup(p) != a->NamespaceURI() && !e->HasAttribute(u"xmlns:" + p)) return true;
+        if (!BoundTo(scope, p, a->NamespaceURI()) && !e->HasAttribute(u"xmlns:" + p)) return true;
     }
     return false;
 }
@@ -956,19 +970,21 @@ void CompleteSubtreeNamespaces(TElXMLDOMElement* root) {
 }
 
 void CompleteNamespaces(TElXMLDOMElement* e, TElXMLNamespaceScope& scope) {
-    const std::u16string prefix = e->Prefix();
-    const std::u16string uri = e->NamespaceURI();
-    if (prefix != u"xml" && prefix != kXmlns && scope.Lookup(prefix) != uri) {
+    // Names are copied only when a declaration is added (adding one may change them).
+    if (e->Prefix() != u"xml" && e->Prefix() != kXmlns && !BoundTo(scope, e->Prefix(), e->NamespaceURI())) {
+        const std::u16string prefix = e->Prefix();
+        const std::u16string uri = e->NamespaceURI();
         e->SetAttributeNS(u"", u"xmlns:" + prefix, uri);
         scope.Declare(prefix, uri);
     }
     TElXMLDOMNamedNodeMap* map = e->Attributes();
     for (int i = 0; i < map->Count(); ++i) {
         TElXMLDOMAttr* a = map->Item(i);
+        if (a->Prefix().empty() || a->Prefix() == kXmlns || a->Prefix() == u"xml") continue;
+        if (BoundTo(scope, a->Prefix(), a->NamespaceURI())) continue;
         const std::u16string p = a->Prefix();
-        if (p.empty() || p == kXmlns || p == u"xml") continue;
         const std::u16string attrUri = a->NamespaceURI();
-        if (scope.Lookup(p) != attrUri && !e->HasAttribute(u"xmlns:" + p)) {
+        if (!e->HasAttribute(u"xmlns:" + p)) {
             e->SetAttributeNS(u"", u"xmlns:" + p, attrUri);
             scope.Declare(p, attrUri);
         }
