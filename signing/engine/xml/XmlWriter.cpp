@@ -669,16 +669,22 @@ private:
             return;
         }
         // "]]>" cannot stand inside a section: it is split over two sections.
+        // The brackets just written are counted here, not looked up in the buffer, which may have
+        // gone out between them and the ">".
         Put(u"<![CDATA[");
+        std::size_t brackets = 0;
         ForEachCodePoint(s, [&](char32_t c) {
-            if (c == u'>' && buf_.size() >= 2 && buf_.compare(buf_.size() - 2, 2, u"]]") == 0) {
+            if (c == u'>' && brackets >= 2) {
                 Put(u"]]><![CDATA[>");
+                brackets = 0;
             } else if (everything_ || out_.CanEncode(c)) {
                 Char(c);
+                brackets = c == u']' ? brackets + 1 : 0;
             } else {
                 Put(u"]]>");
                 Char(c);
                 Put(u"<![CDATA[");
+                brackets = 0;
             }
         });
         Put(u"]]>");

@@ -62,6 +62,24 @@ TEST_F(WriterTest, Utf8TargetJoinsPairsAcrossBlocksAndMarksLoneSurrogates) {
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
 }
 
+// A "]]>" inside a CDATA section is split over two sections wherever the writer's blocks end,
+// so the saved text reads back as it was.
+TEST(WriterCData, EndMarkerSplitAtEveryBlockBoundary) {
+    for (std::size_t pad = 16330; pad < 16400; ++pad) {
+        SCOPED_TRACE(pad);
+        const std::u16string text = std::u16string(pad, u'a') + u"]]>z";
+        TElXMLDOMDocument doc;
+        doc.AppendChild(doc.CreateElement(u"r"))->AppendChild(doc.CreateCDATASection(text));
+        TElMemoryStream stream;
+        SaveToStream(&doc, stream, xcmNone, u"utf-8");
+        TElXMLDOMDocument back;
+        back.LoadFromBytes(stream.Data());
+        std::u16string read;
+        for (TElXMLDOMNode* c = back.DocumentElement()->FirstChild(); c; c = c->NextSibling()) read += c->GetNodeValue();
+        ASSERT_EQ(read, text);
+    }
+}
+
 TEST_F(WriterTest, DeclarationFollowsDocumentFields) {
     Root(u"", u"r");
     doc.SetStandalone(1);
