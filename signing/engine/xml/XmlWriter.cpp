@@ -123,11 +123,64 @@ bool CharacterReference(std::u16string_view text, char32_t& cp) {
 
 bool WritesComments(TElXMLCanonicalizationMethod mode) { return mode != xcmCanon && mode != xcmExclCanon; }
 
-// UTF-8 straight into a stream, in large blocks: the bytes the UTF-8 codec would write (its
-// byte-order mark when asked for, "?" for a unit without its surrogate partner).
-class Utf8StreamOutput : public TElXMLOutput {
+// UTF-8 made as the writer goes, in one growing block handed on when it is large: no UTF-16
+// text in between. A surrogate pair cut between two writes is joined; a unit without its
+// partner is written as `lone`.
+class Utf8Output : public TElXMLOutput {
 public:
-    explicit Utf8StreamOutput(TElStream& stream) : stream_(stream) {}
+    explicit Utf8Output(char32_t lone) : lone_(lone) {}
+    bool CanEncode(char32_t cp) const override { return cp <= 0x10FFFF; }
+    void Write(std::u16string_view text) override { Append(text); }
+    void Append(std::u16string_view text) {
+        if (text.empty()) return;
+        if (pending_ != 0) {
+            const char16_t pair[2] = {pending_, text[0]};
+            pending_ = 0;
+            const bool joined = IsLowSurrogate(text[0]);
+            AppendUtf8Text(bytes_, std::u16string_view(pair, joined ? 2 : 1), lone_);
+            if (joined) text.remove_prefix(1);
+        }
+        if (!text.empty() && IsHighSurrogate(text.back())) {
+            pending_ = text.back();
+            text.remove_suffix(1);
+        }
+        AppendUtf8Text(bytes_, text, lone_);
+        if (bytes_.size() >= kBlock) Emit();
+    }
+    void Append(char16_t unit) {
+        if (pending_ != 0 || unit >= 0x80) {
+            Append(std::u16string_view(&unit, 1));
+            return;
+        }
+        bytes_.push_back(static_cast<char>(unit));
+        if (bytes_.size() >= kBlock) Emit();
+    }
+    void Flush() override {
+        if (pending_ != 0) AppendUtf8Text(bytes_, std::u16string_view(&pending_, 1), lone_);
+        pending_ = 0;
+        Emit();
+    }
+
+protected:
+    virtual void Deliver(std::string_view bytes) = 0;
+    void Emit() {
+        if (bytes_.empty()) return;
+        Deliver(bytes_);
+        bytes_.clear();
+    }
+    std::string bytes_;
+
+private:
+    static constexpr std::size_t kBlock = 65536;
+    char16_t pending_ = 0;
+    char32_t lone_;
+};
+
+// UTF-8 straight into a stream: the bytes the UTF-8 codec would write (its byte-order mark when
+// asked for, "?" for a unit without its surrogate partner).
+class Utf8StreamOutput : public Utf8Output {
+public:
+    explicit Utf8StreamOutput(TElStream& stream) : Utf8Output(U'?'), stream_(stream) {}
     ~Utf8StreamOutput() override {
         try {
             Flush();
@@ -139,98 +192,42 @@ public:
         static const std::u16string name = FromUtf8(CreateCodecForEncoding("utf-8")->GetEncodingName());
         return name;
     }
-    bool CanEncode(char32_t cp) const override { return cp <= 0x10FFFF; }
     void WriteStart(bool byteOrderMark) override {
         if (byteOrderMark) bytes_.append("\xEF\xBB\xBF");
     }
-    void Write(std::u16string_view text) override {
-        if (text.empty()) return;
-        if (pending_ != 0) {
-            const char16_t high = pending_;
-            pending_ = 0;
-            if (text[0] >= 0xDC00 && text[0] <= 0xDFFF) {
-                const char16_t pair[2] = {high, text[0]};
-                AppendUtf8Text(bytes_, std::u16string_view(pair, 2), U'?');
-                text.remove_prefix(1);
-            } else {
-                bytes_.push_back('?');
-            }
-        }
-        if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
-            pending_ = text.back();
-            text.remove_suffix(1);
-        }
-        AppendUtf8Text(bytes_, text, U'?');
-        if (bytes_.size() >= 65536) Drain();
-    }
-    void Flush() override {
-        if (pending_ != 0) bytes_.push_back('?');
-        pending_ = 0;
-        Drain();
-    }
 
 private:
-    void Drain() {
+    void Deliver(std::string_view bytes) override {
         std::size_t done = 0;
-        while (done < bytes_.size()) {
-            const int64_t n = stream_.Write(bytes_.data() + done, static_cast<int64_t>(bytes_.size() - done));
+        while (done < bytes.size()) {
+            const int64_t n = stream_.Write(bytes.data() + done, static_cast<int64_t>(bytes.size() - done));
             if (n <= 0) throw EElXMLError("Cannot write the output stream");
             done += static_cast<std::size_t>(n);
         }
-        bytes_.clear();
     }
     TElStream& stream_;
-    char16_t pending_ = 0;
-    std::string bytes_;
+};
+
+// UTF-8 handed to an octet sink in pieces, as ToUtf8 would make it (U+FFFD for a lone unit).
+class Utf8SinkOutput : public Utf8Output {
+public:
+    explicit Utf8SinkOutput(TElXMLOctetSink& sink) : Utf8Output(0xFFFD), sink_(sink) {}
+    std::u16string EncodingName() const override { return u"utf-8"; }
+
+private:
+    void Deliver(std::string_view bytes) override { sink_.Write(bytes); }
+    TElXMLOctetSink& sink_;
 };
 
 // Raised inside an in-place canonical write that cannot promise the copying path's output.
 struct NotInPlace {};
 
-// UTF-8 handed to an octet sink in pieces (a surrogate pair split between two writes is joined).
-class Utf8SinkOutput : public TElXMLOutput {
-public:
-    explicit Utf8SinkOutput(TElXMLOctetSink& sink) : sink_(sink) {}
-    std::u16string EncodingName() const override { return u"utf-8"; }
-    bool CanEncode(char32_t) const override { return true; }
-    void Write(std::u16string_view text) override {
-        std::u16string joined;
-        if (pending_ != 0) {
-            joined.reserve(text.size() + 1);
-            joined.push_back(pending_);
-            joined.append(text);
-            text = joined;
-            pending_ = 0;
-        }
-        if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
-            pending_ = text.back();
-            text.remove_suffix(1);
-        }
-        bytes_.clear();
-        AppendUtf8Text(bytes_, text);
-        sink_.Write(bytes_);
-    }
-    void Flush() override {
-        if (pending_ == 0) return;
-        bytes_.clear();
-        AppendUtf8Text(bytes_, std::u16string_view(&pending_, 1));
-        pending_ = 0;
-        sink_.Write(bytes_);
-    }
-
-private:
-    TElXMLOctetSink& sink_;
-    char16_t pending_ = 0;
-    std::string bytes_;
-};
-
 class Writer {
 public:
     Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode, const TElXMLDOMNode* node)
-        : out_(out), mode_(mode), canonical_(IsCanonicalMode(mode)), comments_(WritesComments(mode)),
-          everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr ||
-                      dynamic_cast<Utf8SinkOutput*>(&out) != nullptr ||
-                      dynamic_cast<Utf8StreamOutput*>(&out) != nullptr),
+        : out_(out), utf8_(dynamic_cast<Utf8Output*>(&out)), mode_(mode), canonical_(IsCanonicalMode(mode)),
+          comments_(WritesComments(mode)),
+          everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr || utf8_ != nullptr),
           budget_(node->OwnerDocument() != nullptr ? node->OwnerDocument()->EntityExpansionBudget()
                                                    : kEntityExpansionFixedBudget) {}
 
@@ -293,10 +290,13 @@ private:
         buf_.clear();
     }
     void Put(std::u16string_view s) {
+        // A UTF-8 target takes the text as it comes.
+        if (utf8_ != nullptr) return utf8_->Append(s);
         buf_.append(s);
         if (buf_.size() >= 16384) Flush();
     }
     void Put(char16_t c) {
+        if (utf8_ != nullptr) return utf8_->Append(c);
         buf_.push_back(c);
         if (buf_.size() >= 16384) Flush();
     }
@@ -773,6 +773,7 @@ private:
     }
 
     TElXMLOutput& out_;
+    Utf8Output* utf8_;  // the target when it takes UTF-8 as the writer goes
     TElXMLCanonicalizationMethod mode_;
     bool canonical_;
     bool comments_;
