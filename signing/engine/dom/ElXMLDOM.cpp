@@ -1,6 +1,7 @@
 #include "ElXMLDOM.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <unordered_set>
@@ -65,6 +66,65 @@ const std::u16string* FixedName(std::u16string_view v) {
 }
 
 }  // namespace
+
+// A block of memory for nodes the parser makes. Each node is preceded by a header naming its
+// block (none for a node on the heap); the block counts its live nodes and is freed when the
+// last one goes and the document no longer places nodes in it.
+struct TElXMLNodeBlock {
+  static constexpr std::size_t kSize = 64 * 1024;
+  std::size_t Live = 0;
+  std::size_t Used = 0;
+  bool Retired = false;  // no new nodes are placed here
+  alignas(std::max_align_t) unsigned char Data[kSize];
+
+  static void Release(TElXMLNodeBlock* b) {
+    if (--b->Live == 0 && b->Retired) delete b;
+  }
+  static void Retire(TElXMLNodeBlock* b) {
+    b->Retired = true;
+    if (b->Live == 0) delete b;
+  }
+};
+
+namespace {
+
+constexpr std::size_t kNodeHeader = alignof(std::max_align_t) > sizeof(void*) ? alignof(std::max_align_t) : sizeof(void*);
+
+TElXMLNodeBlock*& HeaderOf(void* node) {
+  return *reinterpret_cast<TElXMLNodeBlock**>(static_cast<unsigned char*>(node) - kNodeHeader);
+}
+
+}  // namespace
+
+void* TElXMLDOMNode::operator new(std::size_t size) {
+  auto* p = static_cast<unsigned char*>(::operator new(size + kNodeHeader)) + kNodeHeader;
+  HeaderOf(p) = nullptr;
+  return p;
+}
+
+void* TElXMLDOMNode::operator new(std::size_t size, TElXMLDOMDocument* blocks) {
+  const std::size_t need = (size + 2 * kNodeHeader - 1) / kNodeHeader * kNodeHeader + kNodeHeader;
+  if (blocks == nullptr || need > TElXMLNodeBlock::kSize) return operator new(size);
+  TElXMLNodeBlock*& b = blocks->FBlock;
+  if (b == nullptr || b->Used + need > TElXMLNodeBlock::kSize) {
+    auto* fresh = new TElXMLNodeBlock;
+    if (b != nullptr) TElXMLNodeBlock::Retire(b);
+    b = fresh;
+  }
+  unsigned char* p = b->Data + b->Used + kNodeHeader;
+  b->Used += need;
+  ++b->Live;
+  HeaderOf(p) = b;
+  return p;
+}
+
+void TElXMLDOMNode::operator delete(void* p) {
+  if (p == nullptr) return;
+  if (TElXMLNodeBlock* b = HeaderOf(p)) TElXMLNodeBlock::Release(b);
+  else ::operator delete(static_cast<unsigned char*>(p) - kNodeHeader);
+}
+
+void TElXMLDOMNode::operator delete(void* p, TElXMLDOMDocument*) { operator delete(p); }
 
 TElXMLDOMNode::TElXMLDOMNode(TElXMLDOMDocument* owner, int type)
     : FOwnerDocument(owner), FNodeType(type), FLocalName(EmptyName()), FPrefix(EmptyName()),
@@ -594,6 +654,8 @@ TElXMLDOMDocument::TElXMLDOMDocument()
 TElXMLDOMDocument::~TElXMLDOMDocument() {
   RemoveAllChildren();
   FDocumentType.reset();
+  // Parsed nodes still held elsewhere keep their block alive.
+  if (FBlock != nullptr) TElXMLNodeBlock::Retire(FBlock);
 }
 
 TElXMLDOMElement* TElXMLDOMDocument::DocumentElement() const {

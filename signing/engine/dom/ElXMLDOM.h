@@ -15,6 +15,9 @@
 //    document before the document itself.
 //  * Raw pointers returned by the accessors are observers; they stay valid while the node is in
 //    the tree (or owned by you).
+//  * Nodes the parser makes come from blocks of memory of their document, many nodes to a block;
+//    `delete` works on them as on any other node, and a block lives until its last node is
+//    destroyed, even when that happens after the document is gone.
 //  * Names, prefixes and namespace URIs are kept once per document (every element of a namespace
 //    shares one copy of its URI); the references the accessors return stay valid while the
 //    document lives.
@@ -43,6 +46,7 @@ class TElXMLDOMNodeList;
 class TElXMLDOMNamedNodeMap;
 class TElXMLNamespaceScope;
 struct TElXMLNamePool;
+struct TElXMLNodeBlock;
 
 // Node type numbers (W3C DOM).
 inline constexpr int ntElement = 1;
@@ -66,6 +70,13 @@ class TElXMLDOMNode {
   virtual ~TElXMLDOMNode();
   TElXMLDOMNode(const TElXMLDOMNode&) = delete;
   TElXMLDOMNode& operator=(const TElXMLDOMNode&) = delete;
+
+  // Every node carries a word in front of it that tells where its memory came from: the heap,
+  // or a block of `blocks` (the form the parser uses).
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, TElXMLDOMDocument* blocks);
+  static void operator delete(void* p);
+  static void operator delete(void* p, TElXMLDOMDocument* blocks);
 
   int NodeType() const { return FNodeType; }
   // Prefix ":" local name when the prefix is not empty, else the local name.
@@ -476,6 +487,7 @@ class TElXMLDOMDocument : public TElXMLDOMNode {
   friend class TElXMLParser;
   friend class TElXMLDOMNode;
   std::unique_ptr<TElXMLNamePool> FNames;  // the document's names and URIs, one copy of each
+  TElXMLNodeBlock* FBlock = nullptr;        // the block new parsed nodes are placed in
   std::u16string FVersion = u"1.0";
   std::u16string FEncoding;
   int FStandalone = -1;

@@ -23,7 +23,12 @@ namespace esocial::engine {
 namespace {
 
 
-std::string Bracketed(const std::u16string& s) { return "[" + ToUTF8(s) + "]"; }
+std::string Bracketed(const std::u16string& s) {
+  std::string r(1, '[');
+  r += ToUTF8(s);
+  r += ']';
+  return r;
+}
 
 // The message for a literal of the internal subset that is never closed.
 std::string Missed(char16_t q) { return q == u'\'' ? "' missed" : "\" missed"; }
@@ -227,7 +232,7 @@ void TElXMLParser::SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qnam
 }
 
 void TElXMLParser::LinkText(TElXMLDOMNode* parent, std::u16string& text) {
-  std::unique_ptr<TElXMLDOMText> t(new TElXMLDOMText(FDoc));
+  std::unique_ptr<TElXMLDOMText> t(new (FDoc) TElXMLDOMText(FDoc));
   t->FNodeValue = std::move(text);
   text.clear();
   parent->Link(t.release(), nullptr);
@@ -502,7 +507,7 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
     FPos = start;
     return nullptr;
   }
-  std::unique_ptr<TElXMLDOMElement> owned(new TElXMLDOMElement(FDoc));
+  std::unique_ptr<TElXMLDOMElement> owned(new (FDoc) TElXMLDOMElement(FDoc));
   TElXMLDOMElement* e = owned.get();  // named once the attributes are known
   container->Link(owned.release(), nullptr);
   empty = false;
@@ -597,7 +602,7 @@ void TElXMLParser::CollapseTokenizedValue(TElXMLDOMAttr* a) {
       continue;
     }
     if (!text.empty()) LinkText(a, text);
-    std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(FDoc));
+    std::unique_ptr<TElXMLDOMEntityReference> r(new (FDoc) TElXMLDOMEntityReference(FDoc));
     r->FLocalName = r->Intern(u" ");
     for (char digit : std::to_string(static_cast<unsigned>(c))) r->FNodeValue += static_cast<char16_t>(digit);
     a->Link(r.release(), nullptr);
@@ -610,7 +615,7 @@ void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   ReadName(name);
   CheckQualifiedName(name);
   if (DuplicateTagName(name)) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
-  std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(FDoc));
+  std::unique_ptr<TElXMLDOMAttr> a(new (FDoc) TElXMLDOMAttr(FDoc));
   if (name == u"xmlns") a->FPrefix = a->Intern(u"xmlns");
   else SetQualifiedName(a.get(), name);
   SkipSpace();
@@ -739,7 +744,7 @@ std::unique_ptr<TElXMLDOMProcessingInstruction> TElXMLParser::ParsePI() {
   if (target == u"xml") Fail("you can't use \"<?xml\" here");
   if (t < text.size() && !IsXMLSpace(text[t]))
     Fail("TElXMLDOMProcessingInstruction: white space expected after the target");
-  std::unique_ptr<TElXMLDOMProcessingInstruction> pi(new TElXMLDOMProcessingInstruction(FDoc));
+  std::unique_ptr<TElXMLDOMProcessingInstruction> pi(new (FDoc) TElXMLDOMProcessingInstruction(FDoc));
   pi->FLocalName = pi->Intern(u" ");
   pi->FNodeValue = text;
   return pi;
@@ -750,7 +755,7 @@ uint64_t TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
   std::u16string ref;
   bool isChar = true;
   if (Match(u"#x")) {
-    ref = u"$";
+    ref.assign(1, u'$');
     while (!AtEnd() && ((Cur() >= u'0' && Cur() <= u'9') || (Cur() >= u'a' && Cur() <= u'f') ||
                         (Cur() >= u'A' && Cur() <= u'F'))) {
       ref += Cur();
@@ -781,7 +786,7 @@ uint64_t TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
     if (FExpanded > EntityExpansionBudget(FPos))
       Fail("TElXMLDOMElement: entity references expand beyond the limit for this document");
   }
-  std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(FDoc));
+  std::unique_ptr<TElXMLDOMEntityReference> r(new (FDoc) TElXMLDOMEntityReference(FDoc));
   r->FLocalName = r->Intern(u" ");
   r->FNodeValue = ref;
   parent->Link(r.release(), nullptr);
@@ -931,7 +936,7 @@ std::u16string TElXMLParser::ReadEntityValue() {
     Advance();
     std::u16string ref;
     if (Match(u"#")) {
-      if (Match(u"x")) ref = u"$";
+      if (Match(u"x")) ref.assign(1, u'$');
       while (!AtEnd() && Cur() != u';') {
         ref += Cur();
         Advance();
@@ -946,7 +951,9 @@ std::u16string TElXMLParser::ReadEntityValue() {
     } else {
       if (!ReadName(ref)) Fail("TElXMLDOMElement: entity name expected");
       Expect(u";");
-      v += u'&' + ref + u';';
+      v += u'&';
+      v += ref;
+      v += u';';
     }
   }
   return v;
@@ -1067,7 +1074,7 @@ void TElXMLParser::ParseNotationDecl() {
 // An attribute default: like an attribute value (white space becomes blanks, references are
 // replaced), without markup.
 std::u16string TElXMLParser::ReadDefaultValue() {
-  std::unique_ptr<TElXMLDOMAttr> holder(new TElXMLDOMAttr(FDoc));
+  std::unique_ptr<TElXMLDOMAttr> holder(new (FDoc) TElXMLDOMAttr(FDoc));
   ReadAttributeValue(holder.get(), true);
   return holder->GetNodeValue();
 }
