@@ -205,7 +205,7 @@ std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
-void AppendUtf8Text(std::string& out, std::u16string_view text) {
+void AppendUtf8Text(std::string& out, std::u16string_view text, char32_t lone) {
     out.reserve(out.size() + text.size());
     std::size_t i = 0;
     while (i < text.size()) {
@@ -225,7 +225,7 @@ void AppendUtf8Text(std::string& out, std::u16string_view text) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
+            c = lone;
         }
         AppendUtf8(out, c);
         ++i;

@@ -108,8 +108,8 @@ std::string StripLeadingZeroText(std::string_view text);
 // UTF-16 <-> UTF-8 conversions used by the XML-security layer (canonical octets, identifiers).
 // Unpaired surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
-// The same appended to `out`.
-void AppendUtf8Text(std::string& out, std::u16string_view text);
+// The same appended to `out`, an unpaired surrogate written as `lone`.
+void AppendUtf8Text(std::string& out, std::u16string_view text, char32_t lone = 0xFFFD);
 std::u16string FromUtf8(std::string_view octets);
 // ASCII-only widening/narrowing of identifiers (other units become "?").
 std::u16string WidenAscii(std::string_view text);
