@@ -70,21 +70,34 @@ const std::u16string* FixedName(std::u16string_view v) {
 // A block of memory for nodes the parser makes. Each node is preceded by a header naming its
 // block (none for a node on the heap); the block counts its live nodes and is freed when the
 // last one goes and the document no longer places nodes in it.
+// Blocks grow from kFirst to kSize bytes, so that a small document takes little.
 struct TElXMLNodeBlock {
+  static constexpr std::size_t kFirst = 4 * 1024;
   static constexpr std::size_t kSize = 64 * 1024;
+  std::size_t Capacity = 0;
   std::size_t Live = 0;
   std::size_t Used = 0;
   bool Retired = false;  // no new nodes are placed here
-  alignas(std::max_align_t) unsigned char Data[kSize];
 
+  unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
+  static TElXMLNodeBlock* Make(std::size_t capacity) {
+    auto* b = new (::operator new(sizeof(TElXMLNodeBlock) + capacity)) TElXMLNodeBlock;
+    b->Capacity = capacity;
+    return b;
+  }
+  static void Free(TElXMLNodeBlock* b) {
+    b->~TElXMLNodeBlock();
+    ::operator delete(b);
+  }
   static void Release(TElXMLNodeBlock* b) {
-    if (--b->Live == 0 && b->Retired) delete b;
+    if (--b->Live == 0 && b->Retired) Free(b);
   }
   static void Retire(TElXMLNodeBlock* b) {
     b->Retired = true;
-    if (b->Live == 0) delete b;
+    if (b->Live == 0) Free(b);
   }
 };
+static_assert(sizeof(TElXMLNodeBlock) % alignof(std::max_align_t) == 0, "node memory follows the block header");
 
 namespace {
 
@@ -110,12 +123,13 @@ void* TElXMLDOMNode::operator new(std::size_t size, TElXMLDOMDocument* blocks) {
   const std::size_t need = (size + 2 * kNodeHeader - 1) / kNodeHeader * kNodeHeader + kNodeHeader;
   if (blocks == nullptr || need > TElXMLNodeBlock::kSize) return operator new(size);
   TElXMLNodeBlock*& b = blocks->FBlock;
-  if (b == nullptr || b->Used + need > TElXMLNodeBlock::kSize) {
-    auto* fresh = new TElXMLNodeBlock;
+  if (b == nullptr || b->Used + need > b->Capacity) {
+    const std::size_t capacity = b == nullptr ? TElXMLNodeBlock::kFirst : std::min(2 * b->Capacity, TElXMLNodeBlock::kSize);
+    auto* fresh = TElXMLNodeBlock::Make(std::max(capacity, need));
     if (b != nullptr) TElXMLNodeBlock::Retire(b);
     b = fresh;
   }
-  unsigned char* p = b->Data + b->Used + kNodeHeader;
+  unsigned char* p = b->Data() + b->Used + kNodeHeader;
   b->Used += need;
   ++b->Live;
   HeaderOf(p) = b;
