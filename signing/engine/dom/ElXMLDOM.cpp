@@ -1,7 +1,10 @@
 #include "ElXMLDOM.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <mutex>
+#include <unordered_set>
 #include <utility>
 
 #include "ElXMLInternal.h"
@@ -35,8 +38,134 @@ void SplitQualifiedName(const std::u16string& qname, std::u16string& prefix, std
 // ---------------------------------------------------------------------------------------------
 // TElXMLDOMNode
 
+// One copy of each name and URI of a document. The set never moves its strings, so pointers to
+// them stay valid while the document lives.
+struct TElXMLNamePool {
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view v) const { return std::hash<std::u16string_view>{}(v); }
+  };
+  std::unordered_set<std::u16string, Hash, std::equal_to<>> Names;
+
+  const std::u16string* Intern(std::u16string_view v) {
+    auto it = Names.find(v);
+    if (it == Names.end()) it = Names.emplace(v).first;
+    return &*it;
+  }
+};
+
+namespace {
+
+// The names of the node kinds that have a fixed one.
+const std::u16string* FixedName(std::u16string_view v) {
+  static const std::u16string kText = u"#text", kCData = u"#CDATA-section", kComment = u"#comment",
+                              kDocument = u"#document";
+  for (const std::u16string* n : {&kText, &kCData, &kComment, &kDocument})
+    if (*n == v) return n;
+  return nullptr;
+}
+
+}  // namespace
+
+// A block of memory for nodes the parser makes. Each node is preceded by a header naming its
+// block (none for a node on the heap); the block counts its live nodes and is freed when the
+// last one goes and the document no longer places nodes in it.
+// Blocks grow from kFirst to kSize bytes, so that a small document takes little.
+struct TElXMLNodeBlock {
+  static constexpr std::size_t kFirst = 4 * 1024;
+  static constexpr std::size_t kSize = 64 * 1024;
+  std::size_t Capacity = 0;
+  std::size_t Live = 0;
+  std::size_t Used = 0;
+  bool Retired = false;  // no new nodes are placed here
+
+  unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
+  static TElXMLNodeBlock* Make(std::size_t capacity) {
+    auto* b = new (::operator new(sizeof(TElXMLNodeBlock) + capacity)) TElXMLNodeBlock;
+    b->Capacity = capacity;
+    return b;
+  }
+  static void Free(TElXMLNodeBlock* b) {
+    b->~TElXMLNodeBlock();
+    ::operator delete(b);
+  }
+  static void Release(TElXMLNodeBlock* b) {
+    if (--b->Live == 0 && b->Retired) Free(b);
+  }
+  static void Retire(TElXMLNodeBlock* b) {
+    b->Retired = true;
+    if (b->Live == 0) Free(b);
+  }
+};
+static_assert(sizeof(TElXMLNodeBlock) % alignof(std::max_align_t) == 0, "node memory follows the block header");
+
+namespace {
+
+// One pointer in front of each node; nodes need no stricter alignment than their pointers.
+constexpr std::size_t kNodeHeader = sizeof(void*);
+static_assert(alignof(TElXMLDOMElement) <= kNodeHeader && alignof(TElXMLDOMAttr) <= kNodeHeader &&
+              alignof(TElXMLDOMText) <= kNodeHeader && alignof(TElXMLDOMDocumentType) <= kNodeHeader,
+              "nodes are placed at pointer alignment");
+
+TElXMLNodeBlock*& HeaderOf(void* node) {
+  return *reinterpret_cast<TElXMLNodeBlock**>(static_cast<unsigned char*>(node) - kNodeHeader);
+}
+
+}  // namespace
+
+void* TElXMLDOMNode::operator new(std::size_t size) {
+  auto* p = static_cast<unsigned char*>(::operator new(size + kNodeHeader)) + kNodeHeader;
+  HeaderOf(p) = nullptr;
+  return p;
+}
+
+void* TElXMLDOMNode::operator new(std::size_t size, TElXMLDOMDocument* blocks) {
+  const std::size_t need = (size + 2 * kNodeHeader - 1) / kNodeHeader * kNodeHeader + kNodeHeader;
+  if (blocks == nullptr || need > TElXMLNodeBlock::kSize) return operator new(size);
+  TElXMLNodeBlock*& b = blocks->FBlock;
+  if (b == nullptr || b->Used + need > b->Capacity) {
+    const std::size_t capacity = b == nullptr ? TElXMLNodeBlock::kFirst : std::min(2 * b->Capacity, TElXMLNodeBlock::kSize);
+    auto* fresh = TElXMLNodeBlock::Make(std::max(capacity, need));
+    if (b != nullptr) TElXMLNodeBlock::Retire(b);
+    b = fresh;
+  }
+  unsigned char* p = b->Data() + b->Used + kNodeHeader;
+  b->Used += need;
+  ++b->Live;
+  HeaderOf(p) = b;
+  return p;
+}
+
+void TElXMLDOMNode::operator delete(void* p) {
+  if (p == nullptr) return;
+  if (TElXMLNodeBlock* b = HeaderOf(p)) TElXMLNodeBlock::Release(b);
+  else ::operator delete(static_cast<unsigned char*>(p) - kNodeHeader);
+}
+
+void TElXMLDOMNode::operator delete(void* p, TElXMLDOMDocument*) { operator delete(p); }
+
 TElXMLDOMNode::TElXMLDOMNode(TElXMLDOMDocument* owner, int type)
-    : FOwnerDocument(owner), FNodeType(type) {}
+    : FOwnerDocument(owner), FNodeType(type), FLocalName(EmptyName()), FPrefix(EmptyName()),
+      FNamespaceURI(EmptyName()) {}
+
+const std::u16string* TElXMLDOMNode::EmptyName() {
+  static const std::u16string kEmpty;
+  return &kEmpty;
+}
+
+const std::u16string* TElXMLDOMNode::Intern(std::u16string_view v) const {
+  if (v.empty()) return EmptyName();
+  if (FOwnerDocument != nullptr && FOwnerDocument->FNames != nullptr) return FOwnerDocument->FNames->Intern(v);
+  // A node without a document (or the document's own name while it is being made).
+  static std::mutex lock;
+  static TElXMLNamePool shared;
+  std::lock_guard<std::mutex> guard(lock);
+  return shared.Intern(v);
+}
+
+const std::u16string* TElXMLDOMNode::Adopt(const std::u16string* name, const TElXMLDOMDocument* from) const {
+  return from == FOwnerDocument ? name : Intern(*name);
+}
 
 TElXMLDOMNode::~TElXMLDOMNode() {
   // Destroy the subtree iteratively so that deeply nested trees cannot exhaust the stack:
@@ -60,10 +189,10 @@ TElXMLDOMNode::~TElXMLDOMNode() {
 }
 
 std::u16string TElXMLDOMNode::NodeName() const {
-  if (FPrefix.empty()) return FLocalName;
-  std::u16string r = FPrefix;
+  if (FPrefix->empty()) return *FLocalName;
+  std::u16string r = *FPrefix;
   r += u':';
-  r += FLocalName;
+  r += *FLocalName;
   return r;
 }
 
@@ -215,9 +344,9 @@ TElXMLDOMElement* TElXMLDOMAttr::OwnerElement() const {
 
 std::unique_ptr<TElXMLDOMNode> TElXMLDOMAttr::CloneNode(bool deep, TElXMLDOMDocument* target) const {
   std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(target));
-  a->SetPrefix(FPrefix);
-  a->SetNamespaceURI(FNamespaceURI);
-  a->SetLocalName(FLocalName);
+  a->FPrefix = a->Adopt(FPrefix, FOwnerDocument);
+  a->FNamespaceURI = a->Adopt(FNamespaceURI, FOwnerDocument);
+  a->FLocalName = a->Adopt(FLocalName, FOwnerDocument);
   a->FQuoteChar = FQuoteChar;
   a->FDefault = FDefault;
   if (deep) CloneChildrenInto(a.get(), target);
@@ -292,12 +421,12 @@ std::unique_ptr<TElXMLDOMAttr> TElXMLDOMNamedNodeMap::SetNamedItemNS(
 
 TElXMLDOMElement::TElXMLDOMElement(TElXMLDOMDocument* owner)
     : TElXMLDOMNode(owner, ntElement),
-      FAttributes(new TElXMLDOMNamedNodeMap(owner, this)) {}
+      FAttributes(owner, this) {}
 
 TElXMLDOMElement::~TElXMLDOMElement() = default;
 
 TElXMLDOMAttr* TElXMLDOMElement::GetAttributeNode(const std::u16string& name) const {
-  for (TElXMLDOMAttr* a : FAttributes->FItems)
+  for (TElXMLDOMAttr* a : FAttributes.FItems)
     if (a->NodeName() == name) return a;
   return nullptr;
 }
@@ -309,7 +438,7 @@ std::u16string TElXMLDOMElement::GetAttribute(const std::u16string& name) const 
 
 TElXMLDOMAttr* TElXMLDOMElement::GetAttributeNodeNS(const std::u16string& uri,
                                                     const std::u16string& localName) const {
-  for (TElXMLDOMAttr* a : FAttributes->FItems)
+  for (TElXMLDOMAttr* a : FAttributes.FItems)
     if (a->NamespaceURI() == uri && a->LocalName() == localName) return a;
   return nullptr;
 }
@@ -323,7 +452,7 @@ void TElXMLDOMElement::SetAttribute(const std::u16string& name, const std::u16st
   std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(FOwnerDocument));
   a->SetLocalName(name);
   a->SetNodeValue(value);
-  FAttributes->Append(std::move(a));
+  FAttributes.Append(std::move(a));
 }
 
 void TElXMLDOMElement::SetAttributeNS(const std::u16string& uri, const std::u16string& qualifiedName,
@@ -337,7 +466,7 @@ void TElXMLDOMElement::SetAttributeNS(const std::u16string& uri, const std::u16s
   const bool isDeclaration = prefix == u"xmlns";
   const std::u16string nodeName = isDeclaration ? u"xmlns:" + local : qualifiedName;
   TElXMLDOMAttr* found = nullptr;
-  for (TElXMLDOMAttr* a : FAttributes->FItems) {
+  for (TElXMLDOMAttr* a : FAttributes.FItems) {
     // A namespace declaration is one per prefix, whatever URI the caller filed it under.
     if (a->NodeName() == nodeName && (isDeclaration || a->NamespaceURI() == uri)) {
       found = a;
@@ -346,7 +475,7 @@ void TElXMLDOMElement::SetAttributeNS(const std::u16string& uri, const std::u16s
   }
   if (found) {
     found->SetNodeValue(value);
-    if (isDeclaration && local.empty()) FNamespaceURI = value;
+    if (isDeclaration && local.empty()) FNamespaceURI = Intern(value);
   } else {
     if (local.empty() && !isDeclaration) throw EXMLDOMSyntax("SetAttributeNS w/ empty name");
     std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(FOwnerDocument));
@@ -354,20 +483,20 @@ void TElXMLDOMElement::SetAttributeNS(const std::u16string& uri, const std::u16s
     a->SetPrefix(prefix);
     a->SetLocalName(local);
     a->SetNodeValue(value);
-    if (isDeclaration && local.empty() && FNamespaceURI.empty()) FNamespaceURI = value;
-    FAttributes->Append(std::move(a));
+    if (isDeclaration && local.empty() && FNamespaceURI->empty()) FNamespaceURI = Intern(value);
+    FAttributes.Append(std::move(a));
   }
   ReconcileNamespaces();
 }
 
 void TElXMLDOMElement::RemoveAttribute(const std::u16string& name) {
-  if (TElXMLDOMAttr* a = GetAttributeNode(name)) FAttributes->Take(FAttributes->IndexOf(a)).reset();
+  if (TElXMLDOMAttr* a = GetAttributeNode(name)) FAttributes.Take(FAttributes.IndexOf(a)).reset();
 }
 
 std::unique_ptr<TElXMLDOMAttr> TElXMLDOMElement::RemoveAttributeNode(TElXMLDOMAttr* attr) {
-  const int i = FAttributes->IndexOf(attr);
+  const int i = FAttributes.IndexOf(attr);
   if (i < 0) return nullptr;
-  return FAttributes->Take(i);
+  return FAttributes.Take(i);
 }
 
 std::u16string TElXMLDOMElement::LookupNamespaceURI(const std::u16string& prefix) const {
@@ -377,7 +506,7 @@ std::u16string TElXMLDOMElement::LookupNamespaceURI(const std::u16string& prefix
   const std::u16string name = u"xmlns:" + prefix;
   for (const TElXMLDOMNode* n = this; n && n->NodeType() == ntElement; n = n->ParentNode()) {
     const auto* e = static_cast<const TElXMLDOMElement*>(n);
-    for (const TElXMLDOMAttr* a : e->FAttributes->FItems) {
+    for (const TElXMLDOMAttr* a : e->FAttributes.FItems) {
       const bool match = a->Prefix().empty() ? a->LocalName() == name
                                              : a->Prefix() == u"xmlns" && a->LocalName() == prefix;
       if (match) return a->GetNodeValue();
@@ -411,16 +540,16 @@ bool FindDeclaredPrefix(const TElXMLDOMElement* e, const std::u16string& uri, bo
 }  // namespace
 
 void TElXMLDOMElement::ReconcileSelf(const TElXMLNamespaceScope& scope) {
-  const std::u16string bound = scope.Lookup(FPrefix);
-  if (FNamespaceURI.empty() || FNamespaceURI == bound) {
-    FNamespaceURI = bound;
-  } else if (scope.Lookup(std::u16string()) == FNamespaceURI) {
-    FPrefix.clear();
+  const std::u16string bound = scope.Lookup(*FPrefix);
+  if (FNamespaceURI->empty() || *FNamespaceURI == bound) {
+    if (*FNamespaceURI != bound) FNamespaceURI = Intern(bound);
+  } else if (scope.Lookup(std::u16string()) == *FNamespaceURI) {
+    FPrefix = EmptyName();
   } else {
     std::u16string p;
-    if (FindDeclaredPrefix(this, FNamespaceURI, true, p)) FPrefix = p;
+    if (FindDeclaredPrefix(this, *FNamespaceURI, true, p)) FPrefix = Intern(p);
   }
-  for (TElXMLDOMAttr* a : FAttributes->FItems) {
+  for (TElXMLDOMAttr* a : FAttributes.FItems) {
     if (a->Prefix().empty() || a->Prefix() == u"xmlns") continue;
     const std::u16string b = scope.Lookup(a->Prefix());
     if (a->NamespaceURI().empty() || a->NamespaceURI() == b) {
@@ -448,12 +577,12 @@ void TElXMLDOMElement::ReconcileNamespaces() {
 std::unique_ptr<TElXMLDOMNode> TElXMLDOMElement::CloneNode(bool deep,
                                                            TElXMLDOMDocument* target) const {
   std::unique_ptr<TElXMLDOMElement> e(new TElXMLDOMElement(target));
-  e->FPrefix = FPrefix;
-  e->FNamespaceURI = FNamespaceURI;
-  e->FLocalName = FLocalName;
-  for (const TElXMLDOMAttr* a : FAttributes->FItems) {
+  e->FPrefix = e->Adopt(FPrefix, FOwnerDocument);
+  e->FNamespaceURI = e->Adopt(FNamespaceURI, FOwnerDocument);
+  e->FLocalName = e->Adopt(FLocalName, FOwnerDocument);
+  for (const TElXMLDOMAttr* a : FAttributes.FItems) {
     std::unique_ptr<TElXMLDOMNode> ac = a->CloneNode(true, target);
-    e->FAttributes->Append(std::unique_ptr<TElXMLDOMAttr>(static_cast<TElXMLDOMAttr*>(ac.release())));
+    e->FAttributes.Append(std::unique_ptr<TElXMLDOMAttr>(static_cast<TElXMLDOMAttr*>(ac.release())));
   }
   if (deep) CloneChildrenInto(e.get(), target);
   return e;
@@ -475,12 +604,12 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMCharacterData::CloneNode(bool,
 
 TElXMLDOMText::TElXMLDOMText(TElXMLDOMDocument* owner, int type)
     : TElXMLDOMCharacterData(owner, type) {
-  FLocalName = type == ntCDATASection ? u"#CDATA-section" : u"#text";
+  FLocalName = type == ntCDATASection ? FixedName(u"#CDATA-section") : FixedName(u"#text");
 }
 
 TElXMLDOMComment::TElXMLDOMComment(TElXMLDOMDocument* owner)
     : TElXMLDOMCharacterData(owner, ntComment) {
-  FLocalName = u"#comment";
+  FLocalName = FixedName(u"#comment");
 }
 
 std::u16string TElXMLDOMEntityReference::ResolvedText(bool inAttribute) const {
@@ -500,7 +629,7 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMEntityReference::CloneNode(
 std::unique_ptr<TElXMLDOMNode> TElXMLDOMProcessingInstruction::CloneNode(
     bool, TElXMLDOMDocument* target) const {
   std::unique_ptr<TElXMLDOMProcessingInstruction> p(new TElXMLDOMProcessingInstruction(target));
-  p->FLocalName = FLocalName;
+  p->FLocalName = p->Adopt(FLocalName, FOwnerDocument);
   p->FNodeValue = FNodeValue;
   return p;
 }
@@ -525,7 +654,7 @@ const tRandomData* TElXMLDOMDocumentType::FindEntity(const std::u16string& name)
 std::unique_ptr<TElXMLDOMNode> TElXMLDOMDocumentType::CloneNode(bool,
                                                                 TElXMLDOMDocument* target) const {
   std::unique_ptr<TElXMLDOMDocumentType> d(new TElXMLDOMDocumentType(target));
-  d->FLocalName = FLocalName;
+  d->FLocalName = d->Adopt(FLocalName, FOwnerDocument);
   d->FPublicId = FPublicId;
   d->FSystemId = FSystemId;
   return d;
@@ -535,13 +664,16 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMDocumentType::CloneNode(bool,
 // TElXMLDOMDocument
 
 TElXMLDOMDocument::TElXMLDOMDocument()
-    : TElXMLDOMNode(this, ntDocument), FEntityExpansionBudget(kEntityExpansionFixedBudget) {
-  FLocalName = u"#document";
+    : TElXMLDOMNode(this, ntDocument), FNames(std::make_unique<TElXMLNamePool>()),
+      FEntityExpansionBudget(kEntityExpansionFixedBudget) {
+  FLocalName = FixedName(u"#document");
 }
 
 TElXMLDOMDocument::~TElXMLDOMDocument() {
   RemoveAllChildren();
   FDocumentType.reset();
+  // Parsed nodes still held elsewhere keep their block alive.
+  if (FBlock != nullptr) TElXMLNodeBlock::Retire(FBlock);
 }
 
 TElXMLDOMElement* TElXMLDOMDocument::DocumentElement() const {
@@ -553,7 +685,7 @@ TElXMLDOMElement* TElXMLDOMDocument::DocumentElement() const {
 std::unique_ptr<TElXMLDOMElement> TElXMLDOMDocument::CreateElement(const std::u16string& tagName) {
   if (tagName.empty()) throw EXMLDOMSyntax("CreateElement w/ empty tag name");
   std::unique_ptr<TElXMLDOMElement> e(new TElXMLDOMElement(this));
-  e->FLocalName = tagName;
+  e->FLocalName = e->Intern(tagName);
   return e;
 }
 
@@ -563,9 +695,9 @@ std::unique_ptr<TElXMLDOMElement> TElXMLDOMDocument::CreateElementNS(
   SplitQualifiedName(qualifiedName, prefix, local);
   if (local.empty()) throw EXMLDOMSyntax("CreateElementNS w/ empty tag name");
   std::unique_ptr<TElXMLDOMElement> e(new TElXMLDOMElement(this));
-  e->FPrefix = std::move(prefix);
-  e->FLocalName = std::move(local);
-  e->FNamespaceURI = namespaceURI;
+  e->FPrefix = e->Intern(prefix);
+  e->FLocalName = e->Intern(local);
+  e->FNamespaceURI = e->Intern(namespaceURI);
   return e;
 }
 
@@ -611,7 +743,7 @@ std::unique_ptr<TElXMLDOMProcessingInstruction> TElXMLDOMDocument::CreateProcess
     const std::u16string& target, const std::u16string& data) {
   if (target.empty()) throw EXMLDOMSyntax("CreateProcessingInstruction w/ empty target");
   std::unique_ptr<TElXMLDOMProcessingInstruction> p(new TElXMLDOMProcessingInstruction(this));
-  p->FLocalName = target;
+  p->FLocalName = p->Intern(target);
   p->FNodeValue = data;
   return p;
 }
@@ -620,7 +752,7 @@ std::unique_ptr<TElXMLDOMEntityReference> TElXMLDOMDocument::CreateEntityReferen
     const std::u16string& name) {
   if (name.empty()) throw EXMLDOMSyntax("CreateEntityReference w/ empty name");
   std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(this));
-  r->FLocalName = name;
+  r->FLocalName = r->Intern(name);
   r->FNodeValue = name;
   return r;
 }
@@ -628,7 +760,7 @@ std::unique_ptr<TElXMLDOMEntityReference> TElXMLDOMDocument::CreateEntityReferen
 std::unique_ptr<TElXMLDOMDocumentType> TElXMLDOMDocument::CreateDocumentType(
     const std::u16string& name) {
   std::unique_ptr<TElXMLDOMDocumentType> d(new TElXMLDOMDocumentType(this));
-  d->FLocalName = name;
+  d->FLocalName = d->Intern(name);
   return d;
 }
 

@@ -15,6 +15,12 @@
 //    document before the document itself.
 //  * Raw pointers returned by the accessors are observers; they stay valid while the node is in
 //    the tree (or owned by you).
+//  * Nodes the parser makes come from blocks of memory of their document, many nodes to a block;
+//    `delete` works on them as on any other node, and a block lives until its last node is
+//    destroyed, even when that happens after the document is gone.
+//  * Names, prefixes and namespace URIs are kept once per document (every element of a namespace
+//    shares one copy of its URI); the references the accessors return stay valid while the
+//    document lives.
 //
 // Writing a tree out (plain text, canonical forms) lives in the writer layer above this one.
 // Every failure is an exception of the XML error family (EElXMLError and its descendants).
@@ -39,6 +45,8 @@ class TElXMLDOMDocumentType;
 class TElXMLDOMNodeList;
 class TElXMLDOMNamedNodeMap;
 class TElXMLNamespaceScope;
+struct TElXMLNamePool;
+struct TElXMLNodeBlock;
 
 // Node type numbers (W3C DOM).
 inline constexpr int ntElement = 1;
@@ -63,17 +71,24 @@ class TElXMLDOMNode {
   TElXMLDOMNode(const TElXMLDOMNode&) = delete;
   TElXMLDOMNode& operator=(const TElXMLDOMNode&) = delete;
 
+  // Every node carries a word in front of it that tells where its memory came from: the heap,
+  // or a block of `blocks` (the form the parser uses).
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, TElXMLDOMDocument* blocks);
+  static void operator delete(void* p);
+  static void operator delete(void* p, TElXMLDOMDocument* blocks);
+
   int NodeType() const { return FNodeType; }
   // Prefix ":" local name when the prefix is not empty, else the local name.
   // "#text", "#CDATA-section", "#comment", "#document" for those kinds.
   std::u16string NodeName() const;
-  const std::u16string& LocalName() const { return FLocalName; }
-  const std::u16string& Prefix() const { return FPrefix; }
-  const std::u16string& NamespaceURI() const { return FNamespaceURI; }
+  const std::u16string& LocalName() const { return *FLocalName; }
+  const std::u16string& Prefix() const { return *FPrefix; }
+  const std::u16string& NamespaceURI() const { return *FNamespaceURI; }
   // Direct field setters (used by namespace reconciliation and the canonical writer).
-  void SetLocalName(std::u16string v) { FLocalName = std::move(v); }
-  void SetPrefix(std::u16string v) { FPrefix = std::move(v); }
-  void SetNamespaceURI(std::u16string v) { FNamespaceURI = std::move(v); }
+  void SetLocalName(const std::u16string& v) { FLocalName = Intern(v); }
+  void SetPrefix(const std::u16string& v) { FPrefix = Intern(v); }
+  void SetNamespaceURI(const std::u16string& v) { FNamespaceURI = Intern(v); }
 
   TElXMLDOMNode* ParentNode() const { return FParent; }
   TElXMLDOMNode* FirstChild() const { return FFirstChild; }
@@ -134,12 +149,18 @@ class TElXMLDOMNode {
   void CloneChildrenInto(TElXMLDOMNode* copy, TElXMLDOMDocument* target) const;
   void Link(TElXMLDOMNode* node, TElXMLDOMNode* before);
   void Unlink(TElXMLDOMNode* child);
+  // The owner document's one copy of `v` (the empty string and fixed names need no document).
+  const std::u16string* Intern(std::u16string_view v) const;
+  static const std::u16string* EmptyName();
+  // `name` of a node of `from`, for this node (the same pointer within one document).
+  const std::u16string* Adopt(const std::u16string* name, const TElXMLDOMDocument* from) const;
 
   TElXMLDOMDocument* FOwnerDocument;
   int FNodeType;
-  std::u16string FLocalName;
-  std::u16string FPrefix;
-  std::u16string FNamespaceURI;
+  // Shared copies (see Intern), never null.
+  const std::u16string* FLocalName;
+  const std::u16string* FPrefix;
+  const std::u16string* FNamespaceURI;
   std::u16string FNodeValue;
 
  private:
@@ -172,7 +193,7 @@ class TElXMLDOMAttr : public TElXMLDOMNode {
   TElXMLDOMNamedNodeMap* OwnerMap() const { return FOwnerMap; }
   TElXMLDOMElement* OwnerElement() const;
   // Prefix "xmlns" (a namespace declaration; empty local name for the default namespace).
-  bool IsNamespaceDeclaration() const { return FPrefix == u"xmlns"; }
+  bool IsNamespaceDeclaration() const { return *FPrefix == u"xmlns"; }
 
   std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
   using TElXMLDOMNode::CloneNode;
@@ -238,8 +259,8 @@ class TElXMLDOMNamedNodeMap {
 class TElXMLDOMElement : public TElXMLDOMNode {
  public:
   ~TElXMLDOMElement() override;
-  TElXMLDOMNamedNodeMap* Attributes() const override { return FAttributes.get(); }
-  bool HasAttributes() const override { return FAttributes->Count() > 0; }
+  TElXMLDOMNamedNodeMap* Attributes() const override { return &FAttributes; }
+  bool HasAttributes() const override { return FAttributes.Count() > 0; }
 
   // Attribute look-ups by exact NodeName.
   std::u16string GetAttribute(const std::u16string& name) const;
@@ -275,7 +296,7 @@ class TElXMLDOMElement : public TElXMLDOMNode {
   explicit TElXMLDOMElement(TElXMLDOMDocument* owner);
   void ReconcileSelf(const TElXMLNamespaceScope& scope);
 
-  std::unique_ptr<TElXMLDOMNamedNodeMap> FAttributes;
+  mutable TElXMLDOMNamedNodeMap FAttributes;
   bool FNoReconcile = false;
   bool FExclusiveCopy = false;
 };
@@ -335,7 +356,7 @@ class TElXMLDOMEntityReference : public TElXMLDOMNode {
 // " " and keep their whole text between "<?" and "?>" in the value.
 class TElXMLDOMProcessingInstruction : public TElXMLDOMNode {
  public:
-  const std::u16string& Target() const { return FLocalName; }
+  const std::u16string& Target() const { return *FLocalName; }
   std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
   using TElXMLDOMNode::CloneNode;
 
@@ -362,7 +383,7 @@ struct tRandomData2 {
 
 class TElXMLDOMDocumentType : public TElXMLDOMNode {
  public:
-  const std::u16string& Name() const { return FLocalName; }
+  const std::u16string& Name() const { return *FLocalName; }
   const std::u16string& PublicId() const { return FPublicId; }
   const std::u16string& SystemId() const { return FSystemId; }
   void SetPublicId(std::u16string v) { FPublicId = std::move(v); }
@@ -464,6 +485,9 @@ class TElXMLDOMDocument : public TElXMLDOMNode {
 
  private:
   friend class TElXMLParser;
+  friend class TElXMLDOMNode;
+  std::unique_ptr<TElXMLNamePool> FNames;  // the document's names and URIs, one copy of each
+  TElXMLNodeBlock* FBlock = nullptr;        // the block new parsed nodes are placed in
   std::u16string FVersion = u"1.0";
   std::u16string FEncoding;
   int FStandalone = -1;

@@ -23,7 +23,12 @@ namespace esocial::engine {
 namespace {
 
 
-std::string Bracketed(const std::u16string& s) { return "[" + ToUTF8(s) + "]"; }
+std::string Bracketed(const std::u16string& s) {
+  std::string r(1, '[');
+  r += ToUTF8(s);
+  r += ']';
+  return r;
+}
 
 // The message for a literal of the internal subset that is never closed.
 std::string Missed(char16_t q) { return q == u'\'' ? "' missed" : "\" missed"; }
@@ -44,6 +49,12 @@ std::u16string CollapseBlanks(const std::u16string& v) {
     if (!(c == u' ' && (r.empty() || r.back() == u' '))) r += c;
   if (!r.empty() && r.back() == u' ') r.pop_back();
   return r;
+}
+
+// UTF-8 is decoded from memory in batches, other encodings unit by unit through their codec.
+std::unique_ptr<TElXMLCodecSource> MakeSource(TElXMLCodecPtr codec) {
+  if (std::unique_ptr<TElXMLCodecSource> batched = MakeBatchedSource(codec)) return batched;
+  return std::make_unique<TElXMLCodecSource>(std::move(codec));
 }
 
 bool IsUTF16Name(const std::u16string& name) {
@@ -91,6 +102,13 @@ class TElXMLParser {
   // Returns how many characters the reference stands for.
   uint64_t ParseReference(TElXMLDOMNode* parent);
   void CheckQualifiedName(const std::u16string& name);
+  // The document's copy of the URI bound to `prefix` (as TElXMLNamespaceScope::Lookup).
+  const std::u16string* NamespaceOf(const std::u16string& prefix);
+  // Splits `qname` into the node's prefix and local name (the document's copies).
+  void SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname);
+  // A new text node holding `text` (taken), linked last under `parent`.
+  void LinkText(TElXMLDOMNode* parent, std::u16string& text);
+  bool DuplicateTagName(const std::u16string& name);
   void ParseText(TElXMLDOMNode* parent);
   void ParseCDATA(TElXMLDOMNode* parent);
   std::unique_ptr<TElXMLDOMComment> ParseComment();
@@ -126,7 +144,16 @@ class TElXMLParser {
   // Every attribute the internal subset declares, by element: the first declaration binds.
   std::map<std::u16string, std::set<std::u16string>> FDeclared;
   std::map<std::u16string, uint64_t> FEntityLengths;
-  std::set<std::u16string> FTagNames;  // attribute names of the start tag being read
+  // Attribute names of the start tag being read: the first few compared in place (their strings
+  // reused from tag to tag), all of them in a set once there are many.
+  static constexpr size_t kTagNamesInPlace = 16;
+  std::vector<std::u16string> FTagNames;
+  size_t FTagCount = 0;
+  std::set<std::u16string> FTagNameSet;
+  std::u16string FElementName;  // the qualified name of the start tag being read
+  std::u16string FAttrName;     // the attribute name being read
+  std::u16string FEndName;      // the end-tag name being read
+  const std::u16string* FLastURI = nullptr;  // the namespace URI found last (shared copy)
   // Namespace bindings of the open elements (and, for element content, of its context).
   TElXMLNamespaceScope FScope;
   size_t FBaseDepth = 0;          // elements above the content being read
@@ -167,12 +194,63 @@ bool TElXMLParser::SkipSpace() {
 bool TElXMLParser::ReadName(std::u16string& name) {
   name.clear();
   if (AtEnd() || !IsXMLNameStartChar(Cur())) return false;
-  while (!AtEnd() && IsXMLNameChar(Cur())) {
-    if (name.size() >= kMaxNameLength) Fail("name longer than the limit");
-    name += Cur();
-    Advance();
+  // Whole runs of name characters at a time.
+  while (FIn.Has(FPos)) {
+    size_t count;
+    const char16_t* p = FIn.Run(FPos, count);
+    size_t k = 0;
+    while (k < count && IsXMLNameChar(p[k])) ++k;
+    if (name.size() + k > kMaxNameLength) {
+      FPos += kMaxNameLength - name.size();
+      Fail("name longer than the limit");
+    }
+    name.append(p, k);
+    FPos += k;
+    if (k < count) break;
   }
   return true;
+}
+
+const std::u16string* TElXMLParser::NamespaceOf(const std::u16string& prefix) {
+  const std::u16string* uri = FScope.Find(prefix);
+  if (uri == nullptr) return FDoc->Intern(prefix == u"xml" ? kXMLNamespace : std::u16string_view());
+  // Neighbouring elements mostly share one namespace: comparing is cheaper than looking it up.
+  if (FLastURI == nullptr || *FLastURI != *uri) FLastURI = FDoc->Intern(*uri);
+  return FLastURI;
+}
+
+void TElXMLParser::SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname) {
+  const size_t colon = qname.find(u':');
+  if (colon == std::u16string::npos) {
+    n->FPrefix = TElXMLDOMNode::EmptyName();
+    n->FLocalName = n->Intern(qname);
+    return;
+  }
+  const std::u16string_view q(qname);
+  n->FPrefix = n->Intern(q.substr(0, colon));
+  n->FLocalName = n->Intern(q.substr(colon + 1));
+}
+
+void TElXMLParser::LinkText(TElXMLDOMNode* parent, std::u16string& text) {
+  std::unique_ptr<TElXMLDOMText> t(new (FDoc) TElXMLDOMText(FDoc));
+  t->FNodeValue = std::move(text);
+  text.clear();
+  parent->Link(t.release(), nullptr);
+}
+
+bool TElXMLParser::DuplicateTagName(const std::u16string& name) {
+  if (FTagCount < kTagNamesInPlace) {
+    for (size_t i = 0; i < FTagCount; ++i)
+      if (FTagNames[i] == name) return true;
+    if (FTagNames.size() <= FTagCount) FTagNames.resize(FTagCount + 1);
+    FTagNames[FTagCount++] = name;
+    return false;
+  }
+  if (FTagCount++ == kTagNamesInPlace) {
+    FTagNameSet.clear();
+    FTagNameSet.insert(FTagNames.begin(), FTagNames.end());
+  }
+  return !FTagNameSet.insert(name).second;
 }
 
 // A name read in a namespace-aware parse has a non-empty prefix and local part when it has a
@@ -333,7 +411,7 @@ void TElXMLParser::SwitchEncoding(const std::u16string& name) {
   // The declared encoding takes over from the character after the declaration's quote.
   current.SetPosition(FIn.PositionBefore(FPos));
   TElXMLCodecPtr next = SwitchCodecForDeclaration(current, n8);
-  auto source = std::make_unique<TElXMLCodecSource>(std::move(next));
+  std::unique_ptr<TElXMLCodecSource> source = MakeSource(std::move(next));
   TElXMLCodecSource* raw = source.get();
   FIn.Restart(FPos, std::move(source));
   FCodecSource = raw;
@@ -349,16 +427,22 @@ void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
   if (!first) Fail("TElXMLDOMDocument: parsing error");
   if (empty) return;
   std::vector<TElXMLDOMElement*> open{first};
-  std::u16string name;
   while (!open.empty()) {
     FIn.Release(FPos);
     TElXMLDOMElement* top = open.back();
     if (AtEnd()) Fail("TElXMLDOMElement: end of input inside element " + Bracketed(top->NodeName()));
     if (Match(u"</")) {
-      if (!ReadName(name)) Fail("TElXMLDOMElement: end-tag name expected");
-      if (name != top->NodeName())
+      if (!ReadName(FEndName)) Fail("TElXMLDOMElement: end-tag name expected");
+      const std::u16string& prefix = top->Prefix();
+      const std::u16string& local = top->LocalName();
+      const bool same = prefix.empty() ? FEndName == local
+                                       : FEndName.size() == prefix.size() + 1 + local.size() &&
+                                             FEndName.compare(0, prefix.size(), prefix) == 0 &&
+                                             FEndName[prefix.size()] == u':' &&
+                                             FEndName.compare(prefix.size() + 1, local.size(), local) == 0;
+      if (!same)
         Fail("TElXMLDOMElement: closing tag name mismatch: " + Bracketed(top->NodeName()) + " vs " +
-             Bracketed(name));
+             Bracketed(FEndName));
       SkipSpace();
       if (!Match(u">")) Fail("TElXMLDOMElement: \">\" expected");
       open.pop_back();
@@ -419,17 +503,15 @@ void TElXMLParser::ParseContent(TElXMLDOMElement* e) {
 
 TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& empty) {
   const size_t start = FPos;
-  std::u16string name;
-  if (!Match(u"<") || !ReadName(name)) {
+  if (!Match(u"<") || !ReadName(FElementName)) {
     FPos = start;
     return nullptr;
   }
-  std::unique_ptr<TElXMLDOMElement> owned(new TElXMLDOMElement(FDoc));
-  TElXMLDOMElement* e = owned.get();
-  e->FLocalName = name;  // split once the attributes are known
+  std::unique_ptr<TElXMLDOMElement> owned(new (FDoc) TElXMLDOMElement(FDoc));
+  TElXMLDOMElement* e = owned.get();  // named once the attributes are known
   container->Link(owned.release(), nullptr);
   empty = false;
-  FTagNames.clear();
+  FTagCount = 0;
   for (;;) {
     const bool space = SkipSpace();
     if (Match(u"/>")) {
@@ -439,7 +521,7 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
     if (Match(u">")) break;
     if (AtEnd() || !IsXMLNameStartChar(Cur())) Fail("TElXMLDOMElement: name expected");
     if (!space) Fail("TElXMLDOMElement: white space expected before an attribute");
-    if (static_cast<size_t>(e->FAttributes->Count()) >= kMaxAttributesPerElement)
+    if (static_cast<size_t>(e->FAttributes.Count()) >= kMaxAttributesPerElement)
       Fail("TElXMLDOMElement: more attributes than the limit");
     ParseAttribute(e);
   }
@@ -459,12 +541,22 @@ void TElXMLParser::ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD) {
   std::u16string text;
   uint64_t expanded = 0;  // what the references of this value stand for
   auto flushText = [&]() {
-    if (text.empty()) return;
-    a->Link(FDoc->CreateTextNode(text).release(), nullptr);
-    text.clear();
+    if (!text.empty()) LinkText(a, text);
   };
   for (;;) {
     if (AtEnd()) Fail(inDTD ? Missed(q) : "TElXMLDOMAttr: end of input inside an attribute value");
+    {
+      // A run of plain characters at once.
+      size_t count;
+      const char16_t* p = FIn.Run(FPos, count);
+      size_t k = 0;
+      while (k < count && p[k] >= 0x20 && p[k] < 0xD800 && p[k] != q && p[k] != u'<' && p[k] != u'&') ++k;
+      if (k > 0) {
+        text.append(p, k);
+        FPos += k;
+        continue;
+      }
+    }
     const char16_t c = Cur();
     if (c == q) {
       Advance();
@@ -509,49 +601,41 @@ void TElXMLParser::CollapseTokenizedValue(TElXMLDOMAttr* a) {
       text += c;
       continue;
     }
-    if (!text.empty()) a->Link(FDoc->CreateTextNode(text).release(), nullptr);
-    text.clear();
-    std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(FDoc));
-    r->FLocalName = u" ";
+    if (!text.empty()) LinkText(a, text);
+    std::unique_ptr<TElXMLDOMEntityReference> r(new (FDoc) TElXMLDOMEntityReference(FDoc));
+    r->FLocalName = r->Intern(u" ");
     for (char digit : std::to_string(static_cast<unsigned>(c))) r->FNodeValue += static_cast<char16_t>(digit);
     a->Link(r.release(), nullptr);
   }
-  if (!text.empty()) a->Link(FDoc->CreateTextNode(text).release(), nullptr);
+  if (!text.empty()) LinkText(a, text);
 }
 
 void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
-  std::u16string name;
+  std::u16string& name = FAttrName;
   ReadName(name);
   CheckQualifiedName(name);
-  if (!FTagNames.insert(name).second) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
-  std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(FDoc));
-  if (name == u"xmlns") {
-    a->FPrefix = u"xmlns";
-  } else {
-    const size_t colon = name.find(u':');
-    if (colon == std::u16string::npos) {
-      a->FLocalName = name;
-    } else {
-      a->FPrefix = name.substr(0, colon);
-      a->FLocalName = name.substr(colon + 1);
-    }
-  }
+  if (DuplicateTagName(name)) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
+  std::unique_ptr<TElXMLDOMAttr> a(new (FDoc) TElXMLDOMAttr(FDoc));
+  if (name == u"xmlns") a->FPrefix = a->Intern(u"xmlns");
+  else SetQualifiedName(a.get(), name);
   SkipSpace();
   if (!Match(u"=")) Fail("TElXMLDOMAttr: missing '='");
   SkipSpace();
   ReadAttributeValue(a.get(), false);
-  if (a->FPrefix == u"xmlns") CheckDeclaration(name, a.get());
+  if (*a->FPrefix == u"xmlns") CheckDeclaration(name, a.get());
   // Values of attributes declared with a tokenized type are trimmed and their blanks collapsed.
-  auto tok = FTokenized.find(e->FLocalName);
-  if (tok != FTokenized.end() && tok->second.count(name)) CollapseTokenizedValue(a.get());
-  e->FAttributes->Append(std::move(a));
+  if (!FTokenized.empty()) {
+    auto tok = FTokenized.find(FElementName);
+    if (tok != FTokenized.end() && tok->second.count(name)) CollapseTokenizedValue(a.get());
+  }
+  e->FAttributes.Append(std::move(a));
 }
 
 // The namespace rules of a declaration ("xmlns" or "xmlns:p"): "xmlns:" must name a prefix, a
 // prefix cannot be undeclared with an empty name, "xml" keeps its own namespace, "xmlns" is never
 // declared, and neither reserved namespace is bound to anything else.
 void TElXMLParser::CheckDeclaration(const std::u16string& name, const TElXMLDOMAttr* a) {
-  const std::u16string& prefix = a->FLocalName;  // empty for the default namespace
+  const std::u16string& prefix = *a->FLocalName;  // empty for the default namespace
   const std::u16string value = a->GetNodeValue();
   if (name == u"xmlns:")
     Fail("TElXMLDOMAttr: namespace declaration [xmlns:] names no prefix");
@@ -568,30 +652,26 @@ void TElXMLParser::CheckDeclaration(const std::u16string& name, const TElXMLDOMA
 }
 
 void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
-  const std::u16string qname = e->FLocalName;
+  const std::u16string& qname = FElementName;
   CheckQualifiedName(qname);
-  const size_t colon = qname.find(u':');
-  if (colon != std::u16string::npos) {
-    e->FPrefix = qname.substr(0, colon);
-    e->FLocalName = qname.substr(colon + 1);
-  }
+  SetQualifiedName(e, qname);
   // The element's own declarations count for its name and attributes.
   FScope.Enter(e);
-  e->FNamespaceURI = FScope.Lookup(e->FPrefix);
-  if (e->FPrefix == u"xmlns") Fail("TElXMLDOMElement: prefix [xmlns] is reserved for declarations");
-  if (!e->FPrefix.empty() && e->FNamespaceURI.empty())
-    Fail("TElXMLDOMElement: namespace prefix " + Bracketed(e->FPrefix) + " is not declared");
-  auto& items = e->FAttributes->FItems;
+  e->FNamespaceURI = NamespaceOf(*e->FPrefix);
+  if (*e->FPrefix == u"xmlns") Fail("TElXMLDOMElement: prefix [xmlns] is reserved for declarations");
+  if (!e->FPrefix->empty() && e->FNamespaceURI->empty())
+    Fail("TElXMLDOMElement: namespace prefix " + Bracketed(*e->FPrefix) + " is not declared");
+  auto& items = e->FAttributes.FItems;
   for (TElXMLDOMAttr* a : items)
-    if (!a->FPrefix.empty() && a->FPrefix != u"xmlns") {
-      a->FNamespaceURI = FScope.Lookup(a->FPrefix);
-      if (a->FNamespaceURI.empty())
-        Fail("TElXMLDOMAttr: namespace prefix " + Bracketed(a->FPrefix) + " is not declared");
+    if (!a->FPrefix->empty() && *a->FPrefix != u"xmlns") {
+      a->FNamespaceURI = NamespaceOf(*a->FPrefix);
+      if (a->FNamespaceURI->empty())
+        Fail("TElXMLDOMAttr: namespace prefix " + Bracketed(*a->FPrefix) + " is not declared");
     }
   // Two attributes may not share a namespace and a local name under different prefixes.
   std::set<std::pair<std::u16string, std::u16string>> expanded;
   for (const TElXMLDOMAttr* a : items)
-    if (!a->FNamespaceURI.empty() && !expanded.emplace(a->FNamespaceURI, a->FLocalName).second)
+    if (!a->FNamespaceURI->empty() && !expanded.emplace(*a->FNamespaceURI, *a->FLocalName).second)
       Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(a->NodeName()));
 }
 
@@ -600,13 +680,25 @@ void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
 
 void TElXMLParser::ParseText(TElXMLDOMNode* parent) {
   std::u16string text;
-  while (!AtEnd()) {
-    const char16_t c = Cur();
+  while (FIn.Has(FPos)) {
+    // A run of plain characters at once; markup, "]", controls and surrogates one by one.
+    size_t count;
+    const char16_t* p = FIn.Run(FPos, count);
+    size_t k = 0;
+    while (k < count && ((p[k] >= 0x20 && p[k] < 0xD800 && p[k] != u'<' && p[k] != u'&' && p[k] != u']') ||
+                         p[k] == u'\n' || p[k] == u'\t'))
+      ++k;
+    if (k > 0) {
+      text.append(p, k);
+      FPos += k;
+      continue;
+    }
+    const char16_t c = p[0];
     if (c == u'<' || c == u'&') break;
     if (c == u']' && Match(u"]]>", true)) Fail("TElXMLDOMElement: \"]]>\" in character data");
     TakeChar(text);
   }
-  parent->Link(FDoc->CreateTextNode(text).release(), nullptr);
+  LinkText(parent, text);
 }
 
 void TElXMLParser::ParseCDATA(TElXMLDOMNode* parent) {
@@ -652,8 +744,8 @@ std::unique_ptr<TElXMLDOMProcessingInstruction> TElXMLParser::ParsePI() {
   if (target == u"xml") Fail("you can't use \"<?xml\" here");
   if (t < text.size() && !IsXMLSpace(text[t]))
     Fail("TElXMLDOMProcessingInstruction: white space expected after the target");
-  std::unique_ptr<TElXMLDOMProcessingInstruction> pi(new TElXMLDOMProcessingInstruction(FDoc));
-  pi->FLocalName = u" ";
+  std::unique_ptr<TElXMLDOMProcessingInstruction> pi(new (FDoc) TElXMLDOMProcessingInstruction(FDoc));
+  pi->FLocalName = pi->Intern(u" ");
   pi->FNodeValue = text;
   return pi;
 }
@@ -663,7 +755,7 @@ uint64_t TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
   std::u16string ref;
   bool isChar = true;
   if (Match(u"#x")) {
-    ref = u"$";
+    ref.assign(1, u'$');
     while (!AtEnd() && ((Cur() >= u'0' && Cur() <= u'9') || (Cur() >= u'a' && Cur() <= u'f') ||
                         (Cur() >= u'A' && Cur() <= u'F'))) {
       ref += Cur();
@@ -694,8 +786,8 @@ uint64_t TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
     if (FExpanded > EntityExpansionBudget(FPos))
       Fail("TElXMLDOMElement: entity references expand beyond the limit for this document");
   }
-  std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(FDoc));
-  r->FLocalName = u" ";
+  std::unique_ptr<TElXMLDOMEntityReference> r(new (FDoc) TElXMLDOMEntityReference(FDoc));
+  r->FLocalName = r->Intern(u" ");
   r->FNodeValue = ref;
   parent->Link(r.release(), nullptr);
   return length;
@@ -737,7 +829,7 @@ void TElXMLParser::ParseDocType() {
   std::u16string name;
   if (!SkipSpace() || !ReadName(name)) Fail("TElXMLDOMDocument: DTD parsing error");
   std::unique_ptr<TElXMLDOMDocumentType> dt(new TElXMLDOMDocumentType(FDoc));
-  dt->FLocalName = name;
+  dt->FLocalName = dt->Intern(name);
   SkipSpace();
   ReadExternalId(false, &dt->FPublicId, &dt->FSystemId);
   SkipSpace();
@@ -844,7 +936,7 @@ std::u16string TElXMLParser::ReadEntityValue() {
     Advance();
     std::u16string ref;
     if (Match(u"#")) {
-      if (Match(u"x")) ref = u"$";
+      if (Match(u"x")) ref.assign(1, u'$');
       while (!AtEnd() && Cur() != u';') {
         ref += Cur();
         Advance();
@@ -859,7 +951,9 @@ std::u16string TElXMLParser::ReadEntityValue() {
     } else {
       if (!ReadName(ref)) Fail("TElXMLDOMElement: entity name expected");
       Expect(u";");
-      v += u'&' + ref + u';';
+      v += u'&';
+      v += ref;
+      v += u';';
     }
   }
   return v;
@@ -980,7 +1074,7 @@ void TElXMLParser::ParseNotationDecl() {
 // An attribute default: like an attribute value (white space becomes blanks, references are
 // replaced), without markup.
 std::u16string TElXMLParser::ReadDefaultValue() {
-  std::unique_ptr<TElXMLDOMAttr> holder(new TElXMLDOMAttr(FDoc));
+  std::unique_ptr<TElXMLDOMAttr> holder(new (FDoc) TElXMLDOMAttr(FDoc));
   ReadAttributeValue(holder.get(), true);
   return holder->GetNodeValue();
 }
@@ -1055,7 +1149,7 @@ void TElXMLDOMDocument::LoadFromStream(TElStream& stream, const std::u16string& 
     if (codec->Origin() == TElXMLCodecOrigin::Name && !IsKnownCharsetName(name))
       throw EElXMLEncodingError("Unknown encoding \"" + name + "\"");
     const int64_t start = codec->GetPosition();
-    auto source = std::make_unique<TElXMLCodecSource>(std::move(codec));
+    std::unique_ptr<TElXMLCodecSource> source = MakeSource(std::move(codec));
     TElXMLCodecSource* raw = source.get();
     TElXMLInput input(std::move(source), start);
     TElXMLParser parser(this, input);
@@ -1070,7 +1164,7 @@ void TElXMLDOMDocument::LoadFromStream(TElStream& stream) { LoadFromStream(strea
 
 void TElXMLDOMDocument::LoadFromBytes(std::string_view bytes, const std::u16string& encodingName,
                                       bool normalizeEOL) {
-  TElMemoryStream stream{std::string(bytes)};
+  TElXMLByteView stream(bytes);  // read in place, not copied
   LoadFromStream(stream, encodingName, normalizeEOL);
 }
 

@@ -1,10 +1,12 @@
 // Where the parser's characters come from: a codec over the input stream (UTF-16 units with the
-// byte position after each), or a UTF-16 text (positions count units). Not public.
+// byte position after each), UTF-8 bytes in memory decoded in batches, or a UTF-16 text
+// (positions count units). Not public.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "XmlCodec.h"
@@ -17,6 +19,13 @@ class TElXMLCharSource {
   // The next UTF-16 unit and the position after it; false at the end of the input.
   // Undecodable bytes raise the codec's EElXMLEncodingError.
   virtual bool Next(char16_t& unit, int64_t& positionAfter) = 0;
+  // A source that decodes in batches appends up to about kBatch units to `units` (line ends
+  // already normalised) with the position after each to `positions`, and returns how many; 0
+  // at the end of the input. Bytes that are no character are reported (the codec's error) only
+  // when nothing before them is left to deliver.
+  virtual bool Batched() const { return false; }
+  virtual size_t Fill(std::u16string& /*units*/, std::vector<int64_t>& /*positions*/) { return 0; }
+  static constexpr size_t kBatch = 16384;
 };
 
 // Reads through a codec (which the source owns).
@@ -35,6 +44,46 @@ class TElXMLCodecSource : public TElXMLCharSource {
   TElXMLCodecPtr FCodec;
 };
 
+// UTF-8 bytes in memory, decoded many at a time with the same rules as the codec's UTF-8 set.
+// The codec (positioned at the first byte) stays for a later switch to a declared encoding;
+// `bytes` are the stream's bytes from that position on (borrowed, or kept in `owned`), and
+// `base` is the stream position of the first of them.
+class TElXMLUTF8Source : public TElXMLCodecSource {
+ public:
+  TElXMLUTF8Source(TElXMLCodecPtr codec, std::string_view bytes, int64_t base, std::string owned = {});
+  bool Next(char16_t& unit, int64_t& positionAfter) override;
+  bool Batched() const override { return true; }
+  size_t Fill(std::u16string& units, std::vector<int64_t>& positions) override;
+
+ private:
+  std::string FOwned;
+  std::string_view FBytes;
+  int64_t FBase;
+  size_t FAt = 0;  // the next byte to decode
+  char16_t FLow = 0;  // Next: the second unit of a character above U+FFFF, still to deliver
+  int64_t FLowAfter = 0;
+};
+
+// Bytes the caller keeps, read as a stream without a copy (writing is refused).
+class TElXMLByteView : public TElStream {
+ public:
+  explicit TElXMLByteView(std::string_view bytes) : FBytes(bytes) {}
+  int64_t Read(void* buffer, int64_t n) override;
+  int64_t Write(const void* buffer, int64_t n) override;
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+  void SetSize(int64_t size) override;
+  int64_t GetSize() override { return static_cast<int64_t>(FBytes.size()); }
+  std::string_view Bytes() const { return FBytes; }
+
+ private:
+  std::string_view FBytes;
+  int64_t FPosition = 0;
+};
+
+// The codec's stream read from its position into memory when it is a UTF-8 codec (a memory
+// stream or a byte view is borrowed, not copied); none for other encodings.
+std::unique_ptr<TElXMLCodecSource> MakeBatchedSource(TElXMLCodecPtr& codec);
+
 // The parser's view of the input, decoded lazily. Units are addressed by their index from the
 // start; those before the last `Release` point are dropped, so the parser may step back only
 // as far as that. End-of-line normalisation happens here: CR LF and a lone CR become one LF.
@@ -51,6 +100,12 @@ class TElXMLInput {
     return true;
   }
   char16_t At(size_t i) const { return FUnits[i - FBase]; }
+  // The units from i (which Has) to the last one decoded so far; valid until the next Has,
+  // Release or Restart.
+  const char16_t* Run(size_t i, size_t& count) const {
+    count = FBase + FUnits.size() - i;
+    return FUnits.data() + (i - FBase);
+  }
   // Position after unit i, or the end position when i is past the end.
   int64_t PositionAfter(size_t i) {
     if (Has(i)) return FPositions[i - FBase];

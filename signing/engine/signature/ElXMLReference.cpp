@@ -32,6 +32,8 @@ void TElXMLReference::ComputeDigest() {
     if (!TargetData.empty()) {
         octets = FChain->TransformData(TargetData);
     } else if (TargetNode != nullptr) {
+        // The chain's octets go straight into the digest.
+        TElXMLDigestSink digest(DigestMethod);
         TElXMLDOMNode* parent = TargetNode->ParentNode();
         bool instructions = false;
         if (URI.empty() && parent != nullptr && parent->NodeType() == ntDocument) {
@@ -39,26 +41,35 @@ void TElXMLReference::ComputeDigest() {
                 instructions = instructions || c->NodeType() == ntProcessingInstruction;
             }
         }
-        octets = FChain->TransformNode(TargetNode);
-        if (instructions) {
-            // URI "" names the whole document without its comments: the instructions around the
-            // document element belong to it, each set apart from its neighbour by a line feed as
-            // in the canonical form of a document. The chain runs over the element in its place,
-            // so an enveloped signature inside it is still found and left out.
-            std::string before;
-            std::string after;
-            bool pastTarget = false;
-            for (TElXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
-                if (c == TargetNode) {
-                    pastTarget = true;
-                } else if (c->NodeType() == ntProcessingInstruction) {
-                    const std::string text = ToUtf8(GetXML(c, xcmCanon));
-                    if (pastTarget) after += "\n" + text;
-                    else before += text + "\n";
-                }
-            }
-            octets = before + octets + after;
+        if (!instructions) {
+            FChain->TransformNodeTo(TargetNode, nullptr, digest);
+            DigestValue = digest.Finish();
+            return;
         }
+        // URI "" names the whole document without its comments: the instructions around the
+        // document element belong to it, each set apart from its neighbour by a line feed as
+        // in the canonical form of a document. The chain runs over the element in its place,
+        // so an enveloped signature inside it is still found and left out.
+        std::string before;
+        std::string after;
+        bool pastTarget = false;
+        for (TElXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
+            if (c == TargetNode) {
+                pastTarget = true;
+            } else if (c->NodeType() == ntProcessingInstruction) {
+                const std::string text = ToUtf8(GetXML(c, xcmCanon));
+                if (pastTarget) after += "\n" + text;
+                else before += text + "\n";
+            }
+        }
+        // The chain runs first (it may complete namespaces), then the octets are digested in order.
+        TElXMLStringSink body;
+        FChain->TransformNodeTo(TargetNode, nullptr, body);
+        digest.Write(before);
+        digest.Write(body.Data());
+        digest.Write(after);
+        DigestValue = digest.Finish();
+        return;
     } else if (TargetStream != nullptr) {
         TargetStream->clear();
         TargetStream->seekg(TargetStreamOffset);

@@ -18,13 +18,16 @@ int64_t TElStream::GetSize() {
 
 // ---- memory stream ----
 
-int64_t TElMemoryStream::Read(void* buffer, int64_t n) {
-    const int64_t size = static_cast<int64_t>(data_.size());
-    if (n <= 0 || position_ >= size) return 0;
-    const int64_t count = std::min(n, size - position_);
-    std::memcpy(buffer, data_.data() + position_, static_cast<size_t>(count));
-    position_ += count;
+int64_t ReadFromMemory(const void* data, int64_t size, int64_t& position, void* buffer, int64_t n) {
+    if (n <= 0 || position >= size) return 0;
+    const int64_t count = std::min(n, size - position);
+    std::memcpy(buffer, static_cast<const uint8_t*>(data) + position, static_cast<size_t>(count));
+    position += count;
     return count;
+}
+
+int64_t TElMemoryStream::Read(void* buffer, int64_t n) {
+    return ReadFromMemory(data_.data(), static_cast<int64_t>(data_.size()), position_, buffer, n);
 }
 
 int64_t TElMemoryStream::Write(const void* buffer, int64_t n) {
@@ -230,10 +233,7 @@ bool TElBufferedStream::AtEnd() {
 
 int64_t TPlCustomStringStream::Read(void* buffer, int64_t n) {
     if (n <= 0 || position_ >= size_) return 0;
-    const int64_t count = std::min(n, size_ - position_);
-    std::memcpy(buffer, Storage() + position_, static_cast<size_t>(count));
-    position_ += count;
-    return count;
+    return ReadFromMemory(Storage(), size_, position_, buffer, n);
 }
 
 int64_t TPlCustomStringStream::Write(const void* buffer, int64_t n) {

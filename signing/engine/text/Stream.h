@@ -12,6 +12,10 @@ namespace esocial::engine {
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
+// Reads up to n bytes of `data` (of `size` bytes) at `position` into `buffer`, moving the
+// position; returns the bytes delivered. The reading of every stream over bytes in memory.
+int64_t ReadFromMemory(const void* data, int64_t size, int64_t& position, void* buffer, int64_t n);
+
 class TElStream {
 public:
     virtual ~TElStream() = default;

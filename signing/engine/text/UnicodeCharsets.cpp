@@ -130,6 +130,28 @@ int TPlUTF16::ConvertToUCS(TElStream& stream, TPlCodePoint& cp) {
 
 // ---- UTF-8 ----
 
+TPlUTF8Lead ClassifyUTF8Lead(uint8_t lead) {
+    TPlUTF8Lead form;
+    if (lead < 0x80) {
+        form.Length = 1;
+        form.Value = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        form.Length = 2;
+        form.Value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        form.Length = 3;
+        form.Value = lead & 0x0F;
+        if (lead == 0xE0) form.Lowest = 0xA0;   // overlong
+        if (lead == 0xED) form.Highest = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        form.Length = 4;
+        form.Value = lead & 0x07;
+        if (lead == 0xF0) form.Lowest = 0x90;   // overlong
+        if (lead == 0xF4) form.Highest = 0x8F;  // above U+10FFFF
+    }
+    return form;
+}
+
 int TPlUTF8::WriteByteOrderMark() {
     static const uint8_t bom[3] = {0xEF, 0xBB, 0xBF};
     buffer_->Put(bom, 3);
@@ -180,27 +202,15 @@ int TPlUTF8::ConvertToUCS(TElStream& stream, TPlCodePoint& cp) {
         cp = lead;
         return 1;
     }
-    int n;
-    uint32_t value;
-    uint8_t lowest = 0x80, highest = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        n = 2;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3;
-        value = lead & 0x0F;
-        if (lead == 0xE0) lowest = 0xA0;   // overlong
-        if (lead == 0xED) highest = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4;
-        value = lead & 0x07;
-        if (lead == 0xF0) lowest = 0x90;   // overlong
-        if (lead == 0xF4) highest = 0x8F;  // above U+10FFFF
-    } else {
+    const TPlUTF8Lead form = ClassifyUTF8Lead(lead);
+    if (form.Length == 0) {
         // A lone continuation byte, an overlong two-byte lead, or a 5-/6-byte or out-of-range lead.
         buffer_->UngetBytes(1);
         return 0;
     }
+    const int n = form.Length;
+    uint32_t value = form.Value;
+    const uint8_t lowest = form.Lowest, highest = form.Highest;
     for (int i = 1; i < n; ++i) {
         const uint8_t b = buffer_->GetByte(stream, ok);
         if (!ok) {

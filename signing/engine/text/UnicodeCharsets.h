@@ -5,6 +5,17 @@
 
 namespace esocial::engine {
 
+// What a UTF-8 lead byte starts: the sequence length (0 for a byte that starts none), the value
+// bits it carries and the range the second byte must lie in (no overlong forms, no surrogates,
+// nothing above U+10FFFF). Continuation bytes after the second lie in 0x80..0xBF.
+struct TPlUTF8Lead {
+    int Length = 0;
+    uint32_t Value = 0;
+    uint8_t Lowest = 0x80;
+    uint8_t Highest = 0xBF;
+};
+TPlUTF8Lead ClassifyUTF8Lead(uint8_t lead);
+
 // Common base of UTF-32 and UTF-16: the byte-order state.  A byte-order mark is recognised only
 // as the first character after ResetState (or creation); later it is an ordinary character.
 class TPlCustomUTF : public TPlCharset {

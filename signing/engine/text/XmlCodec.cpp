@@ -31,7 +31,9 @@ std::string Upper(std::string s) {
 
 // ---- TElXMLCodec ----
 
-TElXMLCodec::TElXMLCodec() : window_(kWindowSize) {}
+// The window is made on the first character decoded (a codec that only writes, or whose bytes
+// are decoded elsewhere, never needs it).
+TElXMLCodec::TElXMLCodec() = default;
 
 TElXMLCodec::~TElXMLCodec() {
     try {
@@ -58,7 +60,8 @@ bool TElXMLCodec::EndOfStream() {
     // that is left: the stream then ends here. The character found is kept in the window, so
     // reading it next costs nothing and the set's state stays where reading left it.
     const int64_t p = buffered_.Seek(0, TSeekOrigin::soCurrent);
-    if (p >= windowStart_ && p < windowStart_ + kWindowSize && window_[static_cast<size_t>(p - windowStart_)].next >= 0)
+    if (!window_.empty() && p >= windowStart_ && p < windowStart_ + kWindowSize &&
+        window_[static_cast<size_t>(p - windowStart_)].next >= 0)
         return false;
     try {
         ReadChar();
@@ -122,7 +125,10 @@ void TElXMLCodec::ResetWindow(int64_t start) {
 }
 
 void TElXMLCodec::StoreInWindow(int64_t position, char16_t unit, int64_t next) {
-    if (position < windowStart_ || position >= windowStart_ + kWindowSize + kWindowKeep) {
+    if (window_.empty()) {
+        window_.resize(kWindowSize);
+        windowStart_ = position;
+    } else if (position < windowStart_ || position >= windowStart_ + kWindowSize + kWindowKeep) {
         ResetWindow(position);
     } else if (position >= windowStart_ + kWindowSize) {
         // Slide forward, keeping the last entries.
@@ -201,7 +207,7 @@ char16_t TElXMLCodec::ReadChar() {
     const int64_t first = buffered_.Seek(0, TSeekOrigin::soCurrent);
     for (;;) {
         const int64_t p = buffered_.Seek(0, TSeekOrigin::soCurrent);
-        if (p >= windowStart_ && p < windowStart_ + kWindowSize) {
+        if (!window_.empty() && p >= windowStart_ && p < windowStart_ + kWindowSize) {
             const WindowEntry& e = window_[static_cast<size_t>(p - windowStart_)];
             if (e.next >= 0) {
                 buffered_.Seek(e.next, TSeekOrigin::soBeginning);

@@ -89,6 +89,22 @@ std::string HashBytes(std::string_view octets, TElXMLDigestMethod code) {
     return HashBytes(octets.data(), octets.size(), code);
 }
 
+TElXMLDigestSink::TElXMLDigestSink(TElXMLDigestMethod code) : code_(code), ctx_(StartDigest(code).release()) {}
+
+TElXMLDigestSink::~TElXMLDigestSink() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
+
+void TElXMLDigestSink::Write(std::string_view octets) {
+    if (!octets.empty() && EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), octets.data(), octets.size()) != 1)
+        throw EElXMLSecurityError(kMsgHashNotSupported);
+}
+
+void TElXMLDigestSink::Restart() {
+    if (EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), DigestEvpOf(code_), nullptr) != 1)
+        throw EElXMLSecurityError(kMsgHashNotSupported);
+}
+
+std::string TElXMLDigestSink::Finish() { return FinishDigest(static_cast<EVP_MD_CTX*>(ctx_)); }
+
 std::string HashStream(std::istream& stream, TElXMLDigestMethod code, std::uint64_t count) {
     CtxPtr ctx = StartDigest(code);
     std::vector<char> buffer(65536);
@@ -185,19 +201,35 @@ std::string StripLeadingZeroText(std::string_view text) { return StripLeadingZer
 
 std::string ToUtf8(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    AppendUtf8Text(out, text);
+    return out;
+}
+
+void AppendUtf8Text(std::string& out, std::u16string_view text, char32_t lone) {
+    out.reserve(out.size() + text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Runs of ASCII go across in one step.
+        std::size_t run = i;
+        while (run < text.size() && text[run] < 0x80) ++run;
+        if (run > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (run - i));
+            for (std::size_t k = i; k < run; ++k) out[at + (k - i)] = static_cast<char>(text[k]);
+            i = run;
+            if (i == text.size()) break;
+        }
         char32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
+            c = lone;
         }
         AppendUtf8(out, c);
+        ++i;
     }
-    return out;
 }
 
 std::u16string FromUtf8(std::string_view octets) {

@@ -46,6 +46,44 @@ std::string HashBytes(std::string_view octets, TElXMLDigestMethod code);
 std::string HashStream(std::istream& stream, TElXMLDigestMethod code, std::uint64_t count = 0);
 std::string HashStream(TElStream& stream, TElXMLDigestMethod code, std::uint64_t count = 0);
 
+// Octets handed on in pieces while they are produced (a canonical form written straight into a
+// digest, or collected).
+class TElXMLOctetSink {
+public:
+    virtual ~TElXMLOctetSink() = default;
+    virtual void Write(std::string_view octets) = 0;
+    // Forgets everything written so far (the producer starts over).
+    virtual void Restart() = 0;
+};
+
+// A sink that collects the octets.
+class TElXMLStringSink : public TElXMLOctetSink {
+public:
+    void Write(std::string_view octets) override { data_.append(octets); }
+    void Restart() override { data_.clear(); }
+    std::string& Data() { return data_; }
+
+private:
+    std::string data_;
+};
+
+// A digest computed over octets as they come: the same value HashBytes gives over all of them.
+class TElXMLDigestSink : public TElXMLOctetSink {
+public:
+    explicit TElXMLDigestSink(TElXMLDigestMethod code);
+    ~TElXMLDigestSink() override;
+    TElXMLDigestSink(const TElXMLDigestSink&) = delete;
+    TElXMLDigestSink& operator=(const TElXMLDigestSink&) = delete;
+    void Write(std::string_view octets) override;
+    void Restart() override;
+    // The digest of everything written since the start (or the last restart).
+    std::string Finish();
+
+private:
+    TElXMLDigestMethod code_;
+    void* ctx_;  // EVP_MD_CTX
+};
+
 // The identifier of a digest method code; empty text for another code.
 std::u16string DigestMethodURI(TElXMLDigestMethod code);
 // The code whose identifier equals the text exactly; another text raises EElXMLError
@@ -70,6 +108,8 @@ std::string StripLeadingZeroText(std::string_view text);
 // UTF-16 <-> UTF-8 conversions used by the XML-security layer (canonical octets, identifiers).
 // Unpaired surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
+// The same appended to `out`, an unpaired surrogate written as `lone`.
+void AppendUtf8Text(std::string& out, std::u16string_view text, char32_t lone = 0xFFFD);
 std::u16string FromUtf8(std::string_view octets);
 // ASCII-only widening/narrowing of identifiers (other units become "?").
 std::u16string WidenAscii(std::string_view text);

@@ -92,7 +92,7 @@ const TElXMLTransformClass* FindTransformClass(std::u16string_view identifier) {
 
 std::string CanonicalOctetsOfNode(TElXMLDOMNode* node, TElXMLDOMElement* context) {
     if (node == nullptr) return {};
-    if (TElXMLDOMElement* e = AsElement(node)) return ToUtf8(GetXML(e, xcmCanon, context));
+    if (TElXMLDOMElement* e = AsElement(node)) return CanonicalUtf8(e, xcmCanon, context);
     return ToUtf8(GetXML(node, xcmCanon));
 }
 
@@ -401,6 +401,8 @@ std::u16string TElXMLC14NTransform::Canonical(TElXMLDOMNode* node, TElXMLDOMElem
 TElXMLTransformResult TElXMLC14NTransform::TransformNode(TElXMLDOMNode* node, TElXMLDOMElement* context) {
     ClearResults();
     if (node == nullptr) return SetData({});
+    TElXMLDOMElement* e = AsElement(node);
+    if (e != nullptr && !IsExclusive(method_)) return SetData(CanonicalUtf8(e, method_, context));
     return SetData(ToUtf8(Canonical(node, context)));
 }
 
@@ -629,6 +631,30 @@ std::string TElXMLTransformChain::Run(int kind, const std::string& octets, TElXM
     if (kind == trNodeList) return CanonicalOctetsOfNodeList(list, arrays);
     if (kind == trNode) return CanonicalOctetsOfNode(node, context);
     return data;
+}
+
+void TElXMLTransformChain::TransformNodeTo(TElXMLDOMNode* node, TElXMLDOMElement* context, TElXMLOctetSink& sink) {
+    TElXMLDOMElement* e = AsElement(node);
+    if (e != nullptr && (context == nullptr || context == e->ParentNode())) {
+        std::vector<std::unique_ptr<TElXMLTransform>> prepared = Prepare();
+        // The transforms that run here, in this order: an enveloped signature, then a
+        // canonicalization (which the end of the chain supplies when it is missing).
+        std::size_t i = 0;
+        TElXMLDOMElement* skip = nullptr;
+        bool fits = true;
+        if (i < prepared.size() && &prepared[i]->Class() == &TElXMLEnvelopedSignatureTransform::ClassInfo()) {
+            skip = static_cast<TElXMLEnvelopedSignatureTransform&>(*prepared[i]).SignatureElement();
+            ++i;
+        }
+        TElXMLCanonicalizationMethod method = xcmCanon;
+        if (i < prepared.size() && &prepared[i]->Class() == &TElXMLC14NTransform::ClassInfo()) {
+            method = static_cast<TElXMLC14NTransform&>(*prepared[i]).CanonicalizationMethod();
+            ++i;
+        }
+        fits = i == prepared.size() && (method == xcmCanon || method == xcmCanonComment) && e != skip;
+        if (fits && WriteCanonicalInPlace(e, method, skip, sink)) return;
+    }
+    sink.Write(TransformNode(node, context));
 }
 
 std::string TElXMLTransformChain::TransformData(const std::string& octets) {

@@ -11,6 +11,7 @@
 #include "ElXMLCustom.h"
 #include "ElXMLDOM.h"
 #include "VersionUri.h"
+#include "XmlSupport.h"
 
 namespace esocial::engine {
 
@@ -198,6 +199,10 @@ public:
     std::string TransformData(const std::string& octets);
     std::string TransformNode(TElXMLDOMNode* node, TElXMLDOMElement* context = nullptr);
     std::string TransformNodeList(TElXMLDOMNodeList* list, const TElXMLNodeArray& contexts = {});
+    // TransformNode with the octets handed to `sink` as they are made. A chain of at most an
+    // enveloped-signature transform and an inclusive canonicalization over an element is run in
+    // one pass over the element in its place (no copy of the tree); other chains run as above.
+    void TransformNodeTo(TElXMLDOMNode* node, TElXMLDOMElement* context, TElXMLOctetSink& sink);
 
 private:
     std::vector<std::unique_ptr<TElXMLTransform>> Prepare() const;

@@ -62,6 +62,18 @@ bool CodePointLess(std::u16string_view a, std::u16string_view b) {
 
 bool IsDeclaration(const TElXMLDOMAttr* a) { return a->Prefix() == kXmlns; }
 
+// Equal texts, compared a block at a time (names and URIs are compared for every element).
+bool SameText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+// Whether `prefix` is bound to `uri` in `scope` (as scope.Lookup(prefix) == uri, without a copy).
+bool BoundTo(const TElXMLNamespaceScope& scope, const std::u16string& prefix, const std::u16string& uri) {
+    if (const std::u16string* bound = scope.Find(prefix)) return SameText(*bound, uri);
+    if (prefix == u"xml") return SameText(kXMLNamespace, uri);
+    return uri.empty();
+}
+
 // The canonical order of attributes: namespace declarations by declared prefix (the default one
 // first), then the others by namespace URI (none first) and local name.
 bool CanonicalAttrLess(const TElXMLDOMAttr* a, const TElXMLDOMAttr* b) {
@@ -111,17 +123,128 @@ bool CharacterReference(std::u16string_view text, char32_t& cp) {
 
 bool WritesComments(TElXMLCanonicalizationMethod mode) { return mode != xcmCanon && mode != xcmExclCanon; }
 
+// UTF-8 made as the writer goes, in one growing block handed on when it is large: no UTF-16
+// text in between. A surrogate pair cut between two writes is joined; a unit without its
+// partner is written as `lone`.
+class Utf8Output : public TElXMLOutput {
+public:
+    explicit Utf8Output(char32_t lone) : lone_(lone) {}
+    bool CanEncode(char32_t cp) const override { return cp <= 0x10FFFF; }
+    void Write(std::u16string_view text) override { Append(text); }
+    void Append(std::u16string_view text) {
+        if (text.empty()) return;
+        if (pending_ != 0) {
+            const char16_t pair[2] = {pending_, text[0]};
+            pending_ = 0;
+            const bool joined = IsLowSurrogate(text[0]);
+            AppendUtf8Text(bytes_, std::u16string_view(pair, joined ? 2 : 1), lone_);
+            if (joined) text.remove_prefix(1);
+        }
+        if (!text.empty() && IsHighSurrogate(text.back())) {
+            pending_ = text.back();
+            text.remove_suffix(1);
+        }
+        AppendUtf8Text(bytes_, text, lone_);
+        if (bytes_.size() >= kBlock) Emit();
+    }
+    void Append(char16_t unit) {
+        if (pending_ != 0 || unit >= 0x80) {
+            Append(std::u16string_view(&unit, 1));
+            return;
+        }
+        bytes_.push_back(static_cast<char>(unit));
+        if (bytes_.size() >= kBlock) Emit();
+    }
+    void Flush() override {
+        if (pending_ != 0) AppendUtf8Text(bytes_, std::u16string_view(&pending_, 1), lone_);
+        pending_ = 0;
+        Emit();
+    }
+
+protected:
+    virtual void Deliver(std::string_view bytes) = 0;
+    void Emit() {
+        if (bytes_.empty()) return;
+        Deliver(bytes_);
+        bytes_.clear();
+    }
+    std::string bytes_;
+
+private:
+    static constexpr std::size_t kBlock = 65536;
+    char16_t pending_ = 0;
+    char32_t lone_;
+};
+
+// UTF-8 straight into a stream: the bytes the UTF-8 codec would write (its byte-order mark when
+// asked for, "?" for a unit without its surrogate partner).
+class Utf8StreamOutput : public Utf8Output {
+public:
+    explicit Utf8StreamOutput(TElStream& stream) : Utf8Output(U'?'), stream_(stream) {}
+    ~Utf8StreamOutput() override {
+        try {
+            Flush();
+        } catch (...) {
+            // Errors surface through Flush() on the normal path.
+        }
+    }
+    std::u16string EncodingName() const override {
+        static const std::u16string name = FromUtf8(CreateCodecForEncoding("utf-8")->GetEncodingName());
+        return name;
+    }
+    void WriteStart(bool byteOrderMark) override {
+        if (byteOrderMark) bytes_.append("\xEF\xBB\xBF");
+    }
+
+private:
+    void Deliver(std::string_view bytes) override {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const int64_t n = stream_.Write(bytes.data() + done, static_cast<int64_t>(bytes.size() - done));
+            if (n <= 0) throw EElXMLError("Cannot write the output stream");
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    TElStream& stream_;
+};
+
+// UTF-8 handed to an octet sink in pieces, as ToUtf8 would make it (U+FFFD for a lone unit).
+class Utf8SinkOutput : public Utf8Output {
+public:
+    explicit Utf8SinkOutput(TElXMLOctetSink& sink) : Utf8Output(0xFFFD), sink_(sink) {}
+    std::u16string EncodingName() const override { return u"utf-8"; }
+
+private:
+    void Deliver(std::string_view bytes) override { sink_.Write(bytes); }
+    TElXMLOctetSink& sink_;
+};
+
+// Raised inside an in-place canonical write that cannot promise the copying path's output.
+struct NotInPlace {};
+
 class Writer {
 public:
     Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode, const TElXMLDOMNode* node)
-        : out_(out), mode_(mode), canonical_(IsCanonicalMode(mode)), comments_(WritesComments(mode)),
-          everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr),
+        : out_(out), utf8_(dynamic_cast<Utf8Output*>(&out)), mode_(mode), canonical_(IsCanonicalMode(mode)),
+          comments_(WritesComments(mode)),
+          everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr || utf8_ != nullptr),
           budget_(node->OwnerDocument() != nullptr ? node->OwnerDocument()->EntityExpansionBudget()
                                                    : kEntityExpansionFixedBudget) {}
 
     void Finish() {
         Flush();
         out_.Flush();
+    }
+
+    // Writes `root` canonically where it stands, as the copying path writes a copy of it that
+    // carries the declarations and xml:lang in scope: `carried` are those (free attributes),
+    // `skip` is an element below left out with its subtree. Throws NotInPlace when an element
+    // holds what only a copy's namespace reconciliation would settle.
+    void InPlace(TElXMLDOMElement* root, std::vector<std::unique_ptr<TElXMLDOMAttr>> carried, TElXMLDOMElement* skip) {
+        inPlaceRoot_ = root;
+        carried_ = std::move(carried);
+        skip_ = skip;
+        ElementTree(root);
     }
 
     void Node(TElXMLDOMNode* n) {
@@ -167,10 +290,13 @@ private:
         buf_.clear();
     }
     void Put(std::u16string_view s) {
+        // A UTF-8 target takes the text as it comes.
+        if (utf8_ != nullptr) return utf8_->Append(s);
         buf_.append(s);
         if (buf_.size() >= 16384) Flush();
     }
     void Put(char16_t c) {
+        if (utf8_ != nullptr) return utf8_->Append(c);
         buf_.push_back(c);
         if (buf_.size() >= 16384) Flush();
     }
@@ -223,27 +349,48 @@ private:
         else ForEachCodePoint(s, [&](char32_t c) { Char(c); });
     }
 
+    // A unit that every mode writes as itself into an output that holds every character.
+    static bool PlainUnit(char16_t c) {
+        return c >= 0x20 && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+    }
+
     void Text(std::u16string_view s, bool inAttr, char16_t quote) {
-        ForEachCodePoint(s, [&](char32_t c) {
-            if (canonical_) {
-                switch (c) {
-                    case u'\n': inAttr ? Put(u"&#xA;") : Put(u'\n'); return;
-                    case u'\t': inAttr ? Put(u"&#x9;") : Put(u'\t'); return;
-                    case u'"': inAttr ? Put(u"&quot;") : Put(u'"'); return;
-                    case u'&': Put(u"&amp;"); return;
-                    case u'<': Put(u"&lt;"); return;
-                    case u'>': inAttr ? Put(u'>') : Put(u"&gt;"); return;
-                    default:
-                        c < 0x20 ? CharacterRef(c) : Char(c);
-                        return;
-                }
+        if (everything_) {
+            // Runs that need no escaping go across whole; the units between them are markup
+            // characters or controls, never surrogates.
+            std::size_t i = 0;
+            while (i < s.size()) {
+                std::size_t run = i;
+                while (run < s.size() && PlainUnit(s[run])) ++run;
+                if (run > i) Put(s.substr(i, run - i));
+                if (run == s.size()) break;
+                TextChar(s[run], inAttr, quote);
+                i = run + 1;
             }
-            if (c == u'&') Put(u"&amp;");
-            else if (c == u'<') Put(u"&lt;");
-            else if (!inAttr && c == u'>') Put(u"&gt;");
-            else if (inAttr && c == quote) Put(quote == u'\'' ? u"&apos;" : u"&quot;");
-            else Char(c);
-        });
+            return;
+        }
+        ForEachCodePoint(s, [&](char32_t c) { TextChar(c, inAttr, quote); });
+    }
+
+    void TextChar(char32_t c, bool inAttr, char16_t quote) {
+        if (canonical_) {
+            switch (c) {
+                case u'\n': inAttr ? Put(u"&#xA;") : Put(u'\n'); return;
+                case u'\t': inAttr ? Put(u"&#x9;") : Put(u'\t'); return;
+                case u'"': inAttr ? Put(u"&quot;") : Put(u'"'); return;
+                case u'&': Put(u"&amp;"); return;
+                case u'<': Put(u"&lt;"); return;
+                case u'>': inAttr ? Put(u'>') : Put(u"&gt;"); return;
+                default:
+                    c < 0x20 ? CharacterRef(c) : Char(c);
+                    return;
+            }
+        }
+        if (c == u'&') Put(u"&amp;");
+        else if (c == u'<') Put(u"&lt;");
+        else if (!inAttr && c == u'>') Put(u"&gt;");
+        else if (inAttr && c == quote) Put(quote == u'\'' ? u"&apos;" : u"&quot;");
+        else Char(c);
     }
 
     void Document(TElXMLDOMDocument* d) {
@@ -368,7 +515,10 @@ private:
         const std::size_t top = scope_.Depth();
         TElXMLDOMNode* n = root;
         while (n != nullptr) {
-            if (n->NodeType() == ntElement) {
+            if (n == skip_ && n != root) {
+                // Left out as if removed; its namespaces are completed as a copy would have them.
+                CompleteSubtreeNamespaces(skip_);
+            } else if (n->NodeType() == ntElement) {
                 if (scope_.Depth() - top >= kMaxElementDepth)
                     throw EElXMLError("Elements nested too deeply to be written");
                 auto* e = static_cast<TElXMLDOMElement*>(n);
@@ -389,9 +539,18 @@ private:
         while (scope_.Depth() > base) scope_.Leave();
     }
 
+    // An element's name as NodeName gives it, written without building it.
+    void QualifiedName(const TElXMLDOMElement* e) {
+        if (!e->Prefix().empty()) {
+            Markup(e->Prefix());
+            Put(u':');
+        }
+        Markup(e->LocalName());
+    }
+
     void EndTag(TElXMLDOMElement* e) {
         Put(u"</");
-        Markup(e->NodeName());
+        QualifiedName(e);
         Put(u'>');
         scope_.Leave();
     }
@@ -401,9 +560,9 @@ private:
     bool StartTag(TElXMLDOMElement* e) {
         scope_.Enter(e);
         if (!e->ExclusiveCopy()) CompleteNamespaces(e, scope_);
-        std::u16string name = e->NodeName();
+        if (inPlaceRoot_ != nullptr) CheckInPlace(e);
         Put(u'<');
-        Markup(name);
+        QualifiedName(e);
         TElXMLDOMNamedNodeMap* map = e->Attributes();
         if (!canonical_) {
             for (int i = 0; i < map->Count(); ++i) {
@@ -416,14 +575,17 @@ private:
                 return false;
             }
         } else {
-            std::vector<TElXMLDOMAttr*> attrs;
+            std::vector<TElXMLDOMAttr*>& attrs = attrs_;  // one list for every start tag
+            attrs.clear();
             for (int i = 0; i < map->Count(); ++i) attrs.push_back(map->Item(i));
+            if (e == inPlaceRoot_)
+                for (const auto& a : carried_) attrs.push_back(a.get());
             // Attribute defaults of the internal subset appear in the canonical form.
             std::vector<std::unique_ptr<TElXMLDOMAttr>> defaults;
             TElXMLDOMDocument* doc = e->OwnerDocument();
             if (doc != nullptr && doc->DocumentType() != nullptr) {
                 for (const tRandomData2& def : doc->DocumentType()->AttributeDefaults()) {
-                    if (def.ElementName != e->LocalName() || e->HasAttribute(def.AttributeName)) continue;
+                    if (def.ElementName != e->LocalName() || HasAttribute(e, def.AttributeName)) continue;
                     bool already = std::any_of(defaults.begin(), defaults.end(), [&](const auto& a) {
                         return a->LocalName() == def.AttributeName;
                     });
@@ -453,8 +615,32 @@ private:
     // the same value; with no such ancestor, only an empty one outside exclusive copies is.
     bool Superfluous(const TElXMLDOMElement* e, const TElXMLDOMAttr* d) const {
         std::u16string value = d->GetNodeValue();
+        // Written in place, the top element stands for a copy with nothing around it.
+        if (e == inPlaceRoot_) return value.empty() && !e->ExclusiveCopy();
         if (const std::u16string* outer = scope_.FindOutside(d->LocalName())) return *outer == value;
         return value.empty() && !e->ExclusiveCopy();
+    }
+
+    bool HasAttribute(const TElXMLDOMElement* e, const std::u16string& name) const {
+        if (e->HasAttribute(name)) return true;
+        if (e != inPlaceRoot_) return false;
+        return std::any_of(carried_.begin(), carried_.end(), [&](const auto& a) { return a->NodeName() == name; });
+    }
+
+    // A copy's namespace reconciliation leaves an element alone when its name and the prefixed
+    // names of its attributes are bound to their URIs where it stands (what completion makes
+    // true in a consistent tree); anything else is left to the copying path.
+    void CheckInPlace(const TElXMLDOMElement* e) const {
+        if (e->ExclusiveCopy()) throw NotInPlace{};
+        if (!e->NamespaceURI().empty() && !BoundTo(scope_, e->Prefix(), e->NamespaceURI())) throw NotInPlace{};
+        auto check = [&](const TElXMLDOMAttr* a) {
+            if (a->Prefix().empty() || a->Prefix() == kXmlns) return;
+            if (!BoundTo(scope_, a->Prefix(), a->NamespaceURI())) throw NotInPlace{};
+        };
+        TElXMLDOMNamedNodeMap* map = e->Attributes();
+        for (int i = 0; i < map->Count(); ++i) check(map->Item(i));
+        if (e == inPlaceRoot_)
+            for (const auto& a : carried_) check(a.get());
     }
 
     // Characters that entity references (and attribute defaults) put into a canonical form count
@@ -483,16 +669,22 @@ private:
             return;
         }
         // "]]>" cannot stand inside a section: it is split over two sections.
+        // The brackets just written are counted here, not looked up in the buffer, which may have
+        // gone out between them and the ">".
         Put(u"<![CDATA[");
+        std::size_t brackets = 0;
         ForEachCodePoint(s, [&](char32_t c) {
-            if (c == u'>' && buf_.size() >= 2 && buf_.compare(buf_.size() - 2, 2, u"]]") == 0) {
+            if (c == u'>' && brackets >= 2) {
                 Put(u"]]><![CDATA[>");
+                brackets = 0;
             } else if (everything_ || out_.CanEncode(c)) {
                 Char(c);
+                brackets = c == u']' ? brackets + 1 : 0;
             } else {
                 Put(u"]]>");
                 Char(c);
                 Put(u"<![CDATA[");
+                brackets = 0;
             }
         });
         Put(u"]]>");
@@ -581,6 +773,7 @@ private:
     }
 
     TElXMLOutput& out_;
+    Utf8Output* utf8_;  // the target when it takes UTF-8 as the writer goes
     TElXMLCanonicalizationMethod mode_;
     bool canonical_;
     bool comments_;
@@ -589,6 +782,10 @@ private:
     TElXMLNamespaceScope scope_;
     std::uint64_t budget_;
     std::uint64_t expanded_ = 0;
+    TElXMLDOMElement* inPlaceRoot_ = nullptr;
+    std::vector<std::unique_ptr<TElXMLDOMAttr>> carried_;
+    TElXMLDOMElement* skip_ = nullptr;
+    std::vector<TElXMLDOMAttr*> attrs_;
 };
 
 // Adds an attribute without the side effects of SetAttributeNS (no reconciliation, no change of
@@ -668,7 +865,97 @@ void PrepareExclusiveCopy(TElXMLDOMElement* root) {
 }
 
 
+// A free copy of an ancestor's attribute that a subtree written alone carries on its top element
+// (a namespace declaration or xml:lang whose name `present` does not hold yet), or none.
+std::unique_ptr<TElXMLDOMAttr> CarriedCopy(const TElXMLDOMAttr* attr, std::unordered_set<std::u16string>& present) {
+    bool carried = IsDeclaration(attr) || (attr->Prefix() == u"xml" && attr->LocalName() == u"lang");
+    if (!carried || !present.insert(attr->NodeName()).second) return nullptr;
+    std::unique_ptr<TElXMLDOMAttr> added = attr->OwnerDocument()->CreateAttributeNS(attr->NamespaceURI(), u"a");
+    added->SetPrefix(attr->Prefix());
+    added->SetLocalName(attr->LocalName());
+    added->SetNodeValue(attr->GetNodeValue());
+    return added;
+}
+
+// True when CompleteNamespaces would declare something on `e` (`scope`: its bindings, its own
+// declarations entered).
+bool WouldComplete(const TElXMLDOMElement* e, const TElXMLNamespaceScope& scope) {
+    const std::u16string& prefix = e->Prefix();
+    if (prefix != u"xml" && prefix != kXmlns && !BoundTo(scope, prefix, e->NamespaceURI())) return true;
+    TElXMLDOMNamedNodeMap* map = e->Attributes();
+    for (int i = 0; i < map->Count(); ++i) {
+        const TElXMLDOMAttr* a = map->Item(i);
+        const std::u16string& p = a->Prefix();
+        if (p.empty() || p == kXmlns || p == u"xml") continue;
+        if (!BoundTo(scope, p, a->NamespaceURI()) && !e->HasAttribute(u"xmlns:" + p)) return true;
+    }
+    return false;
+}
+
+// The inclusive canonical form of `e` (and its subtree but `skip`) written where it stands, with
+// the output the copying path of GetXML gives. False, with part of it written perhaps, when the
+// tree holds something only that path handles: declarations made as plain "xmlns:p" attributes
+// or missing declarations above the element, an exclusive copy, names that reconciliation would
+// change.
+bool WriteInPlace(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* skip,
+                  TElXMLOutput& out) {
+    if (mode != xcmCanon && mode != xcmCanonComment) return false;
+    if (e->ExclusiveCopy()) return false;
+    std::vector<TElXMLDOMElement*> ancestors;  // nearest first
+    for (TElXMLDOMNode* p = e->ParentNode(); p != nullptr && p->NodeType() == ntElement; p = p->ParentNode())
+        ancestors.push_back(static_cast<TElXMLDOMElement*>(p));
+    TElXMLNamespaceScope scope;
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+        scope.Enter(*it);
+        if (WouldComplete(*it, scope)) return false;
+        TElXMLDOMNamedNodeMap* map = (*it)->Attributes();
+        for (int i = 0; i < map->Count(); ++i) {
+            std::u16string declared;
+            const TElXMLDOMAttr* a = map->Item(i);
+            if (!IsDeclaration(a) && TElXMLNamespaceScope::DeclaredPrefix(a, declared)) return false;
+        }
+    }
+    // The declarations and xml:lang in scope from above, nearest first, that the element does not
+    // hold itself: a copy would carry them on its top element.
+    std::unordered_set<std::u16string> present;
+    for (int i = 0; i < e->Attributes()->Count(); ++i) present.insert(e->Attributes()->Item(i)->NodeName());
+    std::vector<std::unique_ptr<TElXMLDOMAttr>> carried;
+    for (TElXMLDOMElement* a : ancestors) {
+        TElXMLDOMNamedNodeMap* map = a->Attributes();
+        for (int i = 0; i < map->Count(); ++i) {
+            if (std::unique_ptr<TElXMLDOMAttr> added = CarriedCopy(map->Item(i), present))
+                carried.push_back(std::move(added));
+        }
+    }
+    try {
+        Writer w(out, mode, e);
+        w.InPlace(e, std::move(carried), skip != nullptr && e->IsAncestorOf(skip) ? skip : nullptr);
+        w.Finish();
+    } catch (const NotInPlace&) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool WriteCanonicalInPlace(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* skip,
+                           TElXMLOctetSink& sink) {
+    if (element == nullptr || element == skip) return false;
+    Utf8SinkOutput out(sink);
+    if (WriteInPlace(element, mode, skip, out)) return true;
+    sink.Restart();
+    return false;
+}
+
+std::string CanonicalUtf8(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* context) {
+    if (element == nullptr) return {};
+    if (context == nullptr || context == element->ParentNode()) {
+        TElXMLStringSink sink;
+        if (WriteCanonicalInPlace(element, mode, nullptr, sink)) return std::move(sink.Data());
+    }
+    return ToUtf8(GetXML(element, mode, context));
+}
 
 bool IsCanonicalMode(TElXMLCanonicalizationMethod mode) {
     return mode == xcmCanon || mode == xcmCanonComment || mode == xcmExclCanon || mode == xcmExclCanonComment;
@@ -690,19 +977,21 @@ void CompleteSubtreeNamespaces(TElXMLDOMElement* root) {
 }
 
 void CompleteNamespaces(TElXMLDOMElement* e, TElXMLNamespaceScope& scope) {
-    const std::u16string prefix = e->Prefix();
-    const std::u16string uri = e->NamespaceURI();
-    if (prefix != u"xml" && prefix != kXmlns && scope.Lookup(prefix) != uri) {
+    // Names are copied only when a declaration is added (adding one may change them).
+    if (e->Prefix() != u"xml" && e->Prefix() != kXmlns && !BoundTo(scope, e->Prefix(), e->NamespaceURI())) {
+        const std::u16string prefix = e->Prefix();
+        const std::u16string uri = e->NamespaceURI();
         e->SetAttributeNS(u"", u"xmlns:" + prefix, uri);
         scope.Declare(prefix, uri);
     }
     TElXMLDOMNamedNodeMap* map = e->Attributes();
     for (int i = 0; i < map->Count(); ++i) {
         TElXMLDOMAttr* a = map->Item(i);
+        if (a->Prefix().empty() || a->Prefix() == kXmlns || a->Prefix() == u"xml") continue;
+        if (BoundTo(scope, a->Prefix(), a->NamespaceURI())) continue;
         const std::u16string p = a->Prefix();
-        if (p.empty() || p == kXmlns || p == u"xml") continue;
         const std::u16string attrUri = a->NamespaceURI();
-        if (scope.Lookup(p) != attrUri && !e->HasAttribute(u"xmlns:" + p)) {
+        if (!e->HasAttribute(u"xmlns:" + p)) {
             e->SetAttributeNS(u"", u"xmlns:" + p, attrUri);
             scope.Declare(p, attrUri);
         }
@@ -726,6 +1015,10 @@ std::u16string GetXML(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode) {
 std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* context) {
     if (e == nullptr) return {};
     if (mode == xcmExclCanon || mode == xcmExclCanonComment) return GetXMLExclusive(e, mode, u"");
+    if (context == nullptr || context == e->ParentNode()) {
+        TElXMLStringOutput out;
+        if (WriteInPlace(e, mode, nullptr, out)) return out.TakeText();
+    }
     if (!e->ExclusiveCopy()) CompleteSubtreeNamespaces(e);
     if (!IsCanonicalMode(mode) || e->ExclusiveCopy()) return WriteToString(e, mode);
 
@@ -743,14 +1036,8 @@ std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TE
         CompleteNamespaces(a);
         TElXMLDOMNamedNodeMap* map = a->Attributes();
         for (int i = 0; i < map->Count(); ++i) {
-            TElXMLDOMAttr* attr = map->Item(i);
-            bool carried = IsDeclaration(attr) || (attr->Prefix() == u"xml" && attr->LocalName() == u"lang");
-            if (!carried || !present.insert(attr->NodeName()).second) continue;
-            std::unique_ptr<TElXMLDOMAttr> added = copy->OwnerDocument()->CreateAttributeNS(attr->NamespaceURI(), u"a");
-            added->SetPrefix(attr->Prefix());
-            added->SetLocalName(attr->LocalName());
-            added->SetNodeValue(attr->GetNodeValue());
-            copy->Attributes()->AppendNew(std::move(added));
+            if (std::unique_ptr<TElXMLDOMAttr> added = CarriedCopy(map->Item(i), present))
+                copy->Attributes()->AppendNew(std::move(added));
         }
     }
     copy->ReconcileNamespaces();
@@ -865,6 +1152,7 @@ std::unique_ptr<TElXMLOutput> CreateStreamOutput(TElStream& stream, const std::u
     std::u16string name = encodingName.empty() ? std::u16string(u"utf-8") : LowerAscii(encodingName);
     bool unicode = name == u"utf-8" || name == u"utf8" || name == u"utf-16" || name == u"utf-16le" ||
                    name == u"utf16" || name == u"utf16le" || name == u"utf-16be" || name == u"utf16be";
+    if (name == u"utf-8" || name == u"utf8") return std::make_unique<Utf8StreamOutput>(stream);
     return std::make_unique<CodecStreamOutput>(stream, ToUtf8(name), unicode);
 }
 

@@ -18,6 +18,7 @@
 #include "ElXMLDOM.h"
 #include "Stream.h"
 #include "VersionUri.h"
+#include "XmlSupport.h"
 #include "XmlNamespaceScope.h"
 
 namespace esocial::engine {
@@ -73,6 +74,18 @@ void SaveToFile(TElXMLDOMDocument* document, const std::string& fileName, TElXML
 // Exclusive modes go to GetXMLExclusive with an empty prefix list.
 std::u16string GetXML(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode);
 std::u16string GetXML(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* context);
+
+// Canonical XML 1.0 (xcmCanon or xcmCanonComment) of an element's subtree in its place, as
+// UTF-8 into `sink`, in one pass over the tree without copying it; `skip`, an element below, is
+// left out with its subtree as if it had been removed. The octets are those of GetXML (with the
+// element's parent as context) over a copy without `skip`. Returns false, with the sink
+// restarted, when the tree holds something only the copying path handles (the caller takes that
+// path then); the namespace completion done meanwhile is the one that path does too.
+bool WriteCanonicalInPlace(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* skip,
+                           TElXMLOctetSink& sink);
+// The canonical form of an element in UTF-8, as ToUtf8(GetXML(element, mode, context)).
+std::string CanonicalUtf8(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode,
+                          TElXMLDOMElement* context = nullptr);
 
 // Exclusive canonical form of an element's subtree; `prefixList` is the InclusiveNamespaces
 // PrefixList ("#default" names the default namespace). Listed prefixes in scope at the element

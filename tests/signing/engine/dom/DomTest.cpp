@@ -474,6 +474,25 @@ TEST_F(Dom, InnerXmlAndFragments) {
   EXPECT_EQ(doc.NodesFromXML(u""), nullptr);
 }
 
+// Parsed nodes share blocks of memory of their document; one kept past the document's end can
+// still be destroyed (the block stays until its last node goes).
+TEST_F(Dom, ParsedNodesKeptPastTheirDocumentCanStillBeDestroyed) {
+  std::unique_ptr<TElXMLDOMNode> kept;
+  {
+    TElXMLDOMDocument parsed;
+    parsed.LoadFromBytes("<r xmlns='urn:x'><a k='v'>t<b/></a><c/></r>");
+    TElXMLDOMElement* root = parsed.DocumentElement();
+    kept = root->DetachChild(root->FirstChild());
+    EXPECT_EQ(A(kept->NamespaceURI()), "urn:x");
+    // Nodes of the same document removed one by one, and a reload, reuse nothing still held.
+    root->RemoveAllChildren();
+    parsed.LoadFromBytes("<r><a/></r>");
+    EXPECT_EQ(A(parsed.DocumentElement()->FirstChild()->LocalName()), "a");
+  }
+  EXPECT_EQ(kept->FirstChild()->NodeType(), ntText);
+  kept.reset();
+}
+
 TEST_F(Dom, VeryDeepTreesAreDestroyedWithoutRecursion) {
   // Built bottom-up with reconciliation suppressed, so that building is linear.
   std::unique_ptr<TElXMLDOMElement> top = doc.CreateElement(u"d");

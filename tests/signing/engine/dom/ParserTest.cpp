@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
+#include <cstdio>
+#include <fstream>
 #include <set>
 
 #include "DomTestUtil.h"
@@ -450,6 +452,41 @@ TEST(ParserEncoding, BadBytesAndContradictions) {
   EXPECT_EQ(LoadError(noMark), P(74, "ParseStartUp: encoding \"UTF-8\" contradicts the UTF-16 input"));
   // An unknown name from the caller is refused too (no silent ISO-8859-1).
   EXPECT_EQ(LoadError("<a/>", u"x-unknown"), "EElXMLEncodingError: Unknown encoding \"x-unknown\"");
+}
+
+// UTF-8 is decoded ahead of the parser in batches; what it finds must still surface where the
+// parser reaches it, with the same positions, whether the bytes come from memory or from a file.
+TEST(ParserEncoding, BatchedUtf8KeepsErrorsAndPositionsWhereTheParserReachesThem) {
+  const std::string longText(20000, 'x');
+  const GrammarCase cases[] = {
+      {"<a></b>\xFF", P(7, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]")},
+      {"<a>\xF0\x9F\x98\x80</b>", P(11, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]")},
+      {"<a>\r\xFF</a>", "EElXMLEncodingError: Invalid char"},
+      {"<a>x\r\n\xE2\x82", "EElXMLEncodingError: TElXMLCodec: unexpected end of file"},
+      {"<a>x\r\n</a>", ""},
+  };
+  const std::string path = ::testing::TempDir() + "batched-utf8.xml";
+  auto viaFile = [&](const std::string& bytes) {
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << bytes;
+    }
+    TElXMLDOMDocument doc;
+    return ErrorOf([&] {
+      TElFileStream file(path, TElFileStream::Mode::Read);
+      doc.LoadFromStream(file, u"utf-8", true);
+    });
+  };
+  for (const GrammarCase& c : cases) {
+    EXPECT_EQ(LoadError(c.input), c.error) << c.input;
+    EXPECT_EQ(viaFile(c.input), c.error) << c.input;
+  }
+  // Past the first batch: a bad byte after a CR, and a position counted over many batches.
+  EXPECT_EQ(LoadError("<a>" + longText + "\r\xFF</a>"), "EElXMLEncodingError: Invalid char");
+  const std::string far = "<a>" + longText + "\r\n" + longText + "\xC3\xA9</b>";
+  EXPECT_EQ(LoadError(far), P(static_cast<int>(far.size()), "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
+  EXPECT_EQ(viaFile(far), LoadError(far));
+  std::remove(path.c_str());
 }
 
 TEST(ParserEncoding, CharactersAboveTheBasicPlane) {

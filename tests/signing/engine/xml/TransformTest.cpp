@@ -323,3 +323,110 @@ TEST(TransformRegistry, ConcurrentLookups) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(found.load(), 2000);
 }
+
+namespace {
+
+// The first element named `local` below `from` whose nearest Signature ancestor has the Id.
+TElXMLDOMElement* FindIn(TElXMLDOMNode* from, const std::u16string& local) {
+    for (TElXMLDOMNode* c = from->FirstChild(); c; c = c->NextSibling()) {
+        if (c->NodeType() != ntElement) continue;
+        if (c->LocalName() == local) return static_cast<TElXMLDOMElement*>(c);
+        if (TElXMLDOMElement* found = FindIn(c, local)) return found;
+    }
+    return nullptr;
+}
+
+// A document, the element the reference names, and the chain of its one signature.
+struct OnePassCase {
+    const char* name;
+    std::string xml;
+    std::u16string target;  // local name of the target element ("" for the document element)
+    std::string transforms;
+};
+
+std::string RunChain(const OnePassCase& c, bool streamed) {
+    Loaded in(c.xml);
+    TElXMLTransformChain chain;
+    chain.ReadElement(FindIn(in.doc.get(), u"Transforms"));
+    TElXMLDOMElement* target = c.target.empty() ? in.Root() : FindIn(in.doc.get(), c.target);
+    if (!streamed) return chain.TransformNode(target);
+    TElXMLStringSink sink;
+    chain.TransformNodeTo(target, nullptr, sink);
+    return sink.Data();
+}
+
+}  // namespace
+
+// The signing chain run in one pass over the tree in its place gives the octets of the chain run
+// over copies (an enveloped transform always copies): signature at any depth, an earlier
+// signature kept, a subtree with declarations and xml:lang from above, entity references and
+// attribute defaults, comments kept or not, characters outside the BMP across buffer joins.
+TEST(TransformChain, OnePassMatchesTheCopyingPath) {
+    const std::string open = "<eSocial xmlns=\"urn:e\" xmlns:p=\"urn:p\" xml:lang=\"pt\"><!-- c --><evt Id=\"ID1\" p:a=\"1\">";
+    const std::string withComments =
+        "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+        "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315#WithComments\"/>";
+    std::string wide;
+    for (int i = 0; i < 9000; ++i) wide += i % 7 == 0 ? "\xF0\x9F\x98\x80" : "a\xC3\xA9";
+    const OnePassCase cases[] = {
+        {"signature last", open + "<x>1</x></evt>" + Signature("S1", kSigningTransforms) + "</eSocial>", u"",
+         kSigningTransforms},
+        {"signature deep, earlier one kept",
+         open + Signature("S0", kSigningTransforms) + "<x><y>" + Signature("S1", kSigningTransforms) + "</y></x></evt></eSocial>",
+         u"", kSigningTransforms},
+        {"subtree with scope from above", open + "<x p:b=\"2\"><p:y/>" + Signature("S1", kSigningTransforms) + "</x></evt></eSocial>",
+         u"evt", kSigningTransforms},
+        {"comments kept", open + "<x><!-- in --></x>" + Signature("S1", withComments) + "</evt></eSocial>", u"", withComments},
+        {"entities and defaults",
+         "<!DOCTYPE eSocial [<!ENTITY e \"E&#233;\"><!ATTLIST x d CDATA \"dv\">]>" + open +
+             "<x>&e;&#x1F600;\r\n&lt;</x>" + Signature("S1", kSigningTransforms) + "</evt></eSocial>",
+         u"", kSigningTransforms},
+        {"long text outside the BMP", open + "<x a=\"" + wide + "\">" + wide + "</x>" + Signature("S1", kSigningTransforms) + "</evt></eSocial>",
+         u"", kSigningTransforms},
+    };
+    for (const OnePassCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string copied = RunChain(c, false);
+        EXPECT_FALSE(copied.empty());
+        EXPECT_EQ(RunChain(c, true), copied);
+    }
+}
+
+// Trees the one pass does not take (a declaration made as a plain "xmlns:q" attribute above the
+// element, a prefix without its declaration) come out as before, through the copying path.
+TEST(TransformChain, OnePassLeavesOddTreesToTheCopyingPath) {
+    for (int variant = 0; variant < 2; ++variant) {
+        SCOPED_TRACE(variant);
+        std::string out[2];
+        for (int streamed = 0; streamed < 2; ++streamed) {
+            TElXMLDOMDocument doc;
+            TElXMLDOMElement* root = doc.AppendChild(doc.CreateElementNS(u"urn:r", u"r"));
+            if (variant == 0) root->SetAttribute(u"xmlns:q", u"urn:q");
+            TElXMLDOMElement* mid = root->AppendChild(doc.CreateElementNS(u"urn:q", u"q:m"));
+            mid->AppendChild(doc.CreateElementNS(u"urn:q", u"q:leaf"))->SetAttribute(u"k", u"v");
+            TElXMLTransformChain chain;
+            chain.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
+            chain.Add(std::make_unique<TElXMLC14NTransform>());
+            if (streamed == 0) {
+                out[0] = chain.TransformNode(mid);
+            } else {
+                TElXMLStringSink sink;
+                chain.TransformNodeTo(mid, nullptr, sink);
+                out[1] = sink.Data();
+            }
+        }
+        EXPECT_EQ(out[1], out[0]);
+        EXPECT_NE(out[0].find("q:leaf"), std::string::npos);
+    }
+}
+
+// A digest fed in pieces equals the digest of the whole; a restart forgets what came before.
+TEST(DigestSink, PiecesAndRestart) {
+    TElXMLDigestSink sink(xdmSHA256);
+    sink.Write("junk");
+    sink.Restart();
+    sink.Write("ab");
+    sink.Write("");
+    sink.Write("c");
+    EXPECT_EQ(sink.Finish(), HashBytes(std::string_view("abc"), xdmSHA256));
+}

@@ -42,6 +42,44 @@ TEST_F(WriterTest, NewDocumentSavedAsUtf8StartsWithMarkAndDeclaration) {
     EXPECT_EQ(Canon(doc.DocumentElement()), "<r></r>");
 }
 
+// UTF-8 goes to the stream in large blocks: a surrogate pair cut between two blocks is still one
+// character, a unit without its partner is written "?" (as the UTF-8 codec writes it), and the
+// stream is written from where it stands.
+TEST_F(WriterTest, Utf8TargetJoinsPairsAcrossBlocksAndMarksLoneSurrogates) {
+    std::u16string text(16383, u'a');
+    text += u"\U0001F600";
+    text += char16_t(0xD800);
+    text += u"b";
+    text += char16_t(0xDC00);
+    Root(u"", u"r")->AppendChild(doc.CreateTextNode(text));
+    TElMemoryStream stream(std::string("keep"));
+    stream.Seek(0, TSeekOrigin::soEnd);
+    SaveToStream(&doc, stream, xcmNone, u"UTF-8");
+    const std::string& out = stream.Data();
+    EXPECT_EQ(out.substr(0, 7), "keep\xEF\xBB\xBF");
+    const std::string tail = std::string(16383, 'a') + "\xF0\x9F\x98\x80?b?</r>";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+// A "]]>" inside a CDATA section is split over two sections wherever the writer's blocks end,
+// so the saved text reads back as it was.
+TEST(WriterCData, EndMarkerSplitAtEveryBlockBoundary) {
+    for (std::size_t pad = 16330; pad < 16400; ++pad) {
+        SCOPED_TRACE(pad);
+        const std::u16string text = std::u16string(pad, u'a') + u"]]>z";
+        TElXMLDOMDocument doc;
+        doc.AppendChild(doc.CreateElement(u"r"))->AppendChild(doc.CreateCDATASection(text));
+        TElMemoryStream stream;
+        SaveToStream(&doc, stream, xcmNone, u"utf-8");
+        TElXMLDOMDocument back;
+        back.LoadFromBytes(stream.Data());
+        std::u16string read;
+        for (TElXMLDOMNode* c = back.DocumentElement()->FirstChild(); c; c = c->NextSibling()) read += c->GetNodeValue();
+        ASSERT_EQ(read, text);
+    }
+}
+
 TEST_F(WriterTest, DeclarationFollowsDocumentFields) {
     Root(u"", u"r");
     doc.SetStandalone(1);
