@@ -94,7 +94,9 @@ void ForgetWrittenElements(TElXMLReference& reference) {
 }
 
 std::string DescribeReference(const TElXMLReference& reference, int index) {
-    std::string name = reference.URIPresent ? "URI \"" + ToUtf8(reference.URI) + "\"" : "#" + std::to_string(index + 1);
+    std::string name;
+    if (reference.URIPresent) name.append("URI \"").append(ToUtf8(reference.URI)).append("\"");
+    else name.append("#").append(std::to_string(index + 1));
     return name;
 }
 

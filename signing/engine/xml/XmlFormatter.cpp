@@ -13,7 +13,7 @@ namespace esocial::engine {
 class TElXMLFormatter::Frame {
 public:
     Frame(TElXMLFormatter& f, const TElXMLDOMNode* node) : f_(f), path_(f.path_), level_(f.level_) {
-        if (node != nullptr) f.path_ += u"/" + Segment(node);
+        if (node != nullptr) f.path_.append(u"/").append(Segment(node));
         ++f.level_;
     }
     ~Frame() {
@@ -66,7 +66,7 @@ void TElXMLFormatter::ResetPath() {
 
 void TElXMLFormatter::EnterNode(TElXMLDOMNode* node) {
     ++level_;
-    if (node != nullptr) path_ += u"/" + Segment(node);
+    if (node != nullptr) path_.append(u"/").append(Segment(node));
 }
 
 void TElXMLFormatter::LeaveNode() {
