@@ -20,7 +20,7 @@ std::string NamespaceDocument(int n) {
     for (int i = 0; i < n; ++i) s += " xmlns:p" + std::to_string(i) + "=\"urn:n" + std::to_string(i) + "\"";
     s += ">";
     for (int i = 0; i < n; ++i) {
-        const std::string p = "p" + std::to_string(i);
+        const std::string p = std::string("p").append(std::to_string(i));
         s += "<" + p + ":c " + p + ":a=\"1\"/>";
     }
     return s + "</r>";

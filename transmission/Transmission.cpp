@@ -87,7 +87,9 @@ std::filesystem::path saveReturnFile(const std::filesystem::path &folder, const 
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &local);
     const std::string stem = std::string("Retorno_esocial_") + stamp;
     for (int n = 1; n <= 1000; ++n) {
-        std::filesystem::path path = folder / (stem + (n == 1 ? "" : "_" + std::to_string(n)) + ".xml");
+        std::string name = stem;
+        if (n != 1) name.append("_").append(std::to_string(n));
+        std::filesystem::path path = folder / name.append(".xml");
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;

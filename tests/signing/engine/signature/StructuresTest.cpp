@@ -22,7 +22,7 @@ std::string Hex(const std::string& bytes) {
 std::vector<std::string> ChildNames(const TElXMLDOMNode* node) {
     std::vector<std::string> names;
     for (TElXMLDOMNode* c = node->FirstChild(); c; c = c->NextSibling()) {
-        names.push_back(c->NodeType() == ntElement ? Utf8(c->LocalName()) : "#" + std::to_string(c->NodeType()));
+        names.push_back(c->NodeType() == ntElement ? Utf8(c->LocalName()) : std::string("#").append(std::to_string(c->NodeType())));
     }
     return names;
 }

@@ -129,7 +129,7 @@ TEST(HostileInput, DeepDocumentsAreWrittenOnASmallStack) {
   const bool ran = esocial::testsupport::RunOnSmallStack([&] {
     std::string deep;
     for (size_t i = 0; i < kMaxElementDepth; ++i) {
-      const std::string p = "p" + std::to_string(i % 5);
+      const std::string p = std::string("p").append(std::to_string(i % 5));
       deep += "<" + p + ":d xmlns:" + p + "=\"urn:" + std::to_string(i) + "\" a=\"1\">";
     }
     for (size_t i = kMaxElementDepth; i-- > 0;) deep += "</p" + std::to_string(i % 5) + ":d>";
