@@ -59,17 +59,6 @@ bool listed(const TElXMLDOMNode* node) {
     }
 }
 
-// How many entries the tree index holds for `node` and what lies below it.
-std::size_t listedCount(const TElXMLDOMNode* node) {
-    if (!listed(node)) return 0;
-    std::size_t count = 1;
-    if (auto* attributes = node->Attributes())
-        for (int i = 0; i < attributes->Count(); ++i) count += listedCount(attributes->Item(i));
-    for (const TElXMLDOMNode* child = node->FirstChild(); child; child = child->NextSibling())
-        count += listedCount(child);
-    return count;
-}
-
 std::string treeText(const TElXMLDOMNode* node) {
     if (node->NodeType() == ntEntityReference) return "#entity reference";
     // Most names have no prefix: convert the local name as it stands, without building the
@@ -165,12 +154,6 @@ void TfrmMain::prcremoveNode(std::string_view name) {
 
 void TfrmMain::prcAtualizaArvore() {
     tree_.clear();
-    // Counted first so the index is made in one block: grown entry by entry, it moved every
-    // entry of a large document several times and held the old and the new block at once.
-    std::size_t count = 1;
-    for (const TElXMLDOMNode* child = FDocument->FirstChild(); child; child = child->NextSibling())
-        count += listedCount(child);
-    tree_.reserve(count);
     tree_.push_back({ToUtf8(FDocument->NodeName()), FDocument.get(), -1});
     const int root = 0;
     for (TElXMLDOMNode* child = FDocument->FirstChild(); child; child = child->NextSibling())
