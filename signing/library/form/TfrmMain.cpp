@@ -35,7 +35,7 @@ bool sameTextIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool blank(const std::u16string& text) {
+bool blank(std::u16string_view text) {
     for (char16_t c : text)
         if (c > u' ') return false;
     return true;
@@ -52,7 +52,8 @@ bool listed(const TElXMLDOMNode* node) {
     case ntText:
     case ntCDATASection:
     case ntComment:
-        return !blank(node->GetNodeValue());
+        // Read in place: no copy of every text of the document only to look at it.
+        return !blank(static_cast<const TElXMLDOMCharacterData*>(node)->Data());
     default:
         return false;
     }
@@ -60,6 +61,9 @@ bool listed(const TElXMLDOMNode* node) {
 
 std::string treeText(const TElXMLDOMNode* node) {
     if (node->NodeType() == ntEntityReference) return "#entity reference";
+    // Most names have no prefix: convert the local name as it stands, without building the
+    // qualified name first.
+    if (node->Prefix().empty()) return ToUtf8(node->LocalName());
     return ToUtf8(node->NodeName());
 }
 
