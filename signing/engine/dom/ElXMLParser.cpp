@@ -1022,7 +1022,7 @@ void TElXMLParser::ParseElementDecl() {
       ParseGroup(1);
     }
   } else {
-    Fail("Invalid content specification");
+    Fail("Invalid content model");
   }
   SkipSpace();
   Expect(u">");
@@ -1031,7 +1031,7 @@ void TElXMLParser::ParseElementDecl() {
 // After "(" and blanks: particles separated by one kind of separator, then ")" and an
 // optional occurrence mark.
 void TElXMLParser::ParseGroup(size_t depth) {
-  if (depth > kMaxContentModelDepth) Fail("Invalid content specification");
+  if (depth > kMaxContentModelDepth) Fail("Invalid content model");
   ParseContentParticle(depth);
   SkipSpace();
   if (!Match(u")")) {

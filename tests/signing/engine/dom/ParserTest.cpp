@@ -171,7 +171,7 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
       {"<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a/>",
        P(26, "TElXMLDOMDocumentType: markup in an entity value is not supported")},
       {"<!DOCTYPE a [<!ELEMENT (b)>]><a/>", P(24, "TElXMLDOMDocumentType: element name omitted")},
-      {"<!DOCTYPE a [<!ELEMENT a b>]><a/>", P(26, "Invalid content specification")},
+      {"<!DOCTYPE a [<!ELEMENT a b>]><a/>", P(26, "Invalid content model")},
       {"<!DOCTYPE a [<!ELEMENT a (#PCDATA b)*>]><a/>", P(35, "TElXMLDOMDocumentType: '|' expected")},
       {"<!DOCTYPE a [<!ELEMENT a (b;c)>]><a/>",
        P(28, "TElXMLDOMDocumentType: \"|\" or \",\" expected")},
