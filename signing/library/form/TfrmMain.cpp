@@ -93,6 +93,7 @@ TfrmMain::TfrmMain() : FDocument(std::make_unique<TElXMLDOMDocument>()) { prcAtu
 
 TfrmMain::~TfrmMain() {
     tree_.clear();
+    queued_.clear();
     FDocument.reset();
 }
 
@@ -130,13 +131,18 @@ void TfrmMain::saveBytes(const std::string& bytes) {
 
 int TfrmMain::fncgetNode(std::string_view name, int start) const {
     if (start < 0) start = 0;
-    for (std::size_t i = static_cast<std::size_t>(start); i < tree_.size(); ++i)
+    for (std::size_t i = static_cast<std::size_t>(start); listedUpTo(i); ++i)
         if (sameTextIgnoringCase(tree_[i].text, name)) return static_cast<int>(i);
     return 0;
 }
 
+const std::vector<TfrmMain::TreeNode>& TfrmMain::tvXML() const {
+    listedUpTo(static_cast<std::size_t>(-1));
+    return tree_;
+}
+
 void TfrmMain::prcremoveNode(std::string_view name) {
-    for (std::size_t i = 1; i < tree_.size(); ++i) {
+    for (std::size_t i = 1; listedUpTo(i); ++i) {
         if (tree_[i].text != name) continue;
         TElXMLDOMNode* node = tree_[i].node;
         const int type = node->NodeType();
@@ -154,26 +160,38 @@ void TfrmMain::prcremoveNode(std::string_view name) {
 
 void TfrmMain::prcAtualizaArvore() {
     tree_.clear();
+    queued_.clear();
     tree_.push_back({ToUtf8(FDocument->NodeName()), FDocument.get(), -1});
-    const int root = 0;
-    for (TElXMLDOMNode* child = FDocument->FirstChild(); child; child = child->NextSibling())
-        fncAdicionaNo(root, child);
+    for (TElXMLDOMNode* child = FDocument->LastChild(); child; child = child->PreviousSibling())
+        queued_.push_back({0, child});
 }
 
-void TfrmMain::fncAdicionaNo(int parent, TElXMLDOMNode* node) {
+bool TfrmMain::listedUpTo(std::size_t index) const {
+    while (tree_.size() <= index) {
+        if (queued_.empty()) return false;
+        const Queued next = queued_.back();
+        queued_.pop_back();
+        fncAdicionaNo(next.parent, next.node);
+    }
+    return true;
+}
+
+void TfrmMain::fncAdicionaNo(int parent, TElXMLDOMNode* node) const {
+    // Depth first, in document order: a node, its attributes, then its children. A node the
+    // index leaves out is left out with everything it holds.
     if (!listed(node)) return;
     tree_.push_back({treeText(node), node, parent});
     const int self = static_cast<int>(tree_.size()) - 1;
+    for (TElXMLDOMNode* child = node->LastChild(); child; child = child->PreviousSibling())
+        queued_.push_back({self, child});
     if (auto* attributes = node->Attributes())
-        for (int i = 0; i < attributes->Count(); ++i) fncAdicionaNo(self, attributes->Item(i));
-    for (TElXMLDOMNode* child = node->FirstChild(); child; child = child->NextSibling())
-        fncAdicionaNo(self, child);
+        for (int i = attributes->Count() - 1; i >= 0; --i) queued_.push_back({self, attributes->Item(i)});
 }
 
 bool TfrmMain::prcAssinaXML() { return signDocument(*this); }
 
 void TfrmMain::btnRemoveSignatureClick(int selected) {
-    TElXMLDOMNode* node = (selected >= 0 && static_cast<std::size_t>(selected) < tree_.size())
+    TElXMLDOMNode* node = (selected >= 0 && listedUpTo(static_cast<std::size_t>(selected)))
                               ? tree_[static_cast<std::size_t>(selected)].node
                               : FDocument.get();
     if (node->NodeType() == ntElement) {

@@ -69,16 +69,27 @@ public:
     void prcremoveNode(std::string_view name);
     void prcAtualizaArvore();
 
-    const std::vector<TreeNode>& tvXML() const { return tree_; }
+    // The whole index (listed to its end first).
+    const std::vector<TreeNode>& tvXML() const;
     esocial::engine::TElXMLDOMDocument& document() { return *FDocument; }
     // The bytes prcSalvaXML writes.
     std::string serialize() const;
 
 private:
-    void fncAdicionaNo(int parent, esocial::engine::TElXMLDOMNode* node);
+    // Lists `node` (when the index shows it) under entry `parent` and queues what it holds.
+    void fncAdicionaNo(int parent, esocial::engine::TElXMLDOMNode* node) const;
+    // Lists entries until entry `index` exists; false when the index ends before it.
+    bool listedUpTo(std::size_t index) const;
 
     std::unique_ptr<esocial::engine::TElXMLDOMDocument> FDocument;
-    std::vector<TreeNode> tree_;
+    // The entries listed so far, and the nodes still to list (the next one last) with the entry
+    // each goes under. Both are remade by prcAtualizaArvore after every change to the document.
+    struct Queued {
+        int parent;
+        esocial::engine::TElXMLDOMNode* node;
+    };
+    mutable std::vector<TreeNode> tree_;
+    mutable std::vector<Queued> queued_;
 };
 
 // Shows the error box "Error: <message>" (standard error when nothing can be shown).

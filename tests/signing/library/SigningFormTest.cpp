@@ -49,11 +49,12 @@ std::vector<std::string> texts(const belcora::TfrmMain& form) {
 }
 
 TEST(BelcoraSigningForm, TreeListsNodesInDocumentOrderAttributesFirst) {
-    belcora::TfrmMain form;
-    form.loadFromBytes(
+    const std::string document =
         "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"v\">]><?pi x?>"
         "<ns:r xmlns:ns=\"urn:x\" a=\"1\">\n  <b Id=\"k\">texto</b>\n  <!-- nota -->"
-        "<![CDATA[dado]]><c>&e;</c><?pi y?><d>   </d></ns:r>");
+        "<![CDATA[dado]]><c>&e;</c><?pi y?><d>   </d></ns:r>";
+    belcora::TfrmMain form;
+    form.loadFromBytes(document);
     const std::vector<std::string> expected = {
         "#document", "ns:r", "xmlns:ns", "#text", "a", "#text", "b", "Id", "#text", "#text",
         "#comment", "#CDATA-section", "c", "#entity reference", "d"};
@@ -61,6 +62,14 @@ TEST(BelcoraSigningForm, TreeListsNodesInDocumentOrderAttributesFirst) {
     // Each entry knows its parent entry.
     EXPECT_EQ(form.tvXML()[1].parent, 0);
     EXPECT_EQ(form.tvXML()[7].parent, 6);
+    // A look-up made before the index is listed whole finds the same entry, and the index
+    // listed afterwards is the same.
+    belcora::TfrmMain fresh;
+    fresh.loadFromBytes(document);
+    EXPECT_EQ(fresh.fncgetNode("C", 0), 12);
+    EXPECT_EQ(fresh.fncgetNode("#text", 9), 9);
+    EXPECT_EQ(texts(fresh), expected);
+    EXPECT_EQ(fresh.tvXML()[13].parent, 12);
 }
 
 TEST(BelcoraSigningForm, GetNodeIgnoresCaseAndStartsWhereAsked) {
