@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -120,7 +121,7 @@ void* TElXMLDOMNode::operator new(std::size_t size) {
 }
 
 void* TElXMLDOMNode::operator new(std::size_t size, TElXMLDOMDocument* blocks) {
-  const std::size_t need = (size + 2 * kNodeHeader - 1) / kNodeHeader * kNodeHeader + kNodeHeader;
+  const std::size_t need = (size + kNodeHeader - 1) / kNodeHeader * kNodeHeader + kNodeHeader;
   if (blocks == nullptr || need > TElXMLNodeBlock::kSize) return operator new(size);
   TElXMLNodeBlock*& b = blocks->FBlock;
   if (b == nullptr || b->Used + need > b->Capacity) {
@@ -167,6 +168,22 @@ const std::u16string* TElXMLDOMNode::Adopt(const std::u16string* name, const TEl
   return from == FOwnerDocument ? name : Intern(*name);
 }
 
+namespace {
+
+// The child lists ChildNodes has made, by node: few nodes are ever asked for one, so the lists
+// live here rather than a pointer in every node.
+struct ChildLists {
+  std::mutex Lock;
+  std::unordered_map<const TElXMLDOMNode*, std::unique_ptr<TElXMLDOMNodeList>> Lists;
+};
+
+ChildLists& AllChildLists() {
+  static ChildLists lists;
+  return lists;
+}
+
+}  // namespace
+
 TElXMLDOMNode::~TElXMLDOMNode() {
   // Destroy the subtree iteratively so that deeply nested trees cannot exhaust the stack:
   // every descendant is unlinked from its parent before it is deleted, so no destructor below
@@ -186,6 +203,16 @@ TElXMLDOMNode::~TElXMLDOMNode() {
     delete n;
     n = next ? next : (parent == this ? nullptr : parent);
   }
+  if (Flag(kFlagChildList)) {
+    std::unique_ptr<TElXMLDOMNodeList> list;  // destroyed outside the lock
+    ChildLists& all = AllChildLists();
+    std::lock_guard<std::mutex> guard(all.Lock);
+    auto it = all.Lists.find(this);
+    if (it != all.Lists.end()) {
+      list = std::move(it->second);
+      all.Lists.erase(it);
+    }
+  }
 }
 
 std::u16string TElXMLDOMNode::NodeName() const {
@@ -196,13 +223,17 @@ std::u16string TElXMLDOMNode::NodeName() const {
   return r;
 }
 
-std::u16string TElXMLDOMNode::GetNodeValue() const { return FNodeValue; }
+std::u16string TElXMLDOMNode::GetNodeValue() const { return {}; }
 
-void TElXMLDOMNode::SetNodeValue(const std::u16string& value) { FNodeValue = value; }
+void TElXMLDOMNode::SetNodeValue(const std::u16string&) {}
 
 TElXMLDOMNodeList* TElXMLDOMNode::ChildNodes() {
-  if (!FChildNodes) FChildNodes = std::make_unique<TElXMLDOMNodeList>(this, false);
-  return FChildNodes.get();
+  ChildLists& all = AllChildLists();
+  std::lock_guard<std::mutex> guard(all.Lock);
+  std::unique_ptr<TElXMLDOMNodeList>& list = all.Lists[this];
+  if (!list) list = std::make_unique<TElXMLDOMNodeList>(this, false);
+  SetFlag(kFlagChildList, true);
+  return list.get();
 }
 
 bool TElXMLDOMNode::IsAncestorOf(const TElXMLDOMNode* node) const {
@@ -348,13 +379,15 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMAttr::CloneNode(bool deep, TElXMLDOMDocu
   a->FNamespaceURI = a->Adopt(FNamespaceURI, FOwnerDocument);
   a->FLocalName = a->Adopt(FLocalName, FOwnerDocument);
   a->FQuoteChar = FQuoteChar;
-  a->FDefault = FDefault;
+  a->SetDefault(IsDefault());
   if (deep) CloneChildrenInto(a.get(), target);
   return a;
 }
 
 // ---------------------------------------------------------------------------------------------
 // TElXMLDOMNamedNodeMap
+
+TElXMLDOMDocument* TElXMLDOMNamedNodeMap::OwnerDocument() const { return FOwnerElement->OwnerDocument(); }
 
 TElXMLDOMNamedNodeMap::~TElXMLDOMNamedNodeMap() {
   while (!FItems.empty()) {
@@ -390,7 +423,7 @@ void TElXMLDOMNamedNodeMap::Append(std::unique_ptr<TElXMLDOMAttr> attr) {
 
 void TElXMLDOMNamedNodeMap::AppendNew(std::unique_ptr<TElXMLDOMAttr>&& attr) {
   if (!attr) return;
-  if (attr->OwnerDocument() != FOwnerDocument) throw EXMLDOMWrongDocument("NamedNodeMap.SetNamedItemNS");
+  if (attr->OwnerDocument() != OwnerDocument()) throw EXMLDOMWrongDocument("NamedNodeMap.SetNamedItemNS");
   if (attr->FOwnerMap) throw EXMLDOMInUseAttribute("NamedNodeMap.SetNamedItemNS");
   Append(std::move(attr));
 }
@@ -398,7 +431,7 @@ void TElXMLDOMNamedNodeMap::AppendNew(std::unique_ptr<TElXMLDOMAttr>&& attr) {
 std::unique_ptr<TElXMLDOMAttr> TElXMLDOMNamedNodeMap::SetNamedItemNS(
     std::unique_ptr<TElXMLDOMAttr>&& attr) {
   if (!attr) return nullptr;
-  if (attr->OwnerDocument() != FOwnerDocument)
+  if (attr->OwnerDocument() != OwnerDocument())
     throw EXMLDOMWrongDocument("NamedNodeMap.SetNamedItemNS");
   if (attr->FOwnerMap) throw EXMLDOMInUseAttribute("NamedNodeMap.SetNamedItemNS");
   for (auto& x : FItems) {
@@ -421,7 +454,7 @@ std::unique_ptr<TElXMLDOMAttr> TElXMLDOMNamedNodeMap::SetNamedItemNS(
 
 TElXMLDOMElement::TElXMLDOMElement(TElXMLDOMDocument* owner)
     : TElXMLDOMNode(owner, ntElement),
-      FAttributes(owner, this) {}
+      FAttributes(this) {}
 
 TElXMLDOMElement::~TElXMLDOMElement() = default;
 
@@ -564,11 +597,11 @@ void TElXMLDOMElement::ReconcileSelf(const TElXMLNamespaceScope& scope) {
 void TElXMLDOMElement::ReconcileNamespaces() {
   // The bindings in force are kept in a scope while the subtree is walked, so that each element
   // costs its own attributes only, however many declarations its ancestors hold.
-  if (FNoReconcile) return;
+  if (ReconciliationSuppressed()) return;
   TElXMLNamespaceScope scope;
   scope.EnterAncestry(ParentNode());
   ForEachElementInScope(this, scope, [](TElXMLDOMElement* e, TElXMLNamespaceScope& s) {
-    if (e->FNoReconcile) return false;
+    if (e->ReconciliationSuppressed()) return false;
     e->ReconcileSelf(s);
     return true;
   });

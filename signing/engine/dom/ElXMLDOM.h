@@ -98,7 +98,8 @@ class TElXMLDOMNode {
   TElXMLDOMDocument* OwnerDocument() const { return FOwnerDocument; }
 
   // Text of text/CDATA/comment nodes, the content of an instruction, the reference text of an
-  // entity reference, the computed value of an attribute; empty for elements and documents.
+  // entity reference, the computed value of an attribute; empty for elements and documents
+  // (setting it there has no effect).
   virtual std::u16string GetNodeValue() const;
   virtual void SetNodeValue(const std::u16string& value);
 
@@ -157,11 +158,20 @@ class TElXMLDOMNode {
 
   TElXMLDOMDocument* FOwnerDocument;
   int FNodeType;
+  // The small fields of the node kinds live here, in the room the base leaves before the
+  // names, so that a node takes no more memory than it needs.
+  char16_t FQuoteChar = u'"';  // attributes: the quote the value is written with
+  std::uint8_t FFlags = 0;     // kFlag... below
+  static constexpr std::uint8_t kFlagChildList = 1;      // ChildNodes made a list for this node
+  static constexpr std::uint8_t kFlagNoReconcile = 2;    // elements
+  static constexpr std::uint8_t kFlagExclusiveCopy = 4;  // elements
+  static constexpr std::uint8_t kFlagDefault = 8;        // attributes
+  bool Flag(std::uint8_t f) const { return (FFlags & f) != 0; }
+  void SetFlag(std::uint8_t f, bool on) { FFlags = static_cast<std::uint8_t>(on ? (FFlags | f) : (FFlags & ~f)); }
   // Shared copies (see Intern), never null.
   const std::u16string* FLocalName;
   const std::u16string* FPrefix;
   const std::u16string* FNamespaceURI;
-  std::u16string FNodeValue;
 
  private:
   friend class TElXMLDOMNamedNodeMap;
@@ -174,7 +184,20 @@ class TElXMLDOMNode {
   TElXMLDOMNode* FLastChild = nullptr;
   TElXMLDOMNode* FPrev = nullptr;
   TElXMLDOMNode* FNext = nullptr;
-  std::unique_ptr<TElXMLDOMNodeList> FChildNodes;
+};
+
+// The nodes that hold a value of their own: text, CDATA sections, comments, entity references
+// and processing instructions.
+class TElXMLDOMValueNode : public TElXMLDOMNode {
+ public:
+  std::u16string GetNodeValue() const override { return FNodeValue; }
+  void SetNodeValue(const std::u16string& value) override { FNodeValue = value; }
+
+ protected:
+  friend class TElXMLDOMDocument;
+  friend class TElXMLParser;
+  using TElXMLDOMNode::TElXMLDOMNode;
+  std::u16string FNodeValue;
 };
 
 class TElXMLDOMAttr : public TElXMLDOMNode {
@@ -188,8 +211,8 @@ class TElXMLDOMAttr : public TElXMLDOMNode {
 
   char16_t QuoteChar() const { return FQuoteChar; }
   void SetQuoteChar(char16_t q) { FQuoteChar = q; }
-  bool IsDefault() const { return FDefault; }
-  void SetDefault(bool v) { FDefault = v; }
+  bool IsDefault() const { return Flag(kFlagDefault); }
+  void SetDefault(bool v) { SetFlag(kFlagDefault, v); }
   TElXMLDOMNamedNodeMap* OwnerMap() const { return FOwnerMap; }
   TElXMLDOMElement* OwnerElement() const;
   // Prefix "xmlns" (a namespace declaration; empty local name for the default namespace).
@@ -204,8 +227,6 @@ class TElXMLDOMAttr : public TElXMLDOMNode {
   friend class TElXMLDOMNamedNodeMap;
   friend class TElXMLParser;
   explicit TElXMLDOMAttr(TElXMLDOMDocument* owner) : TElXMLDOMNode(owner, ntAttribute) {}
-  char16_t FQuoteChar = u'"';
-  bool FDefault = false;
   TElXMLDOMNamedNodeMap* FOwnerMap = nullptr;
 };
 
@@ -239,19 +260,17 @@ class TElXMLDOMNamedNodeMap {
     }
     FItems.swap(kept);
   }
-  TElXMLDOMDocument* OwnerDocument() const { return FOwnerDocument; }
+  TElXMLDOMDocument* OwnerDocument() const;
   TElXMLDOMElement* OwnerElement() const { return FOwnerElement; }
 
  private:
   friend class TElXMLDOMElement;
   friend class TElXMLParser;
-  TElXMLDOMNamedNodeMap(TElXMLDOMDocument* doc, TElXMLDOMElement* element)
-      : FOwnerDocument(doc), FOwnerElement(element) {}
+  explicit TElXMLDOMNamedNodeMap(TElXMLDOMElement* element) : FOwnerElement(element) {}
   int IndexOf(const TElXMLDOMAttr* attr) const;
   std::unique_ptr<TElXMLDOMAttr> Take(int index);
   void Append(std::unique_ptr<TElXMLDOMAttr> attr);
 
-  TElXMLDOMDocument* FOwnerDocument;
   TElXMLDOMElement* FOwnerElement;
   std::vector<TElXMLDOMAttr*> FItems;  // owned
 };
@@ -282,10 +301,10 @@ class TElXMLDOMElement : public TElXMLDOMNode {
   // Namespace reconciliation of this element and its subtree (skipped while suppressed).
   void ReconcileNamespaces();
 
-  bool ReconciliationSuppressed() const { return FNoReconcile; }
-  void SetReconciliationSuppressed(bool v) { FNoReconcile = v; }
-  bool ExclusiveCopy() const { return FExclusiveCopy; }
-  void SetExclusiveCopy(bool v) { FExclusiveCopy = v; }
+  bool ReconciliationSuppressed() const { return Flag(kFlagNoReconcile); }
+  void SetReconciliationSuppressed(bool v) { SetFlag(kFlagNoReconcile, v); }
+  bool ExclusiveCopy() const { return Flag(kFlagExclusiveCopy); }
+  void SetExclusiveCopy(bool v) { SetFlag(kFlagExclusiveCopy, v); }
 
   std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
   using TElXMLDOMNode::CloneNode;
@@ -297,19 +316,17 @@ class TElXMLDOMElement : public TElXMLDOMNode {
   void ReconcileSelf(const TElXMLNamespaceScope& scope);
 
   mutable TElXMLDOMNamedNodeMap FAttributes;
-  bool FNoReconcile = false;
-  bool FExclusiveCopy = false;
 };
 
 // Common base of text, CDATA section and comment nodes.
-class TElXMLDOMCharacterData : public TElXMLDOMNode {
+class TElXMLDOMCharacterData : public TElXMLDOMValueNode {
  public:
   const std::u16string& Data() const { return FNodeValue; }
   std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
   using TElXMLDOMNode::CloneNode;
 
  protected:
-  using TElXMLDOMNode::TElXMLDOMNode;
+  using TElXMLDOMValueNode::TElXMLDOMValueNode;
 };
 
 class TElXMLDOMText : public TElXMLDOMCharacterData {
@@ -335,7 +352,7 @@ class TElXMLDOMComment : public TElXMLDOMCharacterData {
 
 // Value: the entity name for a named reference, the decimal digits for "&#NNN;", "$" followed by
 // the hexadecimal digits for "&#xHHH;". References read by the parser carry the name " ".
-class TElXMLDOMEntityReference : public TElXMLDOMNode {
+class TElXMLDOMEntityReference : public TElXMLDOMValueNode {
  public:
   // The text the reference stands for: the character of a predefined entity or character
   // reference, or the replacement text of an entity declared in the internal subset with its own
@@ -349,12 +366,12 @@ class TElXMLDOMEntityReference : public TElXMLDOMNode {
   friend class TElXMLDOMDocument;
   friend class TElXMLParser;
   explicit TElXMLDOMEntityReference(TElXMLDOMDocument* owner)
-      : TElXMLDOMNode(owner, ntEntityReference) {}
+      : TElXMLDOMValueNode(owner, ntEntityReference) {}
 };
 
 // Target in NodeName, content in the value. Instructions read by the parser carry the target
 // " " and keep their whole text between "<?" and "?>" in the value.
-class TElXMLDOMProcessingInstruction : public TElXMLDOMNode {
+class TElXMLDOMProcessingInstruction : public TElXMLDOMValueNode {
  public:
   const std::u16string& Target() const { return *FLocalName; }
   std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
@@ -364,7 +381,7 @@ class TElXMLDOMProcessingInstruction : public TElXMLDOMNode {
   friend class TElXMLDOMDocument;
   friend class TElXMLParser;
   explicit TElXMLDOMProcessingInstruction(TElXMLDOMDocument* owner)
-      : TElXMLDOMNode(owner, ntProcessingInstruction) {}
+      : TElXMLDOMValueNode(owner, ntProcessingInstruction) {}
 };
 
 // An internal-subset entity declaration: name and replacement text. Character references in the
