@@ -1,5 +1,5 @@
 // Speed of the signing path: parse, canonicalise, and the whole signature, for a 3 KB event
-// and a 5 MB document.
+// and documents of 5 MB and 50 MB (the last shows whether time grows in step with size).
 //
 //   belcora_bench [--write-inputs DIR] [benchmark flags...]
 // --write-inputs writes the two documents as DIR/evento-3k.xml and DIR/documento-5m.xml (for
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +25,10 @@ namespace {
 using namespace esocial::engine;
 
 const std::string& document(std::size_t size) {
-    static const std::string small = belcora::bench::makeEvent(belcora::bench::kSmallEvent);
-    static const std::string large = belcora::bench::makeEvent(belcora::bench::kLargeDocument);
-    return size == belcora::bench::kSmallEvent ? small : large;
+    static std::map<std::size_t, std::string> made;
+    auto it = made.find(size);
+    if (it == made.end()) it = made.emplace(size, belcora::bench::makeEvent(size)).first;
+    return it->second;
 }
 
 void BM_Parse(benchmark::State& state) {
@@ -63,10 +65,11 @@ void BM_Sign(benchmark::State& state) {
 
 constexpr int64_t kSmall = static_cast<int64_t>(belcora::bench::kSmallEvent);
 constexpr int64_t kLarge = static_cast<int64_t>(belcora::bench::kLargeDocument);
+constexpr int64_t kHuge = 50 << 20;
 
-BENCHMARK(BM_Parse)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Canonicalize)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sign)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse)->Arg(kSmall)->Arg(kLarge)->Arg(kHuge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canonicalize)->Arg(kSmall)->Arg(kLarge)->Arg(kHuge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sign)->Arg(kSmall)->Arg(kLarge)->Arg(kHuge)->Unit(benchmark::kMillisecond);
 
 bool writeInputs(const std::string& folder) {
     for (auto [name, size] : {std::pair{"evento-3k.xml", belcora::bench::kSmallEvent},

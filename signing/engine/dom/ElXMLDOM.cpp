@@ -4,9 +4,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include <sys/mman.h>
 
 #include "ElXMLInternal.h"
 #include "XmlLimits.h"
@@ -71,25 +74,23 @@ const std::u16string* FixedName(std::u16string_view v) {
 // A block of memory for nodes the parser makes. Each node is preceded by a header naming its
 // block (none for a node on the heap); the block counts its live nodes and is freed when the
 // last one goes and the document no longer places nodes in it.
-// Blocks grow from kFirst to kSize bytes, so that a small document takes little.
+// Blocks grow from kFirst to kSize bytes, so that a small document takes little. Blocks of the
+// largest size are whole, aligned huge pages of their own: a large document then costs the
+// system one page fault every kSize bytes instead of one every 4 KB, which is most of the time
+// a large tree takes to build on a fresh process. A few such blocks are kept for the next
+// document once freed (HugeBlockCache), as the heap keeps small freed memory.
 struct TElXMLNodeBlock {
   static constexpr std::size_t kFirst = 4 * 1024;
-  static constexpr std::size_t kSize = 64 * 1024;
+  static constexpr std::size_t kSize = 2 * 1024 * 1024;
   std::size_t Capacity = 0;
   std::size_t Live = 0;
   std::size_t Used = 0;
   bool Retired = false;  // no new nodes are placed here
+  bool Huge = false;     // a mapping of its own of kSize bytes, header included
 
   unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
-  static TElXMLNodeBlock* Make(std::size_t capacity) {
-    auto* b = new (::operator new(sizeof(TElXMLNodeBlock) + capacity)) TElXMLNodeBlock;
-    b->Capacity = capacity;
-    return b;
-  }
-  static void Free(TElXMLNodeBlock* b) {
-    b->~TElXMLNodeBlock();
-    ::operator delete(b);
-  }
+  static TElXMLNodeBlock* Make(std::size_t capacity);
+  static void Free(TElXMLNodeBlock* b);
   static void Release(TElXMLNodeBlock* b) {
     if (--b->Live == 0 && b->Retired) Free(b);
   }
@@ -98,6 +99,82 @@ struct TElXMLNodeBlock {
     if (b->Live == 0) Free(b);
   }
 };
+
+namespace {
+
+// Freed huge blocks kept for reuse (at most kKept of them), so that documents read one after
+// another do not map and fault in fresh memory each time.
+class HugeBlockCache {
+ public:
+  static constexpr std::size_t kKept = 16;
+  void* Take() {
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      if (!FFree.empty()) {
+        void* p = FFree.back();
+        FFree.pop_back();
+        return p;
+      }
+    }
+    return Map();
+  }
+  void Give(void* p) {
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      if (FFree.size() < kKept) {
+        FFree.push_back(p);
+        return;
+      }
+    }
+    ::munmap(p, TElXMLNodeBlock::kSize);
+  }
+
+ private:
+  // kSize bytes aligned to kSize (the alignment a huge page needs), or none.
+  static void* Map() {
+    const std::size_t size = TElXMLNodeBlock::kSize;
+    void* raw = ::mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + size - 1) & ~(static_cast<std::uintptr_t>(size) - 1);
+    if (aligned > start) ::munmap(raw, aligned - start);
+    if (aligned + size < start + 2 * size) ::munmap(reinterpret_cast<void*>(aligned + size), start + 2 * size - aligned - size);
+    void* p = reinterpret_cast<void*>(aligned);
+    ::madvise(p, size, MADV_HUGEPAGE);  // a hint: without huge pages the block still works
+    return p;
+  }
+  std::mutex FLock;
+  std::vector<void*> FFree;
+};
+
+HugeBlockCache& HugeBlocks() {
+  static HugeBlockCache* cache = new HugeBlockCache;  // never destroyed: blocks may outlive statics
+  return *cache;
+}
+
+}  // namespace
+
+TElXMLNodeBlock* TElXMLNodeBlock::Make(std::size_t capacity) {
+  if (capacity + sizeof(TElXMLNodeBlock) >= kSize) {
+    if (void* p = HugeBlocks().Take()) {
+      auto* b = new (p) TElXMLNodeBlock;
+      b->Capacity = kSize - sizeof(TElXMLNodeBlock);
+      b->Huge = true;
+      return b;
+    }
+  }
+  auto* b = new (::operator new(sizeof(TElXMLNodeBlock) + capacity)) TElXMLNodeBlock;
+  b->Capacity = capacity;
+  return b;
+}
+
+void TElXMLNodeBlock::Free(TElXMLNodeBlock* b) {
+  const bool huge = b->Huge;
+  b->~TElXMLNodeBlock();
+  if (huge) HugeBlocks().Give(b);
+  else ::operator delete(b);
+}
+
 static_assert(sizeof(TElXMLNodeBlock) % alignof(std::max_align_t) == 0, "node memory follows the block header");
 
 namespace {

@@ -475,22 +475,38 @@ TEST_F(Dom, InnerXmlAndFragments) {
 }
 
 // Parsed nodes share blocks of memory of their document; one kept past the document's end can
-// still be destroyed (the block stays until its last node goes).
+// still be destroyed (the block stays until its last node goes). A large document fills blocks
+// of the largest size, which are kept for reuse once freed.
 TEST_F(Dom, ParsedNodesKeptPastTheirDocumentCanStillBeDestroyed) {
-  std::unique_ptr<TElXMLDOMNode> kept;
-  {
-    TElXMLDOMDocument parsed;
-    parsed.LoadFromBytes("<r xmlns='urn:x'><a k='v'>t<b/></a><c/></r>");
-    TElXMLDOMElement* root = parsed.DocumentElement();
-    kept = root->DetachChild(root->FirstChild());
-    EXPECT_EQ(A(kept->NamespaceURI()), "urn:x");
-    // Nodes of the same document removed one by one, and a reload, reuse nothing still held.
-    root->RemoveAllChildren();
-    parsed.LoadFromBytes("<r><a/></r>");
-    EXPECT_EQ(A(parsed.DocumentElement()->FirstChild()->LocalName()), "a");
+  std::string large = "<r xmlns='urn:x'><a k='v'>t<b/></a>";
+  for (int i = 0; i < 60000; ++i) large += "<c n='" + std::to_string(i) + "'>texto mais longo que sete</c>";
+  large += "</r>";
+  for (const std::string& bytes : {std::string("<r xmlns='urn:x'><a k='v'>t<b/></a><c>texto mais longo que sete</c></r>"), large}) {
+    SCOPED_TRACE(bytes.size());
+    std::unique_ptr<TElXMLDOMNode> kept, keptLast;
+    {
+      TElXMLDOMDocument parsed;
+      parsed.LoadFromBytes(bytes);
+      TElXMLDOMElement* root = parsed.DocumentElement();
+      kept = root->DetachChild(root->FirstChild());
+      keptLast = root->DetachChild(root->LastChild());
+      EXPECT_EQ(A(kept->NamespaceURI()), "urn:x");
+      // Nodes of the same document removed one by one, and a reload, reuse nothing still held.
+      root->RemoveAllChildren();
+      parsed.LoadFromBytes("<r><a/></r>");
+      EXPECT_EQ(A(parsed.DocumentElement()->FirstChild()->LocalName()), "a");
+      // Documents read one after another (more large blocks than are kept for reuse).
+      for (int again = 0; again < 3; ++again) {
+        parsed.LoadFromBytes(bytes);
+        EXPECT_EQ(A(parsed.DocumentElement()->LastChild()->LocalName()), "c");
+      }
+    }
+    EXPECT_EQ(kept->FirstChild()->NodeType(), ntText);
+    // (Names belong to the document and went with it; texts belong to their nodes.)
+    EXPECT_EQ(A(static_cast<TElXMLDOMText*>(keptLast->FirstChild())->Data()), "texto mais longo que sete");
+    kept.reset();
+    keptLast.reset();
   }
-  EXPECT_EQ(kept->FirstChild()->NodeType(), ntText);
-  kept.reset();
 }
 
 TEST_F(Dom, VeryDeepTreesAreDestroyedWithoutRecursion) {
