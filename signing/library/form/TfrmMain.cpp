@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include <QString>
 
@@ -115,7 +116,7 @@ void TfrmMain::loadFromBytes(const std::string& bytes) {
 std::string TfrmMain::serialize() const {
     TElMemoryStream stream;
     SaveToStream(FDocument.get(), stream, xcmNone, u"utf-8");
-    return stream.Data();
+    return std::move(stream.Data());  // the written bytes themselves, not a copy
 }
 
 void TfrmMain::prcSalvaXML() { saveBytes(serialize()); }
