@@ -7,7 +7,8 @@
 // resident size) belongs to that side alone. Every signed output is checked with
 // `xmlsec1 --verify` when the program is on PATH.
 //
-//   sign_compare [--quick] [--keep DIR]
+//   sign_compare [--quick] [--keep DIR] [--only TEXT]
+// --quick leaves out the 50 MB case; --only runs just the cases whose name holds TEXT.
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -200,12 +201,14 @@ void print(const std::vector<Row>& rows) {
 
 int main(int argc, char** argv) {
     bool quick = false;
+    std::string only;
     fs::path keep;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
         else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) keep = argv[++i];
         else {
-            std::cerr << "usage: sign_compare [--quick] [--keep DIR]\n";
+            std::cerr << "usage: sign_compare [--quick] [--keep DIR] [--only TEXT]\n";
             return 2;
         }
     }
@@ -253,8 +256,10 @@ int main(int argc, char** argv) {
                                        {"sign 5 MB", belcora::bench::kLargeDocument, 5},
                                        {"sign 50 MB", 50u << 20, 2}};
     if (quick) signCases.resize(3);
+    auto wanted = [&](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
     std::vector<Row> rows;
     for (const SignCase& c : signCases) {
+        if (!wanted(c.name)) continue;
         Row row{c.name, {}, {}, {}, {}};
         const fs::path ours = p.dir / ("engine-" + std::to_string(c.bytes) + ".xml");
         const fs::path peer = p.dir / ("peer-" + std::to_string(c.bytes) + ".xml");
@@ -285,73 +290,79 @@ int main(int argc, char** argv) {
     }
 
     const std::size_t five = belcora::bench::kLargeDocument;
-    Row parse{"parse 5 MB", {}, {}, {}, {}};
-    parse.ours = measure(5, [&] {
-        auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(five));
-        return [=] {
-            TElXMLDOMDocument d;
-            d.LoadFromBytes(*doc);
-        };
-    });
-    parse.peer = measure(5, [&] {
-        auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(five));
-        return [=] { xmlFreeDoc(xmlReadMemory(doc->data(), static_cast<int>(doc->size()), nullptr, nullptr, XML_PARSE_HUGE)); };
-    });
-    rows.push_back(parse);
+    if (wanted("parse 5 MB")) {
+        Row parse{"parse 5 MB", {}, {}, {}, {}};
+        parse.ours = measure(5, [&] {
+            auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(five));
+            return [=] {
+                TElXMLDOMDocument d;
+                d.LoadFromBytes(*doc);
+            };
+        });
+        parse.peer = measure(5, [&] {
+            auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(five));
+            return [=] { xmlFreeDoc(xmlReadMemory(doc->data(), static_cast<int>(doc->size()), nullptr, nullptr, XML_PARSE_HUGE)); };
+        });
+        rows.push_back(parse);
+    }
 
-    Row canon{"canonicalise 5 MB", {}, {}, {}, {}};
-    canon.ours = measure(5, [&] {
-        auto d = std::make_shared<TElXMLDOMDocument>();
-        d->LoadFromBytes(belcora::bench::makeEvent(five));
-        return [=] {
-            const std::string c = ToUtf8(GetXML(d->DocumentElement(), xcmCanon));
-            if (c.empty()) throw std::runtime_error("no canonical text");
-        };
-    });
-    canon.peer = measure(5, [&] {
-        const std::string bytes = belcora::bench::makeEvent(five);
-        std::shared_ptr<xmlDoc> d(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_HUGE),
-                                  xmlFreeDoc);
-        return [=] {
-            xmlChar* out = nullptr;
-            const int n = xmlC14NDocDumpMemory(d.get(), nullptr, XML_C14N_1_0, nullptr, 0, &out);
-            xmlFree(out);
-            if (n <= 0) throw std::runtime_error("no canonical text");
-        };
-    });
-    rows.push_back(canon);
+    if (wanted("canonicalise 5 MB")) {
+        Row canon{"canonicalise 5 MB", {}, {}, {}, {}};
+        canon.ours = measure(5, [&] {
+            auto d = std::make_shared<TElXMLDOMDocument>();
+            d->LoadFromBytes(belcora::bench::makeEvent(five));
+            return [=] {
+                const std::string c = ToUtf8(GetXML(d->DocumentElement(), xcmCanon));
+                if (c.empty()) throw std::runtime_error("no canonical text");
+            };
+        });
+        canon.peer = measure(5, [&] {
+            const std::string bytes = belcora::bench::makeEvent(five);
+            std::shared_ptr<xmlDoc> d(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_HUGE),
+                                      xmlFreeDoc);
+            return [=] {
+                xmlChar* out = nullptr;
+                const int n = xmlC14NDocDumpMemory(d.get(), nullptr, XML_C14N_1_0, nullptr, 0, &out);
+                xmlFree(out);
+                if (n <= 0) throw std::runtime_error("no canonical text");
+            };
+        });
+        rows.push_back(canon);
+    }
 
-    Row lot{"50 events through the text call (per event)", {}, {}, {}, {}};
-    const fs::path lotOurs = p.dir / "library-event.xml";
-    const fs::path lotPeer = p.dir / "peer-event.xml";
-    lot.ours = measure(1, [&] {
-        auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(belcora::bench::kSmallEvent));
-        auto first = std::make_shared<bool>(true);
-        return [=] {
-            for (int i = 0; i < 50; ++i) {
-                const std::string out = signThroughLibrary(*doc);
-                if (*first) writeFile(lotOurs, out);
-                *first = false;
-            }
-        };
-    });
-    lot.peer = measure(1, [&] {
-        auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(belcora::bench::kSmallEvent));
-        auto first = std::make_shared<bool>(true);
-        return [=] {
-            PeerSigner signer(p);  // the peer also loads its key once per lot
-            for (int i = 0; i < 50; ++i) {
-                const std::string out = signer.sign(*doc);
-                if (*first) writeFile(lotPeer, out);
-                *first = false;
-            }
-        };
-    });
-    lot.ours.ms /= 50;
-    lot.peer.ms /= 50;
-    lot.oursCheck = verdict(p, lotOurs);
-    lot.peerCheck = verdict(p, lotPeer);
-    rows.push_back(lot);
+    if (wanted("50 events through the text call (per event)")) {
+        Row lot{"50 events through the text call (per event)", {}, {}, {}, {}};
+        const fs::path lotOurs = p.dir / "library-event.xml";
+        const fs::path lotPeer = p.dir / "peer-event.xml";
+        lot.ours = measure(1, [&] {
+            auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(belcora::bench::kSmallEvent));
+            auto first = std::make_shared<bool>(true);
+            return [=] {
+                for (int i = 0; i < 50; ++i) {
+                    const std::string out = signThroughLibrary(*doc);
+                    if (*first) writeFile(lotOurs, out);
+                    *first = false;
+                }
+            };
+        });
+        lot.peer = measure(1, [&] {
+            auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(belcora::bench::kSmallEvent));
+            auto first = std::make_shared<bool>(true);
+            return [=] {
+                PeerSigner signer(p);  // the peer also loads its key once per lot
+                for (int i = 0; i < 50; ++i) {
+                    const std::string out = signer.sign(*doc);
+                    if (*first) writeFile(lotPeer, out);
+                    *first = false;
+                }
+            };
+        });
+        lot.ours.ms /= 50;
+        lot.peer.ms /= 50;
+        lot.oursCheck = verdict(p, lotOurs);
+        lot.peerCheck = verdict(p, lotPeer);
+        rows.push_back(lot);
+    }
 
     print(rows);
     if (keep.empty()) fs::remove_all(p.dir);
