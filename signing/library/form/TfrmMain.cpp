@@ -1,10 +1,12 @@
 #include "form/TfrmMain.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
+
+#include <sys/mman.h>
 
 #include <QString>
 
@@ -68,10 +70,30 @@ std::string treeText(const TElXMLDOMNode* node) {
     return ToUtf8(node->NodeName());
 }
 
+// Room for `size` bytes in `buffer`. A large buffer asks for huge pages, so that filling it
+// costs the system one page fault every 2 MB instead of one every 4 KB.
+void reserveLarge(std::string& buffer, std::size_t size) {
+    buffer.reserve(size);
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    if (buffer.capacity() < 2 * kHugePage) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (start + buffer.capacity()) & ~(kHugePage - 1);
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);  // a hint only
+}
+
 std::string readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("Cannot open file \"" + path + "\".");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) reserveLarge(bytes, static_cast<std::size_t>(size));
+    in.clear();
+    static constexpr std::size_t kChunk = 1 << 16;
+    char chunk[kChunk];
+    while (in.read(chunk, kChunk) || in.gcount() > 0) bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw std::runtime_error("Cannot read file \"" + path + "\".");
     return bytes;
 }
@@ -101,6 +123,7 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::prcCarregaXML() { loadFromBytes(readWholeFile(FileName)); }
 
 void TfrmMain::loadFromBytes(const std::string& bytes) {
+    loadedBytes_ = 0;
     try {
         FDocument->LoadFromBytes(bytes, u"utf-8", true);
     } catch (const std::exception& e) {
@@ -110,11 +133,14 @@ void TfrmMain::loadFromBytes(const std::string& bytes) {
         showErrorBox(e.what());
         throw;
     }
+    loadedBytes_ = bytes.size();
     prcAtualizaArvore();
 }
 
 std::string TfrmMain::serialize() const {
     TElMemoryStream stream;
+    // The saved document is about as long as the one read, and the signature adds a little.
+    reserveLarge(stream.Data(), loadedBytes_ + 16384);
     SaveToStream(FDocument.get(), stream, xcmNone, u"utf-8");
     return std::move(stream.Data());  // the written bytes themselves, not a copy
 }

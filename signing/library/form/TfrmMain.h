@@ -82,6 +82,7 @@ private:
     bool listedUpTo(std::size_t index) const;
 
     std::unique_ptr<esocial::engine::TElXMLDOMDocument> FDocument;
+    std::size_t loadedBytes_ = 0;  // the length of the document read last
     // The entries listed so far, and the nodes still to list (the next one last) with the entry
     // each goes under. Both are remade by prcAtualizaArvore after every change to the document.
     struct Queued {
