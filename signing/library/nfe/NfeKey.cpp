@@ -69,8 +69,11 @@ int firstFailure(const KeyParts& p) {
 }
 
 std::string failureText(int failure, std::string_view separator) {
-    return "-" + std::to_string(failure + 2) + std::string(separator) +
-           std::string(kCheckTexts[static_cast<std::size_t>(failure)]);
+    std::string text = "-";
+    text += std::to_string(failure + 2);
+    text += separator;
+    text += kCheckTexts[static_cast<std::size_t>(failure)];
+    return text;
 }
 
 std::string finishKey(std::string key, bool includeCheckDigit) {
