@@ -489,6 +489,50 @@ TEST(ParserEncoding, BatchedUtf8KeepsErrorsAndPositionsWhereTheParserReachesThem
   std::remove(path.c_str());
 }
 
+// Positions are worked out from the characters only when an error is reported: every unit that
+// does not take one byte (characters of two to four bytes, CR LF, the second half of a pair) must
+// still count exactly, also where it meets the end of a decoded batch or follows a dropped stretch.
+TEST(ParserEncoding, ErrorPositionsCountEveryByteOfWhatCameBefore) {
+  const std::string mismatch = "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]";
+  const std::string control = "character U+0001 is not allowed in XML";
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::string error;
+  };
+  std::vector<Case> cases = {
+      {"two, three and four bytes", "<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</b>", P(16, mismatch)},
+      {"CR LF pairs", "<a>\r\n\r\n</b>", P(11, mismatch)},
+      {"lone CRs", "<a>\r\r</b>", P(9, mismatch)},
+      {"after a pair", "<a>\xF0\x9F\x98\x80\x01</a>", P(8, control)},
+      // The parser stops at the first half of the pair: one byte into the character.
+      {"inside a pair", "<a\xF0\x9F\x98\x80>", P(3, "TElXMLDOMElement: name expected")},
+      {"declared 8-bit set", "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9\r\n</b>", P(53, mismatch)},
+      {"UTF-16 with CR LF", Utf16(u"<a>\r\n</b>", false, true), P(20, mismatch)},
+  };
+  // Each wide unit just before, at and just after the end of the first batch.
+  const size_t batch = 16384;
+  for (const char* wide : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\r\n", "\r"}) {
+    for (size_t shift = 0; shift < 4; ++shift) {
+      const std::string head = "<a>" + std::string(batch - 3 - shift, 'x') + wide;
+      cases.push_back({"batch end " + std::to_string(shift), head + "</b>", P(static_cast<int>(head.size() + 4), mismatch)});
+      cases.push_back({"batch end, control " + std::to_string(shift), head + "\x01</a>",
+                       P(static_cast<int>(head.size() + 1), control)});
+    }
+  }
+  // Far past the look-back window, every unit before the error a wide one.
+  std::string far = "<a>";
+  for (int i = 0; i < 40000; ++i) far += "\xC3\xA9\r\n\xF0\x9F\x98\x80";
+  far += "</b>";
+  cases.push_back({"far", far, P(static_cast<int>(far.size()), mismatch)});
+  for (const Case& c : cases) EXPECT_EQ(LoadError(c.bytes), c.error) << c.what;
+
+  // In a text, positions count its units; CR LF counts two.
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes("<r/>");
+  EXPECT_EQ(ErrorOf([&] { doc.DocumentElement()->SetInnerXML(u"<a>\r\n\r\uFFFD</b> "); }), P(11, mismatch));
+}
+
 TEST(ParserEncoding, CharactersAboveTheBasicPlane) {
   TElXMLDOMDocument doc;
   doc.LoadFromBytes("<a v='\xF0\x9D\x84\x9E'>\xF0\x9F\x98\x80&#x10FFFF;</a>");
