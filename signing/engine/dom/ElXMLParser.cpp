@@ -76,10 +76,22 @@ class TElXMLParser {
 
  private:
   // --- scanner
-  bool AtEnd() { return !FIn.Has(FPos); }
-  char16_t Cur() { return FIn.Has(FPos) ? FIn.At(FPos) : 0; }
+  bool AtEnd() { return FPos >= FIn.Decoded() && !FIn.Has(FPos); }
+  char16_t Cur() { return FPos < FIn.Decoded() || FIn.Has(FPos) ? FIn.At(FPos) : 0; }
   void Advance() { ++FPos; }
-  bool Match(std::u16string_view text, bool lookAhead = false);
+  bool Match(std::u16string_view text, bool lookAhead = false) {
+    // Compared in place when the units are decoded already, else unit by unit as they come.
+    if (FPos + text.size() <= FIn.Decoded()) {
+      size_t count;
+      const char16_t* p = FIn.Run(FPos, count);
+      if (!std::equal(text.begin(), text.end(), p)) return false;
+    } else if (!MatchAhead(text)) {
+      return false;
+    }
+    if (!lookAhead) FPos += text.size();
+    return true;
+  }
+  bool MatchAhead(std::u16string_view text);
   void Expect(std::u16string_view text);
   bool SkipSpace();
   bool ReadName(std::u16string& name);
@@ -104,6 +116,12 @@ class TElXMLParser {
   void CheckQualifiedName(const std::u16string& name);
   // The document's copy of the URI bound to `prefix` (as TElXMLNamespaceScope::Lookup).
   const std::u16string* NamespaceOf(const std::u16string& prefix);
+  // Leaves the innermost open element's namespace level.
+  void LeaveElement();
+  // Reads the end-tag name when it is `e`'s name (compared in place); false, having read
+  // nothing, when it is not.
+  bool ReadEndName(const TElXMLDOMElement* e);
+  const std::u16string* BlankName(TElXMLDOMNode* n) { return FBlankName ? FBlankName : (FBlankName = n->Intern(u" ")); }
   // Splits `qname` into the node's prefix and local name (the document's copies).
   void SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname);
   // A new text node holding `text` (taken), linked last under `parent`.
@@ -154,6 +172,23 @@ class TElXMLParser {
   std::u16string FAttrName;     // the attribute name being read
   std::u16string FEndName;      // the end-tag name being read
   const std::u16string* FLastURI = nullptr;  // the namespace URI found last (shared copy)
+  // Qualified names read lately with the document's copies of their parts: a document uses few
+  // names many times, and comparing one is cheaper than looking its parts up.
+  struct CachedName {
+    std::u16string QName;
+    const std::u16string* Prefix = nullptr;
+    const std::u16string* Local = nullptr;
+  };
+  static constexpr size_t kNameCacheSize = 256;
+  std::vector<CachedName> FNameCache = std::vector<CachedName>(kNameCacheSize);
+  const std::u16string* FBlankName = nullptr;  // the name of references and instructions
+  // The last look-up of NamespaceOf, good while no element entered or left declares anything.
+  const std::u16string* FFoundPrefix = nullptr;
+  const std::u16string* FFoundURI = nullptr;
+  uint64_t FFoundIn = 0;
+  uint64_t FBindingsChanged = 1;        // counts entries and exits of declaring elements
+  std::vector<size_t> FDeclaringDepths;  // scope depths of the open elements that declare
+  bool FTagDeclares = false;             // the start tag being read declares a namespace
   // Namespace bindings of the open elements (and, for element content, of its context).
   TElXMLNamespaceScope FScope;
   size_t FBaseDepth = 0;          // elements above the content being read
@@ -171,10 +206,9 @@ void TElXMLParser::Fail(const std::string& message) {
   throw EXMLDOMSyntax(buf + message);
 }
 
-bool TElXMLParser::Match(std::u16string_view text, bool lookAhead) {
+bool TElXMLParser::MatchAhead(std::u16string_view text) {
   for (size_t k = 0; k < text.size(); ++k)
     if (!FIn.Has(FPos + k) || FIn.At(FPos + k) != text[k]) return false;
-  if (!lookAhead) FPos += text.size();
   return true;
 }
 
@@ -183,12 +217,16 @@ void TElXMLParser::Expect(std::u16string_view text) {
 }
 
 bool TElXMLParser::SkipSpace() {
-  bool skipped = false;
-  while (!AtEnd() && IsXMLSpace(Cur())) {
-    Advance();
-    skipped = true;
+  const size_t from = FPos;
+  while (FIn.Has(FPos)) {
+    size_t count;
+    const char16_t* p = FIn.Run(FPos, count);
+    size_t k = 0;
+    while (k < count && IsXMLSpace(p[k])) ++k;
+    FPos += k;
+    if (k < count) break;
   }
-  return skipped;
+  return FPos != from;
 }
 
 bool TElXMLParser::ReadName(std::u16string& name) {
@@ -212,23 +250,63 @@ bool TElXMLParser::ReadName(std::u16string& name) {
 }
 
 const std::u16string* TElXMLParser::NamespaceOf(const std::u16string& prefix) {
+  if (&prefix == FFoundPrefix && FFoundIn == FBindingsChanged) return FFoundURI;
+  FFoundPrefix = &prefix;  // the document's copy: one per name
+  FFoundIn = FBindingsChanged;
   const std::u16string* uri = FScope.Find(prefix);
-  if (uri == nullptr) return FDoc->Intern(prefix == u"xml" ? kXMLNamespace : std::u16string_view());
+  if (uri == nullptr) return FFoundURI = FDoc->Intern(prefix == u"xml" ? kXMLNamespace : std::u16string_view());
   // Neighbouring elements mostly share one namespace: comparing is cheaper than looking it up.
   if (FLastURI == nullptr || *FLastURI != *uri) FLastURI = FDoc->Intern(*uri);
-  return FLastURI;
+  return FFoundURI = FLastURI;
+}
+
+void TElXMLParser::LeaveElement() {
+  if (!FDeclaringDepths.empty() && FDeclaringDepths.back() == FScope.Depth()) {
+    FDeclaringDepths.pop_back();
+    ++FBindingsChanged;
+  }
+  FScope.Leave();
+}
+
+bool TElXMLParser::ReadEndName(const TElXMLDOMElement* e) {
+  const std::u16string& prefix = *e->FPrefix;
+  const std::u16string& local = *e->FLocalName;
+  const size_t length = prefix.empty() ? local.size() : prefix.size() + 1 + local.size();
+  if (!FIn.Has(FPos + length - 1)) return false;
+  size_t count;
+  const char16_t* p = FIn.Run(FPos, count);
+  if (!prefix.empty()) {
+    if (!std::equal(prefix.begin(), prefix.end(), p) || p[prefix.size()] != u':') return false;
+    p += prefix.size() + 1;
+  }
+  if (!std::equal(local.begin(), local.end(), p)) return false;
+  // A longer name is another name.
+  if (FIn.Has(FPos + length) && IsXMLNameChar(FIn.At(FPos + length))) return false;
+  FPos += length;
+  return true;
 }
 
 void TElXMLParser::SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname) {
+  size_t h = qname.size();
+  for (char16_t c : qname) h = h * 31 + c;
+  CachedName& cached = FNameCache[(h ^ (h >> 9)) % kNameCacheSize];
+  if (cached.Local != nullptr && cached.QName == qname) {
+    n->FPrefix = cached.Prefix;
+    n->FLocalName = cached.Local;
+    return;
+  }
   const size_t colon = qname.find(u':');
   if (colon == std::u16string::npos) {
     n->FPrefix = TElXMLDOMNode::EmptyName();
     n->FLocalName = n->Intern(qname);
-    return;
+  } else {
+    const std::u16string_view q(qname);
+    n->FPrefix = n->Intern(q.substr(0, colon));
+    n->FLocalName = n->Intern(q.substr(colon + 1));
   }
-  const std::u16string_view q(qname);
-  n->FPrefix = n->Intern(q.substr(0, colon));
-  n->FLocalName = n->Intern(q.substr(colon + 1));
+  cached.QName = qname;
+  cached.Prefix = n->FPrefix;
+  cached.Local = n->FLocalName;
 }
 
 void TElXMLParser::LinkText(TElXMLDOMNode* parent, std::u16string& text) {
@@ -432,6 +510,13 @@ void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
     TElXMLDOMElement* top = open.back();
     if (AtEnd()) Fail("TElXMLDOMElement: end of input inside element " + Bracketed(top->NodeName()));
     if (Match(u"</")) {
+      if (ReadEndName(top)) {
+        SkipSpace();
+        if (!Match(u">")) Fail("TElXMLDOMElement: \">\" expected");
+        open.pop_back();
+        LeaveElement();
+        continue;
+      }
       if (!ReadName(FEndName)) Fail("TElXMLDOMElement: end-tag name expected");
       const std::u16string& prefix = top->Prefix();
       const std::u16string& local = top->LocalName();
@@ -446,7 +531,7 @@ void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
       SkipSpace();
       if (!Match(u">")) Fail("TElXMLDOMElement: \">\" expected");
       open.pop_back();
-      FScope.Leave();
+      LeaveElement();
       continue;
     }
     if (Cur() == u'<' && !Match(u"<?", true) && !Match(u"<!", true)) {
@@ -512,6 +597,7 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
   container->Link(owned.release(), nullptr);
   empty = false;
   FTagCount = 0;
+  FTagDeclares = false;
   for (;;) {
     const bool space = SkipSpace();
     if (Match(u"/>")) {
@@ -526,7 +612,7 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
     ParseAttribute(e);
   }
   ResolveNames(e);
-  if (empty) FScope.Leave();
+  if (empty) LeaveElement();
   return e;
 }
 
@@ -622,7 +708,10 @@ void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   if (!Match(u"=")) Fail("TElXMLDOMAttr: missing '='");
   SkipSpace();
   ReadAttributeValue(a.get(), false);
-  if (*a->FPrefix == u"xmlns") CheckDeclaration(name, a.get());
+  if (*a->FPrefix == u"xmlns") {
+    CheckDeclaration(name, a.get());
+    FTagDeclares = true;
+  }
   // Values of attributes declared with a tokenized type are trimmed and their blanks collapsed.
   if (!FTokenized.empty()) {
     auto tok = FTokenized.find(FElementName);
@@ -657,6 +746,10 @@ void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
   SetQualifiedName(e, qname);
   // The element's own declarations count for its name and attributes.
   FScope.Enter(e);
+  if (FTagDeclares) {
+    FDeclaringDepths.push_back(FScope.Depth());
+    ++FBindingsChanged;
+  }
   e->FNamespaceURI = NamespaceOf(*e->FPrefix);
   if (*e->FPrefix == u"xmlns") Fail("TElXMLDOMElement: prefix [xmlns] is reserved for declarations");
   if (!e->FPrefix->empty() && e->FNamespaceURI->empty())
@@ -787,7 +880,7 @@ uint64_t TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
       Fail("TElXMLDOMElement: entity references expand beyond the limit for this document");
   }
   std::unique_ptr<TElXMLDOMEntityReference> r(new (FDoc) TElXMLDOMEntityReference(FDoc));
-  r->FLocalName = r->Intern(u" ");
+  r->FLocalName = BlankName(r.get());
   r->FNodeValue = ref;
   parent->Link(r.release(), nullptr);
   return length;

@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -115,6 +116,15 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
       // Elements.
       {"<a></b>", P(7, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]")},
       {"<a><b></a>", P(10, "TElXMLDOMElement: closing tag name mismatch: [b] vs [a]")},
+      // An end tag must name its element whole: no more, no less, the prefix included.
+      {"<ab></a>", P(8, "TElXMLDOMElement: closing tag name mismatch: [ab] vs [a]")},
+      {"<a></ab>", P(8, "TElXMLDOMElement: closing tag name mismatch: [a] vs [ab]")},
+      {"<a></a.b>", P(9, "TElXMLDOMElement: closing tag name mismatch: [a] vs [a.b]")},
+      {"<p:a xmlns:p='u'></q:a>", P(23, "TElXMLDOMElement: closing tag name mismatch: [p:a] vs [q:a]")},
+      {"<p:a xmlns:p='u'></a>", P(21, "TElXMLDOMElement: closing tag name mismatch: [p:a] vs [a]")},
+      {"<p:a xmlns:p='u'></p:ab>", P(24, "TElXMLDOMElement: closing tag name mismatch: [p:a] vs [p:ab]")},
+      {"<a></a", P(6, "TElXMLDOMElement: \">\" expected")},
+      {"<a></", P(5, "TElXMLDOMElement: end-tag name expected")},
       {"<a></a x>", P(8, "TElXMLDOMElement: \">\" expected")},
       {"<a>", P(3, "TElXMLDOMElement: end of input inside element [a]")},
       {"<a><b>", P(6, "TElXMLDOMElement: end of input inside element [b]")},
@@ -318,6 +328,51 @@ TEST(Parser, TreeOfAParsedDocument) {
   EXPECT_EQ(A(evt->LastChild()->NodeName()), " ");
   EXPECT_EQ(A(evt->LastChild()->GetNodeValue()), "amp");
   EXPECT_EQ(A(root->LastChild()->NamespaceURI()), "urn:ds");
+}
+
+// Every element and prefixed attribute gets the URI its prefix is bound to where it stands, as
+// libxml2 reads the same bytes: declarations come into force on their element and end with it.
+TEST(Parser, NamespacesFollowTheDeclarationsInScope) {
+  const char* inputs[] = {
+      "<a xmlns='u1'><b/><c xmlns='u2'><d/></c><e/></a>",
+      "<p:a xmlns:p='u1'><p:b xmlns:p='u2'><p:c p:x='1'/></p:b><p:d p:y='2'/></p:a>",
+      "<a xmlns:p='u1'><b xmlns:p='u2'/><p:c/><d xmlns:q='u3'><q:e p:z='3'/></d><p:f/></a>",
+      "<a xmlns='u1'><b xmlns=''><c/></b><d/></a>",
+      "<p:a xmlns:p='u1' xmlns:q='u2'><q:b/><p:c xmlns:p='u3'/><p:d/><q:e xmlns:q='u1'/><q:f/></p:a>",
+      "<a xml:lang='pt'><b xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:space='preserve'/></a>",
+  };
+  auto ours = [](const TElXMLDOMNode* n, auto& self, std::vector<std::string>& out) -> void {
+    out.push_back(A(n->NodeName()) + "=" + A(n->NamespaceURI()));
+    for (int i = 0; i < n->Attributes()->Count(); ++i) {
+      const TElXMLDOMAttr* a = n->Attributes()->Item(i);
+      if (!a->Prefix().empty() && a->Prefix() != u"xmlns") out.push_back("@" + A(a->NodeName()) + "=" + A(a->NamespaceURI()));
+    }
+    for (const TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling())
+      if (c->NodeType() == ntElement) self(c, self, out);
+  };
+  auto theirs = [](xmlNodePtr n, auto& self, std::vector<std::string>& out) -> void {
+    auto qname = [](xmlNsPtr ns, const xmlChar* name) {
+      std::string q = ns && ns->prefix ? std::string(reinterpret_cast<const char*>(ns->prefix)) + ":" : "";
+      return q + reinterpret_cast<const char*>(name);
+    };
+    auto uri = [](xmlNsPtr ns) { return ns && ns->href ? std::string(reinterpret_cast<const char*>(ns->href)) : ""; };
+    out.push_back(qname(n->ns, n->name) + "=" + uri(n->ns));
+    for (xmlAttrPtr a = n->properties; a; a = a->next)
+      if (a->ns) out.push_back("@" + qname(a->ns, a->name) + "=" + uri(a->ns));
+    for (xmlNodePtr c = n->children; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) self(c, self, out);
+  };
+  for (const char* input : inputs) {
+    TElXMLDOMDocument doc;
+    doc.LoadFromBytes(input);
+    std::vector<std::string> got, want;
+    ours(doc.DocumentElement(), ours, got);
+    xmlDocPtr peer = xmlReadMemory(input, static_cast<int>(std::strlen(input)), "in.xml", nullptr, XML_PARSE_NONET);
+    ASSERT_NE(peer, nullptr) << input;
+    theirs(xmlDocGetRootElement(peer), theirs, want);
+    xmlFreeDoc(peer);
+    EXPECT_EQ(got, want) << input;
+  }
 }
 
 TEST(Parser, WithoutDeclarationTheVersionIsEmpty) {
