@@ -57,6 +57,14 @@ std::unique_ptr<TElXMLCodecSource> MakeSource(TElXMLCodecPtr codec) {
   return std::make_unique<TElXMLCodecSource>(std::move(codec));
 }
 
+// Whether the n units at a and b are the same; names and markup are short, and a loop beats a
+// call to memcmp on them.
+bool SameUnits(const char16_t* a, const char16_t* b, size_t n) {
+  for (size_t k = 0; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 bool IsUTF16Name(const std::u16string& name) {
   std::string n = ToUTF8(name);
   for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -84,7 +92,7 @@ class TElXMLParser {
     if (FPos + text.size() <= FIn.Decoded()) {
       size_t count;
       const char16_t* p = FIn.Run(FPos, count);
-      if (!std::equal(text.begin(), text.end(), p)) return false;
+      if (!SameUnits(text.data(), p, text.size())) return false;
     } else if (!MatchAhead(text)) {
       return false;
     }
@@ -122,8 +130,9 @@ class TElXMLParser {
   // nothing, when it is not.
   bool ReadEndName(const TElXMLDOMElement* e);
   const std::u16string* BlankName(TElXMLDOMNode* n) { return FBlankName ? FBlankName : (FBlankName = n->Intern(u" ")); }
-  // Splits `qname` into the node's prefix and local name (the document's copies).
-  void SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname);
+  // Splits `qname` into the node's prefix and local name (the document's copies); true when the
+  // name has a colon first or last (see CheckQualifiedName).
+  bool SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname);
   // A new text node holding `text` (taken), linked last under `parent`.
   void LinkText(TElXMLDOMNode* parent, std::u16string& text);
   bool DuplicateTagName(const std::u16string& name);
@@ -178,6 +187,7 @@ class TElXMLParser {
     std::u16string QName;
     const std::u16string* Prefix = nullptr;
     const std::u16string* Local = nullptr;
+    bool Suspect = false;
   };
   static constexpr size_t kNameCacheSize = 256;
   std::vector<CachedName> FNameCache = std::vector<CachedName>(kNameCacheSize);
@@ -276,24 +286,25 @@ bool TElXMLParser::ReadEndName(const TElXMLDOMElement* e) {
   size_t count;
   const char16_t* p = FIn.Run(FPos, count);
   if (!prefix.empty()) {
-    if (!std::equal(prefix.begin(), prefix.end(), p) || p[prefix.size()] != u':') return false;
+    if (!SameUnits(prefix.data(), p, prefix.size()) || p[prefix.size()] != u':') return false;
     p += prefix.size() + 1;
   }
-  if (!std::equal(local.begin(), local.end(), p)) return false;
+  if (!SameUnits(local.data(), p, local.size())) return false;
   // A longer name is another name.
   if (FIn.Has(FPos + length) && IsXMLNameChar(FIn.At(FPos + length))) return false;
   FPos += length;
   return true;
 }
 
-void TElXMLParser::SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname) {
-  size_t h = qname.size();
-  for (char16_t c : qname) h = h * 31 + c;
-  CachedName& cached = FNameCache[(h ^ (h >> 9)) % kNameCacheSize];
-  if (cached.Local != nullptr && cached.QName == qname) {
+bool TElXMLParser::SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname) {
+  // Keyed by the length and three of the units: cheap, and enough to tell a document's names apart.
+  const size_t size = qname.size();
+  const size_t h = size == 0 ? 0 : ((size * 31 + qname[0]) * 31 + qname[size / 2]) * 31 + qname[size - 1];
+  CachedName& cached = FNameCache[(h ^ (h >> 8)) % kNameCacheSize];
+  if (cached.Local != nullptr && cached.QName.size() == size && SameUnits(cached.QName.data(), qname.data(), size)) {
     n->FPrefix = cached.Prefix;
     n->FLocalName = cached.Local;
-    return;
+    return cached.Suspect;
   }
   const size_t colon = qname.find(u':');
   if (colon == std::u16string::npos) {
@@ -307,6 +318,8 @@ void TElXMLParser::SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qnam
   cached.QName = qname;
   cached.Prefix = n->FPrefix;
   cached.Local = n->FLocalName;
+  cached.Suspect = colon != std::u16string::npos && (colon == 0 || colon + 1 == size);
+  return cached.Suspect;
 }
 
 void TElXMLParser::LinkText(TElXMLDOMNode* parent, std::u16string& text) {
@@ -509,7 +522,15 @@ void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
     FIn.Release(FPos);
     TElXMLDOMElement* top = open.back();
     if (AtEnd()) Fail("TElXMLDOMElement: end of input inside element " + Bracketed(top->NodeName()));
-    if (Match(u"</")) {
+    // What the next one or two characters start: text, an end tag, a start tag, or another item.
+    const char16_t c = FIn.At(FPos);
+    if (c != u'<' && c != u'&') {
+      ParseText(top);
+      continue;
+    }
+    const char16_t next = c == u'<' && FIn.Has(FPos + 1) ? FIn.At(FPos + 1) : 0;
+    if (next == u'/') {
+      FPos += 2;
       if (ReadEndName(top)) {
         SkipSpace();
         if (!Match(u">")) Fail("TElXMLDOMElement: \">\" expected");
@@ -534,7 +555,7 @@ void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
       LeaveElement();
       continue;
     }
-    if (Cur() == u'<' && !Match(u"<?", true) && !Match(u"<!", true)) {
+    if (c == u'<' && next != u'?' && next != u'!') {
       if (FBaseDepth + open.size() >= kMaxElementDepth)
         Fail("TElXMLDOMElement: elements nested too deeply");
       TElXMLDOMElement* child = ParseStartTag(top, empty);
@@ -699,11 +720,10 @@ void TElXMLParser::CollapseTokenizedValue(TElXMLDOMAttr* a) {
 void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   std::u16string& name = FAttrName;
   ReadName(name);
-  CheckQualifiedName(name);
-  if (DuplicateTagName(name)) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
   std::unique_ptr<TElXMLDOMAttr> a(new (FDoc) TElXMLDOMAttr(FDoc));
   if (name == u"xmlns") a->FPrefix = a->Intern(u"xmlns");
-  else SetQualifiedName(a.get(), name);
+  else if (SetQualifiedName(a.get(), name)) CheckQualifiedName(name);
+  if (DuplicateTagName(name)) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
   SkipSpace();
   if (!Match(u"=")) Fail("TElXMLDOMAttr: missing '='");
   SkipSpace();
@@ -742,8 +762,7 @@ void TElXMLParser::CheckDeclaration(const std::u16string& name, const TElXMLDOMA
 
 void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
   const std::u16string& qname = FElementName;
-  CheckQualifiedName(qname);
-  SetQualifiedName(e, qname);
+  if (SetQualifiedName(e, qname)) CheckQualifiedName(qname);
   // The element's own declarations count for its name and attributes.
   FScope.Enter(e);
   if (FTagDeclares) {
@@ -809,6 +828,18 @@ std::unique_ptr<TElXMLDOMComment> TElXMLParser::ParseComment() {
   std::u16string text;
   for (;;) {
     if (AtEnd()) Fail("TElXMLDOMComment: end of input inside a comment");
+    {
+      // A run of plain characters at once; "-", controls and surrogates one by one.
+      size_t count;
+      const char16_t* p = FIn.Run(FPos, count);
+      size_t k = 0;
+      while (k < count && ((p[k] >= 0x20 && p[k] < 0xD800 && p[k] != u'-') || p[k] == u'\n' || p[k] == u'\t')) ++k;
+      if (k > 0) {
+        text.append(p, k);
+        FPos += k;
+        continue;
+      }
+    }
     if (Match(u"--", true)) {
       if (Match(u"-->")) break;
       Advance();
@@ -816,7 +847,9 @@ std::unique_ptr<TElXMLDOMComment> TElXMLParser::ParseComment() {
     }
     TakeChar(text);
   }
-  return FDoc->CreateComment(text);
+  std::unique_ptr<TElXMLDOMComment> comment(new (FDoc) TElXMLDOMComment(FDoc));
+  comment->FNodeValue = std::move(text);
+  return comment;
 }
 
 std::unique_ptr<TElXMLDOMProcessingInstruction> TElXMLParser::ParsePI() {

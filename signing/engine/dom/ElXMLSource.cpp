@@ -4,6 +4,7 @@
 #include "XmlErrors.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace esocial::engine {
 
@@ -197,6 +198,13 @@ size_t TElXMLUTF8Source::Fill(std::u16string& units, TElXMLPositionMarks& marks,
     // A run of ASCII other than CR: one unit and one byte each, widened at once.
     const size_t runEnd = std::min(n, FAt + (limit - units.size()));
     size_t end = FAt;
+    // Eight bytes at a time while none has its high bit set and none is a CR.
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    for (uint64_t w; end + 8 <= runEnd; end += 8) {
+      std::memcpy(&w, b + end, 8);
+      const uint64_t cr = w ^ (kOnes * '\r');
+      if (((w | ((cr - kOnes) & ~cr)) & kHigh) != 0) break;
+    }
     while (end < runEnd && b[end] < 0x80 && b[end] != '\r') ++end;
     if (end > FAt) {
       const size_t old = units.size();

@@ -394,6 +394,27 @@ TEST(Parser, ReferencesKeepTheirText) {
   EXPECT_EQ(Content(doc.DocumentElement()), "AB\xF0\x9F\x98\x80");
 }
 
+TEST(Parser, CommentsKeepTheirTextWhole) {
+  const struct {
+    const char* input;
+    const char* text;
+  } cases[] = {
+      {"<a><!--x--></a>", "x"},
+      {"<a><!----></a>", ""},
+      {"<a><!-- a-b - c- --></a>", " a-b - c- "},
+      {"<a><!--\xC3\xA9\xF0\x9F\x98\x80\t\r\n<&]]>--></a>", "\xC3\xA9\xF0\x9F\x98\x80\t\n<&]]>"},
+  };
+  for (const auto& c : cases) {
+    TElXMLDOMDocument doc;
+    doc.LoadFromBytes(c.input);
+    const TElXMLDOMNode* comment = doc.DocumentElement()->FirstChild();
+    ASSERT_NE(comment, nullptr) << c.input;
+    EXPECT_EQ(comment->NodeType(), ntComment) << c.input;
+    EXPECT_EQ(A(comment->GetNodeValue()), c.text) << c.input;
+  }
+  EXPECT_EQ(LoadError("<a><!--xy\x01--></a>"), P(10, "character U+0001 is not allowed in XML"));
+}
+
 TEST(Parser, CDATAEndsAtTheFirstTerminator) {
   TElXMLDOMDocument doc;
   doc.LoadFromBytes("<a><![CDATA[a]]]></a>");
