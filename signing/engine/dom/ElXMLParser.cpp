@@ -197,7 +197,10 @@ class TElXMLParser {
   const std::u16string* FFoundURI = nullptr;
   uint64_t FFoundIn = 0;
   uint64_t FBindingsChanged = 1;        // counts entries and exits of declaring elements
-  std::vector<size_t> FDeclaringDepths;  // scope depths of the open elements that declare
+  // Only the elements that declare a namespace open a level of FScope (the others would add
+  // nothing to it): the depths, among the elements read, of the open ones that do.
+  size_t FOpenDepth = 0;
+  std::vector<size_t> FDeclaringDepths;
   bool FTagDeclares = false;             // the start tag being read declares a namespace
   // Namespace bindings of the open elements (and, for element content, of its context).
   TElXMLNamespaceScope FScope;
@@ -271,11 +274,12 @@ const std::u16string* TElXMLParser::NamespaceOf(const std::u16string& prefix) {
 }
 
 void TElXMLParser::LeaveElement() {
-  if (!FDeclaringDepths.empty() && FDeclaringDepths.back() == FScope.Depth()) {
+  if (!FDeclaringDepths.empty() && FDeclaringDepths.back() == FOpenDepth) {
     FDeclaringDepths.pop_back();
     ++FBindingsChanged;
+    FScope.Leave();
   }
-  FScope.Leave();
+  --FOpenDepth;
 }
 
 bool TElXMLParser::ReadEndName(const TElXMLDOMElement* e) {
@@ -764,9 +768,10 @@ void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
   const std::u16string& qname = FElementName;
   if (SetQualifiedName(e, qname)) CheckQualifiedName(qname);
   // The element's own declarations count for its name and attributes.
-  FScope.Enter(e);
+  ++FOpenDepth;
   if (FTagDeclares) {
-    FDeclaringDepths.push_back(FScope.Depth());
+    FScope.Enter(e);
+    FDeclaringDepths.push_back(FOpenDepth);
     ++FBindingsChanged;
   }
   e->FNamespaceURI = NamespaceOf(*e->FPrefix);
@@ -781,6 +786,9 @@ void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
         Fail("TElXMLDOMAttr: namespace prefix " + Bracketed(*a->FPrefix) + " is not declared");
     }
   // Two attributes may not share a namespace and a local name under different prefixes.
+  size_t qualified = 0;
+  for (const TElXMLDOMAttr* a : items) qualified += a->FNamespaceURI->empty() ? 0 : 1;
+  if (qualified < 2) return;
   std::set<std::pair<std::u16string, std::u16string>> expanded;
   for (const TElXMLDOMAttr* a : items)
     if (!a->FNamespaceURI->empty() && !expanded.emplace(*a->FNamespaceURI, *a->FLocalName).second)
