@@ -126,21 +126,6 @@ bool IsXMLDigit(char16_t c) { return InTable(kDigit, c); }
 bool IsXMLCombiningChar(char16_t c) { return InTable(kCombining, c); }
 bool IsXMLExtender(char16_t c) { return InTable(kExtender, c); }
 
-bool IsXMLNameStartChar(char16_t c) {
-  if (c < 0x80)
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':';
-  return IsXMLLetter(c);
-}
-
-bool IsXMLNameChar(char16_t c) {
-  if (c < 0x80)
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-           c == u'_' || c == u':' || c == u'.' || c == u'-';
-  return IsXMLLetter(c) || IsXMLDigit(c) || IsXMLCombiningChar(c) || IsXMLExtender(c);
-}
-
-bool IsXMLSpace(char16_t c) { return c == 0x20 || c == 0x9 || c == 0xA || c == 0xD; }
-
 bool IsXMLCharCode(uint32_t c) {
   if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
   if (c <= 0xD7FF) return true;

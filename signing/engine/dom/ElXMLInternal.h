@@ -1,6 +1,7 @@
 // Helpers shared by the document model and the parser (not part of the public interface).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,9 +15,31 @@ bool IsXMLLetter(char16_t c);
 bool IsXMLDigit(char16_t c);
 bool IsXMLCombiningChar(char16_t c);
 bool IsXMLExtender(char16_t c);
-bool IsXMLNameStartChar(char16_t c);  // Letter, "_", ":"
-bool IsXMLNameChar(char16_t c);       // Letter, Digit, ".", "-", "_", ":", CombiningChar, Extender
-bool IsXMLSpace(char16_t c);          // #x20, #x9, #xA, #xD
+
+// The classes of the ASCII characters, looked up instead of tested (names are read a run at a
+// time, and nearly all of their characters are ASCII).
+inline constexpr unsigned char kNameStart = 1, kNameChar = 2, kSpace = 4;
+inline constexpr std::array<unsigned char, 128> kASCIIClass = [] {
+  std::array<unsigned char, 128> t{};
+  for (int c = 0; c < 128; ++c) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool start = letter || c == '_' || c == ':';
+    const bool name = start || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    const bool space = c == 0x20 || c == 0x9 || c == 0xA || c == 0xD;
+    t[c] = static_cast<unsigned char>((start ? kNameStart : 0) | (name ? kNameChar : 0) | (space ? kSpace : 0));
+  }
+  return t;
+}();
+
+inline bool IsXMLNameStartChar(char16_t c) {  // Letter, "_", ":"
+  return c < 0x80 ? (kASCIIClass[c] & kNameStart) != 0 : IsXMLLetter(c);
+}
+// Letter, Digit, ".", "-", "_", ":", CombiningChar, Extender
+inline bool IsXMLNameChar(char16_t c) {
+  return c < 0x80 ? (kASCIIClass[c] & kNameChar) != 0
+                  : IsXMLLetter(c) || IsXMLDigit(c) || IsXMLCombiningChar(c) || IsXMLExtender(c);
+}
+inline bool IsXMLSpace(char16_t c) { return c == 0x20 || c == 0x9 || c == 0xA || c == 0xD; }
 bool IsXMLCharCode(uint32_t c);       // the Char production for a code point
 bool IsPubidChar(char16_t c);
 

@@ -57,6 +57,14 @@ std::unique_ptr<TElXMLCodecSource> MakeSource(TElXMLCodecPtr codec) {
   return std::make_unique<TElXMLCodecSource>(std::move(codec));
 }
 
+// Whether the n units at a and b are the same; names and markup are short, and a loop beats a
+// call to memcmp on them.
+bool SameUnits(const char16_t* a, const char16_t* b, size_t n) {
+  for (size_t k = 0; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
+
 bool IsUTF16Name(const std::u16string& name) {
   std::string n = ToUTF8(name);
   for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -76,10 +84,22 @@ class TElXMLParser {
 
  private:
   // --- scanner
-  bool AtEnd() { return !FIn.Has(FPos); }
-  char16_t Cur() { return FIn.Has(FPos) ? FIn.At(FPos) : 0; }
+  bool AtEnd() { return FPos >= FIn.Decoded() && !FIn.Has(FPos); }
+  char16_t Cur() { return FPos < FIn.Decoded() || FIn.Has(FPos) ? FIn.At(FPos) : 0; }
   void Advance() { ++FPos; }
-  bool Match(std::u16string_view text, bool lookAhead = false);
+  bool Match(std::u16string_view text, bool lookAhead = false) {
+    // Compared in place when the units are decoded already, else unit by unit as they come.
+    if (FPos + text.size() <= FIn.Decoded()) {
+      size_t count;
+      const char16_t* p = FIn.Run(FPos, count);
+      if (!SameUnits(text.data(), p, text.size())) return false;
+    } else if (!MatchAhead(text)) {
+      return false;
+    }
+    if (!lookAhead) FPos += text.size();
+    return true;
+  }
+  bool MatchAhead(std::u16string_view text);
   void Expect(std::u16string_view text);
   bool SkipSpace();
   bool ReadName(std::u16string& name);
@@ -104,8 +124,15 @@ class TElXMLParser {
   void CheckQualifiedName(const std::u16string& name);
   // The document's copy of the URI bound to `prefix` (as TElXMLNamespaceScope::Lookup).
   const std::u16string* NamespaceOf(const std::u16string& prefix);
-  // Splits `qname` into the node's prefix and local name (the document's copies).
-  void SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname);
+  // Leaves the innermost open element's namespace level.
+  void LeaveElement();
+  // Reads the end-tag name when it is `e`'s name (compared in place); false, having read
+  // nothing, when it is not.
+  bool ReadEndName(const TElXMLDOMElement* e);
+  const std::u16string* BlankName(TElXMLDOMNode* n) { return FBlankName ? FBlankName : (FBlankName = n->Intern(u" ")); }
+  // Splits `qname` into the node's prefix and local name (the document's copies); true when the
+  // name has a colon first or last (see CheckQualifiedName).
+  bool SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname);
   // A new text node holding `text` (taken), linked last under `parent`.
   void LinkText(TElXMLDOMNode* parent, std::u16string& text);
   bool DuplicateTagName(const std::u16string& name);
@@ -154,6 +181,27 @@ class TElXMLParser {
   std::u16string FAttrName;     // the attribute name being read
   std::u16string FEndName;      // the end-tag name being read
   const std::u16string* FLastURI = nullptr;  // the namespace URI found last (shared copy)
+  // Qualified names read lately with the document's copies of their parts: a document uses few
+  // names many times, and comparing one is cheaper than looking its parts up.
+  struct CachedName {
+    std::u16string QName;
+    const std::u16string* Prefix = nullptr;
+    const std::u16string* Local = nullptr;
+    bool Suspect = false;
+  };
+  static constexpr size_t kNameCacheSize = 256;
+  std::vector<CachedName> FNameCache = std::vector<CachedName>(kNameCacheSize);
+  const std::u16string* FBlankName = nullptr;  // the name of references and instructions
+  // The last look-up of NamespaceOf, good while no element entered or left declares anything.
+  const std::u16string* FFoundPrefix = nullptr;
+  const std::u16string* FFoundURI = nullptr;
+  uint64_t FFoundIn = 0;
+  uint64_t FBindingsChanged = 1;        // counts entries and exits of declaring elements
+  // Only the elements that declare a namespace open a level of FScope (the others would add
+  // nothing to it): the depths, among the elements read, of the open ones that do.
+  size_t FOpenDepth = 0;
+  std::vector<size_t> FDeclaringDepths;
+  bool FTagDeclares = false;             // the start tag being read declares a namespace
   // Namespace bindings of the open elements (and, for element content, of its context).
   TElXMLNamespaceScope FScope;
   size_t FBaseDepth = 0;          // elements above the content being read
@@ -171,10 +219,9 @@ void TElXMLParser::Fail(const std::string& message) {
   throw EXMLDOMSyntax(buf + message);
 }
 
-bool TElXMLParser::Match(std::u16string_view text, bool lookAhead) {
+bool TElXMLParser::MatchAhead(std::u16string_view text) {
   for (size_t k = 0; k < text.size(); ++k)
     if (!FIn.Has(FPos + k) || FIn.At(FPos + k) != text[k]) return false;
-  if (!lookAhead) FPos += text.size();
   return true;
 }
 
@@ -183,12 +230,16 @@ void TElXMLParser::Expect(std::u16string_view text) {
 }
 
 bool TElXMLParser::SkipSpace() {
-  bool skipped = false;
-  while (!AtEnd() && IsXMLSpace(Cur())) {
-    Advance();
-    skipped = true;
+  const size_t from = FPos;
+  while (FIn.Has(FPos)) {
+    size_t count;
+    const char16_t* p = FIn.Run(FPos, count);
+    size_t k = 0;
+    while (k < count && IsXMLSpace(p[k])) ++k;
+    FPos += k;
+    if (k < count) break;
   }
-  return skipped;
+  return FPos != from;
 }
 
 bool TElXMLParser::ReadName(std::u16string& name) {
@@ -212,23 +263,67 @@ bool TElXMLParser::ReadName(std::u16string& name) {
 }
 
 const std::u16string* TElXMLParser::NamespaceOf(const std::u16string& prefix) {
+  if (&prefix == FFoundPrefix && FFoundIn == FBindingsChanged) return FFoundURI;
+  FFoundPrefix = &prefix;  // the document's copy: one per name
+  FFoundIn = FBindingsChanged;
   const std::u16string* uri = FScope.Find(prefix);
-  if (uri == nullptr) return FDoc->Intern(prefix == u"xml" ? kXMLNamespace : std::u16string_view());
+  if (uri == nullptr) return FFoundURI = FDoc->Intern(prefix == u"xml" ? kXMLNamespace : std::u16string_view());
   // Neighbouring elements mostly share one namespace: comparing is cheaper than looking it up.
   if (FLastURI == nullptr || *FLastURI != *uri) FLastURI = FDoc->Intern(*uri);
-  return FLastURI;
+  return FFoundURI = FLastURI;
 }
 
-void TElXMLParser::SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname) {
+void TElXMLParser::LeaveElement() {
+  if (!FDeclaringDepths.empty() && FDeclaringDepths.back() == FOpenDepth) {
+    FDeclaringDepths.pop_back();
+    ++FBindingsChanged;
+    FScope.Leave();
+  }
+  --FOpenDepth;
+}
+
+bool TElXMLParser::ReadEndName(const TElXMLDOMElement* e) {
+  const std::u16string& prefix = *e->FPrefix;
+  const std::u16string& local = *e->FLocalName;
+  const size_t length = prefix.empty() ? local.size() : prefix.size() + 1 + local.size();
+  if (!FIn.Has(FPos + length - 1)) return false;
+  size_t count;
+  const char16_t* p = FIn.Run(FPos, count);
+  if (!prefix.empty()) {
+    if (!SameUnits(prefix.data(), p, prefix.size()) || p[prefix.size()] != u':') return false;
+    p += prefix.size() + 1;
+  }
+  if (!SameUnits(local.data(), p, local.size())) return false;
+  // A longer name is another name.
+  if (FIn.Has(FPos + length) && IsXMLNameChar(FIn.At(FPos + length))) return false;
+  FPos += length;
+  return true;
+}
+
+bool TElXMLParser::SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname) {
+  // Keyed by the length and three of the units: cheap, and enough to tell a document's names apart.
+  const size_t size = qname.size();
+  const size_t h = size == 0 ? 0 : ((size * 31 + qname[0]) * 31 + qname[size / 2]) * 31 + qname[size - 1];
+  CachedName& cached = FNameCache[(h ^ (h >> 8)) % kNameCacheSize];
+  if (cached.Local != nullptr && cached.QName.size() == size && SameUnits(cached.QName.data(), qname.data(), size)) {
+    n->FPrefix = cached.Prefix;
+    n->FLocalName = cached.Local;
+    return cached.Suspect;
+  }
   const size_t colon = qname.find(u':');
   if (colon == std::u16string::npos) {
     n->FPrefix = TElXMLDOMNode::EmptyName();
     n->FLocalName = n->Intern(qname);
-    return;
+  } else {
+    const std::u16string_view q(qname);
+    n->FPrefix = n->Intern(q.substr(0, colon));
+    n->FLocalName = n->Intern(q.substr(colon + 1));
   }
-  const std::u16string_view q(qname);
-  n->FPrefix = n->Intern(q.substr(0, colon));
-  n->FLocalName = n->Intern(q.substr(colon + 1));
+  cached.QName = qname;
+  cached.Prefix = n->FPrefix;
+  cached.Local = n->FLocalName;
+  cached.Suspect = colon != std::u16string::npos && (colon == 0 || colon + 1 == size);
+  return cached.Suspect;
 }
 
 void TElXMLParser::LinkText(TElXMLDOMNode* parent, std::u16string& text) {
@@ -431,7 +526,22 @@ void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
     FIn.Release(FPos);
     TElXMLDOMElement* top = open.back();
     if (AtEnd()) Fail("TElXMLDOMElement: end of input inside element " + Bracketed(top->NodeName()));
-    if (Match(u"</")) {
+    // What the next one or two characters start: text, an end tag, a start tag, or another item.
+    const char16_t c = FIn.At(FPos);
+    if (c != u'<' && c != u'&') {
+      ParseText(top);
+      continue;
+    }
+    const char16_t next = c == u'<' && FIn.Has(FPos + 1) ? FIn.At(FPos + 1) : 0;
+    if (next == u'/') {
+      FPos += 2;
+      if (ReadEndName(top)) {
+        SkipSpace();
+        if (!Match(u">")) Fail("TElXMLDOMElement: \">\" expected");
+        open.pop_back();
+        LeaveElement();
+        continue;
+      }
       if (!ReadName(FEndName)) Fail("TElXMLDOMElement: end-tag name expected");
       const std::u16string& prefix = top->Prefix();
       const std::u16string& local = top->LocalName();
@@ -446,10 +556,10 @@ void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
       SkipSpace();
       if (!Match(u">")) Fail("TElXMLDOMElement: \">\" expected");
       open.pop_back();
-      FScope.Leave();
+      LeaveElement();
       continue;
     }
-    if (Cur() == u'<' && !Match(u"<?", true) && !Match(u"<!", true)) {
+    if (c == u'<' && next != u'?' && next != u'!') {
       if (FBaseDepth + open.size() >= kMaxElementDepth)
         Fail("TElXMLDOMElement: elements nested too deeply");
       TElXMLDOMElement* child = ParseStartTag(top, empty);
@@ -512,6 +622,7 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
   container->Link(owned.release(), nullptr);
   empty = false;
   FTagCount = 0;
+  FTagDeclares = false;
   for (;;) {
     const bool space = SkipSpace();
     if (Match(u"/>")) {
@@ -526,7 +637,7 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
     ParseAttribute(e);
   }
   ResolveNames(e);
-  if (empty) FScope.Leave();
+  if (empty) LeaveElement();
   return e;
 }
 
@@ -613,16 +724,18 @@ void TElXMLParser::CollapseTokenizedValue(TElXMLDOMAttr* a) {
 void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
   std::u16string& name = FAttrName;
   ReadName(name);
-  CheckQualifiedName(name);
-  if (DuplicateTagName(name)) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
   std::unique_ptr<TElXMLDOMAttr> a(new (FDoc) TElXMLDOMAttr(FDoc));
   if (name == u"xmlns") a->FPrefix = a->Intern(u"xmlns");
-  else SetQualifiedName(a.get(), name);
+  else if (SetQualifiedName(a.get(), name)) CheckQualifiedName(name);
+  if (DuplicateTagName(name)) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
   SkipSpace();
   if (!Match(u"=")) Fail("TElXMLDOMAttr: missing '='");
   SkipSpace();
   ReadAttributeValue(a.get(), false);
-  if (*a->FPrefix == u"xmlns") CheckDeclaration(name, a.get());
+  if (*a->FPrefix == u"xmlns") {
+    CheckDeclaration(name, a.get());
+    FTagDeclares = true;
+  }
   // Values of attributes declared with a tokenized type are trimmed and their blanks collapsed.
   if (!FTokenized.empty()) {
     auto tok = FTokenized.find(FElementName);
@@ -653,10 +766,14 @@ void TElXMLParser::CheckDeclaration(const std::u16string& name, const TElXMLDOMA
 
 void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
   const std::u16string& qname = FElementName;
-  CheckQualifiedName(qname);
-  SetQualifiedName(e, qname);
+  if (SetQualifiedName(e, qname)) CheckQualifiedName(qname);
   // The element's own declarations count for its name and attributes.
-  FScope.Enter(e);
+  ++FOpenDepth;
+  if (FTagDeclares) {
+    FScope.Enter(e);
+    FDeclaringDepths.push_back(FOpenDepth);
+    ++FBindingsChanged;
+  }
   e->FNamespaceURI = NamespaceOf(*e->FPrefix);
   if (*e->FPrefix == u"xmlns") Fail("TElXMLDOMElement: prefix [xmlns] is reserved for declarations");
   if (!e->FPrefix->empty() && e->FNamespaceURI->empty())
@@ -669,6 +786,9 @@ void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
         Fail("TElXMLDOMAttr: namespace prefix " + Bracketed(*a->FPrefix) + " is not declared");
     }
   // Two attributes may not share a namespace and a local name under different prefixes.
+  size_t qualified = 0;
+  for (const TElXMLDOMAttr* a : items) qualified += a->FNamespaceURI->empty() ? 0 : 1;
+  if (qualified < 2) return;
   std::set<std::pair<std::u16string, std::u16string>> expanded;
   for (const TElXMLDOMAttr* a : items)
     if (!a->FNamespaceURI->empty() && !expanded.emplace(*a->FNamespaceURI, *a->FLocalName).second)
@@ -716,6 +836,18 @@ std::unique_ptr<TElXMLDOMComment> TElXMLParser::ParseComment() {
   std::u16string text;
   for (;;) {
     if (AtEnd()) Fail("TElXMLDOMComment: end of input inside a comment");
+    {
+      // A run of plain characters at once; "-", controls and surrogates one by one.
+      size_t count;
+      const char16_t* p = FIn.Run(FPos, count);
+      size_t k = 0;
+      while (k < count && ((p[k] >= 0x20 && p[k] < 0xD800 && p[k] != u'-') || p[k] == u'\n' || p[k] == u'\t')) ++k;
+      if (k > 0) {
+        text.append(p, k);
+        FPos += k;
+        continue;
+      }
+    }
     if (Match(u"--", true)) {
       if (Match(u"-->")) break;
       Advance();
@@ -723,7 +855,9 @@ std::unique_ptr<TElXMLDOMComment> TElXMLParser::ParseComment() {
     }
     TakeChar(text);
   }
-  return FDoc->CreateComment(text);
+  std::unique_ptr<TElXMLDOMComment> comment(new (FDoc) TElXMLDOMComment(FDoc));
+  comment->FNodeValue = std::move(text);
+  return comment;
 }
 
 std::unique_ptr<TElXMLDOMProcessingInstruction> TElXMLParser::ParsePI() {
@@ -787,7 +921,7 @@ uint64_t TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
       Fail("TElXMLDOMElement: entity references expand beyond the limit for this document");
   }
   std::unique_ptr<TElXMLDOMEntityReference> r(new (FDoc) TElXMLDOMEntityReference(FDoc));
-  r->FLocalName = r->Intern(u" ");
+  r->FLocalName = BlankName(r.get());
   r->FNodeValue = ref;
   parent->Link(r.release(), nullptr);
   return length;

@@ -4,6 +4,7 @@
 #include "XmlErrors.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace esocial::engine {
 
@@ -20,21 +21,26 @@ class TextSource : public TElXMLCharSource {
     return true;
   }
   bool Batched() const override { return true; }
-  size_t Fill(std::u16string& units, std::vector<int64_t>& positions) override {
-    size_t delivered = 0;
+  size_t Fill(std::u16string& units, TElXMLPositionMarks& marks, size_t base) override {
     const size_t n = FText.size();
-    while (delivered < kBatch && FPos < n) {
-      char16_t u = FText[FPos++];
-      if (u == u'\r') {
-        // CR LF and a lone CR become one LF.
-        u = u'\n';
-        if (FPos < n && FText[FPos] == u'\n') ++FPos;
+    const size_t first = units.size();
+    const size_t end = std::min(n, FPos + kBatch);
+    // Units are copied as they are; only a CR changes (and, before an LF, takes two units).
+    for (size_t from = FPos; FPos < end;) {
+      const char16_t* cr = std::find(FText.data() + FPos, FText.data() + end, u'\r');
+      const size_t at = static_cast<size_t>(cr - FText.data());
+      units.append(FText, from, at - from);
+      FPos = at;
+      if (at == end) break;
+      // CR LF and a lone CR become one LF.
+      units.push_back(u'\n');
+      if (++FPos < n && FText[FPos] == u'\n') {
+        ++FPos;
+        marks.push_back({base + units.size() - 1, static_cast<int64_t>(FPos)});
       }
-      units.push_back(u);
-      positions.push_back(static_cast<int64_t>(FPos));
-      ++delivered;
+      from = FPos;
     }
-    return delivered;
+    return units.size() - first;
   }
 
  private:
@@ -88,7 +94,17 @@ bool TElXMLInput::Raw(char16_t& u, int64_t& p) {
 }
 
 bool TElXMLInput::Pull() {
-  if (FSource->Batched()) return FSource->Fill(FUnits, FPositions) > 0;
+  if (FSource->Batched()) {
+    const size_t before = FUnits.size();
+    if (FSource->Fill(FUnits, FMarks, FBase) == 0) return false;
+    const size_t last = FBase + FUnits.size() - 1;
+    // Counted on from the last mark of this batch, or from where the batch began.
+    if (!FMarks.empty() && FMarks.back().Index >= FBase + before)
+      FEndPosition = FMarks.back().After + static_cast<int64_t>(last - FMarks.back().Index);
+    else
+      FEndPosition += static_cast<int64_t>(FUnits.size() - before);
+    return true;
+  }
   char16_t u;
   int64_t p;
   if (!Raw(u, p)) return false;
@@ -107,14 +123,30 @@ bool TElXMLInput::Pull() {
     u = u'\n';
   }
   FUnits.push_back(u);
-  FPositions.push_back(p);
+  if (p != FEndPosition + 1) FMarks.push_back({FBase + FUnits.size() - 1, p});
+  FEndPosition = p;
   return true;
+}
+
+TElXMLPositionMarks::iterator TElXMLInput::FirstMarkFrom(size_t index) {
+  return std::lower_bound(FMarks.begin(), FMarks.end(), index,
+                          [](const TElXMLPositionMark& m, size_t i) { return m.Index < i; });
+}
+
+int64_t TElXMLInput::Counted(size_t i) const {
+  // The last mark at or before i; without one, counted on from the last dropped unit.
+  auto after = std::upper_bound(FMarks.begin(), FMarks.end(), i,
+                                [](size_t v, const TElXMLPositionMark& m) { return v < m.Index; });
+  if (after == FMarks.begin()) return FLastDropped + static_cast<int64_t>(i + 1 - FBase);
+  --after;
+  return after->After + static_cast<int64_t>(i - after->Index);
 }
 
 void TElXMLInput::Restart(size_t i, std::unique_ptr<TElXMLCharSource> source) {
   if (FBase + FUnits.size() > i) {
     FUnits.resize(i - FBase);
-    FPositions.resize(i - FBase);
+    FMarks.erase(FirstMarkFrom(i), FMarks.end());
+    FEndPosition = i == FBase ? FLastDropped : Counted(i - 1);
   }
   FHavePending = false;
   FSource = std::move(source);
@@ -156,55 +188,66 @@ bool TElXMLUTF8Source::Next(char16_t& unit, int64_t& positionAfter) {
   return true;
 }
 
-size_t TElXMLUTF8Source::Fill(std::u16string& units, std::vector<int64_t>& positions) {
+size_t TElXMLUTF8Source::Fill(std::u16string& units, TElXMLPositionMarks& marks, size_t base) {
   const auto* b = reinterpret_cast<const uint8_t*>(FBytes.data());
   const size_t n = FBytes.size();
-  size_t delivered = 0;
-  while (delivered < kBatch && FAt < n) {
-    const uint8_t c = b[FAt];
-    if (c < 0x80 && c != '\r') {
-      units.push_back(c);
-      positions.push_back(FBase + static_cast<int64_t>(++FAt));
-      ++delivered;
+  const size_t first = units.size();
+  const size_t limit = first + kBatch;
+  auto mark = [&](int64_t after) { marks.push_back({base + units.size() - 1, after}); };
+  while (units.size() < limit && FAt < n) {
+    // A run of ASCII other than CR: one unit and one byte each, widened at once.
+    const size_t runEnd = std::min(n, FAt + (limit - units.size()));
+    size_t end = FAt;
+    // Eight bytes at a time while none has its high bit set and none is a CR.
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    for (uint64_t w; end + 8 <= runEnd; end += 8) {
+      std::memcpy(&w, b + end, 8);
+      const uint64_t cr = w ^ (kOnes * '\r');
+      if (((w | ((cr - kOnes) & ~cr)) & kHigh) != 0) break;
+    }
+    while (end < runEnd && b[end] < 0x80 && b[end] != '\r') ++end;
+    if (end > FAt) {
+      const size_t old = units.size();
+      units.resize(old + (end - FAt));
+      char16_t* out = units.data() + old;
+      for (size_t k = FAt; k < end; ++k) *out++ = b[k];
+      FAt = end;
       continue;
     }
+    const uint8_t c = b[FAt];
     uint32_t cp;
     bool cut;
     if (c == '\r') {
       // CR LF and a lone CR become one LF. Bytes after a CR that are no character are reported
       // before the CR is delivered, as when the input is read unit by unit.
       const size_t next = FAt + 1;
-      if (next < n && b[next] == '\n') {
-        FAt = next;
-      } else if (next < n && DecodeUTF8(b, n, next, cp, cut) == 0) {
-        if (delivered > 0) break;
+      const bool pair = next < n && b[next] == '\n';
+      if (!pair && next < n && DecodeUTF8(b, n, next, cp, cut) == 0) {
+        if (units.size() > first) break;
         NoCharacter(cut);
       }
       units.push_back(u'\n');
-      positions.push_back(FBase + static_cast<int64_t>(++FAt));
-      ++delivered;
+      FAt = pair ? next + 1 : next;
+      if (pair) mark(FBase + static_cast<int64_t>(FAt));
       continue;
     }
     const int length = DecodeUTF8(b, n, FAt, cp, cut);
     if (length == 0) {
-      if (delivered > 0) break;
+      if (units.size() > first) break;
       NoCharacter(cut);
     }
-    const int64_t first = FBase + static_cast<int64_t>(FAt);
+    const int64_t firstByte = FBase + static_cast<int64_t>(FAt);
     FAt += static_cast<size_t>(length);
     if (cp < 0x10000) {
       units.push_back(static_cast<char16_t>(cp));
     } else {
-      // Two units; the position after the first is inside the character.
+      // Two units; the first ends one byte into the character.
       units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      positions.push_back(first + 1);
       units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-      ++delivered;
     }
-    positions.push_back(first + length);
-    ++delivered;
+    mark(firstByte + length);
   }
-  return delivered;
+  return units.size() - first;
 }
 
 // ---- bytes read in place ----

@@ -1,6 +1,10 @@
 // Where the parser's characters come from: a codec over the input stream (UTF-16 units with the
 // byte position after each), UTF-8 bytes in memory decoded in batches, or a UTF-16 text
 // (positions count units). Not public.
+//
+// Positions are kept sparsely: most units take exactly one byte (one unit of a text), so only
+// the units that do not (multi-byte characters, CR LF pairs, units of a wider encoding) are
+// marked with the position after them; any other position is counted on from the last mark.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +17,14 @@
 
 namespace esocial::engine {
 
+// The position after unit `Index` (counted from the start of the input), for a unit whose
+// position is not the one after the unit before it plus one.
+struct TElXMLPositionMark {
+  size_t Index;
+  int64_t After;
+};
+using TElXMLPositionMarks = std::vector<TElXMLPositionMark>;
+
 class TElXMLCharSource {
  public:
   virtual ~TElXMLCharSource() = default;
@@ -20,11 +32,12 @@ class TElXMLCharSource {
   // Undecodable bytes raise the codec's EElXMLEncodingError.
   virtual bool Next(char16_t& unit, int64_t& positionAfter) = 0;
   // A source that decodes in batches appends up to about kBatch units to `units` (line ends
-  // already normalised) with the position after each to `positions`, and returns how many; 0
-  // at the end of the input. Bytes that are no character are reported (the codec's error) only
-  // when nothing before them is left to deliver.
+  // already normalised; units[k] has the index base + k) and a mark to `marks` for each unit that
+  // does not take exactly one byte, and returns how many; 0 at the end of the input. Bytes that
+  // are no character are reported (the codec's error) only when nothing before them is left to
+  // deliver.
   virtual bool Batched() const { return false; }
-  virtual size_t Fill(std::u16string& /*units*/, std::vector<int64_t>& /*positions*/) { return 0; }
+  virtual size_t Fill(std::u16string& /*units*/, TElXMLPositionMarks& /*marks*/, size_t /*base*/) { return 0; }
   static constexpr size_t kBatch = 16384;
 };
 
@@ -53,7 +66,7 @@ class TElXMLUTF8Source : public TElXMLCodecSource {
   TElXMLUTF8Source(TElXMLCodecPtr codec, std::string_view bytes, int64_t base, std::string owned = {});
   bool Next(char16_t& unit, int64_t& positionAfter) override;
   bool Batched() const override { return true; }
-  size_t Fill(std::u16string& units, std::vector<int64_t>& positions) override;
+  size_t Fill(std::u16string& units, TElXMLPositionMarks& marks, size_t base) override;
 
  private:
   std::string FOwned;
@@ -90,7 +103,7 @@ std::unique_ptr<TElXMLCodecSource> MakeBatchedSource(TElXMLCodecPtr& codec);
 class TElXMLInput {
  public:
   TElXMLInput(std::unique_ptr<TElXMLCharSource> source, int64_t start)
-      : FSource(std::move(source)), FStart(start), FLastDropped(start) {}
+      : FSource(std::move(source)), FLastDropped(start), FStart(start), FEndPosition(start) {}
   // A text: positions count units.
   explicit TElXMLInput(const std::u16string& text);
 
@@ -100,6 +113,9 @@ class TElXMLInput {
     return true;
   }
   char16_t At(size_t i) const { return FUnits[i - FBase]; }
+  // Index one past the last unit decoded so far (every unit below it that is not dropped can be
+  // read with At without Has).
+  size_t Decoded() const { return FBase + FUnits.size(); }
   // The units from i (which Has) to the last one decoded so far; valid until the next Has,
   // Release or Restart.
   const char16_t* Run(size_t i, size_t& count) const {
@@ -108,17 +124,17 @@ class TElXMLInput {
   }
   // Position after unit i, or the end position when i is past the end.
   int64_t PositionAfter(size_t i) {
-    if (Has(i)) return FPositions[i - FBase];
-    return FPositions.empty() ? FLastDropped : FPositions.back();
+    if (Has(i)) return Counted(i);
+    return FEndPosition;
   }
   // The parser will not step back before unit i any more.
   void Release(size_t i) {
     if (i < FBase + kKeep || i - FBase < kDropAt) return;
     const size_t drop = i - kKeep - FBase;
-    FLastDropped = FPositions[drop - 1];
+    FLastDropped = Counted(FBase + drop - 1);
     FUnits.erase(0, drop);
-    FPositions.erase(FPositions.begin(), FPositions.begin() + static_cast<std::ptrdiff_t>(drop));
     FBase += drop;
+    FMarks.erase(FMarks.begin(), FirstMarkFrom(FBase));
   }
   int64_t PositionBefore(size_t i) { return i == 0 ? FStart : PositionAfter(i - 1); }
   static constexpr size_t kKeep = 64;         // units kept before the release point
@@ -131,13 +147,17 @@ class TElXMLInput {
  private:
   bool Pull();
   bool Raw(char16_t& u, int64_t& p);
+  // The position after unit i, which is decoded and not dropped.
+  int64_t Counted(size_t i) const;
+  TElXMLPositionMarks::iterator FirstMarkFrom(size_t index);
 
   std::unique_ptr<TElXMLCharSource> FSource;
   std::u16string FUnits;
-  std::vector<int64_t> FPositions;
-  size_t FBase = 0;  // index of FUnits[0]
+  TElXMLPositionMarks FMarks;  // ascending by index, none below FBase
+  size_t FBase = 0;            // index of FUnits[0]
+  int64_t FLastDropped = 0;    // position after unit FBase - 1 (the start while nothing is dropped)
   int64_t FStart = 0;
-  int64_t FLastDropped = 0;
+  int64_t FEndPosition = 0;    // position after the last unit decoded so far
   bool FHavePending = false;
   char16_t FPending = 0;
   int64_t FPendingPos = 0;

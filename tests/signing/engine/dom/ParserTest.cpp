@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -115,6 +116,15 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
       // Elements.
       {"<a></b>", P(7, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]")},
       {"<a><b></a>", P(10, "TElXMLDOMElement: closing tag name mismatch: [b] vs [a]")},
+      // An end tag must name its element whole: no more, no less, the prefix included.
+      {"<ab></a>", P(8, "TElXMLDOMElement: closing tag name mismatch: [ab] vs [a]")},
+      {"<a></ab>", P(8, "TElXMLDOMElement: closing tag name mismatch: [a] vs [ab]")},
+      {"<a></a.b>", P(9, "TElXMLDOMElement: closing tag name mismatch: [a] vs [a.b]")},
+      {"<p:a xmlns:p='u'></q:a>", P(23, "TElXMLDOMElement: closing tag name mismatch: [p:a] vs [q:a]")},
+      {"<p:a xmlns:p='u'></a>", P(21, "TElXMLDOMElement: closing tag name mismatch: [p:a] vs [a]")},
+      {"<p:a xmlns:p='u'></p:ab>", P(24, "TElXMLDOMElement: closing tag name mismatch: [p:a] vs [p:ab]")},
+      {"<a></a", P(6, "TElXMLDOMElement: \">\" expected")},
+      {"<a></", P(5, "TElXMLDOMElement: end-tag name expected")},
       {"<a></a x>", P(8, "TElXMLDOMElement: \">\" expected")},
       {"<a>", P(3, "TElXMLDOMElement: end of input inside element [a]")},
       {"<a><b>", P(6, "TElXMLDOMElement: end of input inside element [b]")},
@@ -320,6 +330,51 @@ TEST(Parser, TreeOfAParsedDocument) {
   EXPECT_EQ(A(root->LastChild()->NamespaceURI()), "urn:ds");
 }
 
+// Every element and prefixed attribute gets the URI its prefix is bound to where it stands, as
+// libxml2 reads the same bytes: declarations come into force on their element and end with it.
+TEST(Parser, NamespacesFollowTheDeclarationsInScope) {
+  const char* inputs[] = {
+      "<a xmlns='u1'><b/><c xmlns='u2'><d/></c><e/></a>",
+      "<p:a xmlns:p='u1'><p:b xmlns:p='u2'><p:c p:x='1'/></p:b><p:d p:y='2'/></p:a>",
+      "<a xmlns:p='u1'><b xmlns:p='u2'/><p:c/><d xmlns:q='u3'><q:e p:z='3'/></d><p:f/></a>",
+      "<a xmlns='u1'><b xmlns=''><c/></b><d/></a>",
+      "<p:a xmlns:p='u1' xmlns:q='u2'><q:b/><p:c xmlns:p='u3'/><p:d/><q:e xmlns:q='u1'/><q:f/></p:a>",
+      "<a xml:lang='pt'><b xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:space='preserve'/></a>",
+  };
+  auto ours = [](const TElXMLDOMNode* n, auto& self, std::vector<std::string>& out) -> void {
+    out.push_back(A(n->NodeName()) + "=" + A(n->NamespaceURI()));
+    for (int i = 0; i < n->Attributes()->Count(); ++i) {
+      const TElXMLDOMAttr* a = n->Attributes()->Item(i);
+      if (!a->Prefix().empty() && a->Prefix() != u"xmlns") out.push_back("@" + A(a->NodeName()) + "=" + A(a->NamespaceURI()));
+    }
+    for (const TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling())
+      if (c->NodeType() == ntElement) self(c, self, out);
+  };
+  auto theirs = [](xmlNodePtr n, auto& self, std::vector<std::string>& out) -> void {
+    auto qname = [](xmlNsPtr ns, const xmlChar* name) {
+      std::string q = ns && ns->prefix ? std::string(reinterpret_cast<const char*>(ns->prefix)) + ":" : "";
+      return q + reinterpret_cast<const char*>(name);
+    };
+    auto uri = [](xmlNsPtr ns) { return ns && ns->href ? std::string(reinterpret_cast<const char*>(ns->href)) : ""; };
+    out.push_back(qname(n->ns, n->name) + "=" + uri(n->ns));
+    for (xmlAttrPtr a = n->properties; a; a = a->next)
+      if (a->ns) out.push_back("@" + qname(a->ns, a->name) + "=" + uri(a->ns));
+    for (xmlNodePtr c = n->children; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) self(c, self, out);
+  };
+  for (const char* input : inputs) {
+    TElXMLDOMDocument doc;
+    doc.LoadFromBytes(input);
+    std::vector<std::string> got, want;
+    ours(doc.DocumentElement(), ours, got);
+    xmlDocPtr peer = xmlReadMemory(input, static_cast<int>(std::strlen(input)), "in.xml", nullptr, XML_PARSE_NONET);
+    ASSERT_NE(peer, nullptr) << input;
+    theirs(xmlDocGetRootElement(peer), theirs, want);
+    xmlFreeDoc(peer);
+    EXPECT_EQ(got, want) << input;
+  }
+}
+
 TEST(Parser, WithoutDeclarationTheVersionIsEmpty) {
   TElXMLDOMDocument doc;
   doc.LoadFromBytes("<a/>");
@@ -337,6 +392,27 @@ TEST(Parser, ReferencesKeepTheirText) {
   EXPECT_EQ(A(r->NextSibling()->GetNodeValue()), "$42");
   EXPECT_EQ(A(r->NextSibling()->NextSibling()->GetNodeValue()), "$1F600");
   EXPECT_EQ(Content(doc.DocumentElement()), "AB\xF0\x9F\x98\x80");
+}
+
+TEST(Parser, CommentsKeepTheirTextWhole) {
+  const struct {
+    const char* input;
+    const char* text;
+  } cases[] = {
+      {"<a><!--x--></a>", "x"},
+      {"<a><!----></a>", ""},
+      {"<a><!-- a-b - c- --></a>", " a-b - c- "},
+      {"<a><!--\xC3\xA9\xF0\x9F\x98\x80\t\r\n<&]]>--></a>", "\xC3\xA9\xF0\x9F\x98\x80\t\n<&]]>"},
+  };
+  for (const auto& c : cases) {
+    TElXMLDOMDocument doc;
+    doc.LoadFromBytes(c.input);
+    const TElXMLDOMNode* comment = doc.DocumentElement()->FirstChild();
+    ASSERT_NE(comment, nullptr) << c.input;
+    EXPECT_EQ(comment->NodeType(), ntComment) << c.input;
+    EXPECT_EQ(A(comment->GetNodeValue()), c.text) << c.input;
+  }
+  EXPECT_EQ(LoadError("<a><!--xy\x01--></a>"), P(10, "character U+0001 is not allowed in XML"));
 }
 
 TEST(Parser, CDATAEndsAtTheFirstTerminator) {
@@ -487,6 +563,50 @@ TEST(ParserEncoding, BatchedUtf8KeepsErrorsAndPositionsWhereTheParserReachesThem
   EXPECT_EQ(LoadError(far), P(static_cast<int>(far.size()), "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
   EXPECT_EQ(viaFile(far), LoadError(far));
   std::remove(path.c_str());
+}
+
+// Positions are worked out from the characters only when an error is reported: every unit that
+// does not take one byte (characters of two to four bytes, CR LF, the second half of a pair) must
+// still count exactly, also where it meets the end of a decoded batch or follows a dropped stretch.
+TEST(ParserEncoding, ErrorPositionsCountEveryByteOfWhatCameBefore) {
+  const std::string mismatch = "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]";
+  const std::string control = "character U+0001 is not allowed in XML";
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::string error;
+  };
+  std::vector<Case> cases = {
+      {"two, three and four bytes", "<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</b>", P(16, mismatch)},
+      {"CR LF pairs", "<a>\r\n\r\n</b>", P(11, mismatch)},
+      {"lone CRs", "<a>\r\r</b>", P(9, mismatch)},
+      {"after a pair", "<a>\xF0\x9F\x98\x80\x01</a>", P(8, control)},
+      // The parser stops at the first half of the pair: one byte into the character.
+      {"inside a pair", "<a\xF0\x9F\x98\x80>", P(3, "TElXMLDOMElement: name expected")},
+      {"declared 8-bit set", "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9\r\n</b>", P(53, mismatch)},
+      {"UTF-16 with CR LF", Utf16(u"<a>\r\n</b>", false, true), P(20, mismatch)},
+  };
+  // Each wide unit just before, at and just after the end of the first batch.
+  const size_t batch = 16384;
+  for (const char* wide : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\r\n", "\r"}) {
+    for (size_t shift = 0; shift < 4; ++shift) {
+      const std::string head = "<a>" + std::string(batch - 3 - shift, 'x') + wide;
+      cases.push_back({"batch end " + std::to_string(shift), head + "</b>", P(static_cast<int>(head.size() + 4), mismatch)});
+      cases.push_back({"batch end, control " + std::to_string(shift), head + "\x01</a>",
+                       P(static_cast<int>(head.size() + 1), control)});
+    }
+  }
+  // Far past the look-back window, every unit before the error a wide one.
+  std::string far = "<a>";
+  for (int i = 0; i < 40000; ++i) far += "\xC3\xA9\r\n\xF0\x9F\x98\x80";
+  far += "</b>";
+  cases.push_back({"far", far, P(static_cast<int>(far.size()), mismatch)});
+  for (const Case& c : cases) EXPECT_EQ(LoadError(c.bytes), c.error) << c.what;
+
+  // In a text, positions count its units; CR LF counts two.
+  TElXMLDOMDocument doc;
+  doc.LoadFromBytes("<r/>");
+  EXPECT_EQ(ErrorOf([&] { doc.DocumentElement()->SetInnerXML(u"<a>\r\n\r\uFFFD</b> "); }), P(11, mismatch));
 }
 
 TEST(ParserEncoding, CharactersAboveTheBasicPlane) {
