@@ -60,13 +60,11 @@ struct TElXMLNamePool {
 
 namespace {
 
-// The names of the node kinds that have a fixed one.
-const std::u16string* FixedName(std::u16string_view v) {
-  static const std::u16string kText = u"#text", kCData = u"#CDATA-section", kComment = u"#comment",
-                              kDocument = u"#document";
-  for (const std::u16string* n : {&kText, &kCData, &kComment, &kDocument})
-    if (*n == v) return n;
-  return nullptr;
+// The names of the node kinds that have a fixed one (one copy each, shared by every node).
+enum class FixedKind { Text, CData, Comment, Document };
+const std::u16string* FixedName(FixedKind kind) {
+  static const std::u16string kNames[] = {u"#text", u"#CDATA-section", u"#comment", u"#document"};
+  return &kNames[static_cast<int>(kind)];
 }
 
 }  // namespace
@@ -223,8 +221,8 @@ void TElXMLDOMNode::operator delete(void* p) {
 void TElXMLDOMNode::operator delete(void* p, TElXMLDOMDocument*) { operator delete(p); }
 
 TElXMLDOMNode::TElXMLDOMNode(TElXMLDOMDocument* owner, int type)
-    : FOwnerDocument(owner), FNodeType(type), FLocalName(EmptyName()), FPrefix(EmptyName()),
-      FNamespaceURI(EmptyName()) {}
+    : FOwnerDocument(owner), FNodeType(type), FLocalName(EmptyName()), FPrefix(FLocalName),
+      FNamespaceURI(FLocalName) {}
 
 const std::u16string* TElXMLDOMNode::EmptyName() {
   static const std::u16string kEmpty;
@@ -714,12 +712,12 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMCharacterData::CloneNode(bool,
 
 TElXMLDOMText::TElXMLDOMText(TElXMLDOMDocument* owner, int type)
     : TElXMLDOMCharacterData(owner, type) {
-  FLocalName = type == ntCDATASection ? FixedName(u"#CDATA-section") : FixedName(u"#text");
+  FLocalName = type == ntCDATASection ? FixedName(FixedKind::CData) : FixedName(FixedKind::Text);
 }
 
 TElXMLDOMComment::TElXMLDOMComment(TElXMLDOMDocument* owner)
     : TElXMLDOMCharacterData(owner, ntComment) {
-  FLocalName = FixedName(u"#comment");
+  FLocalName = FixedName(FixedKind::Comment);
 }
 
 std::u16string TElXMLDOMEntityReference::ResolvedText(bool inAttribute) const {
@@ -776,7 +774,7 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMDocumentType::CloneNode(bool,
 TElXMLDOMDocument::TElXMLDOMDocument()
     : TElXMLDOMNode(this, ntDocument), FNames(std::make_unique<TElXMLNamePool>()),
       FEntityExpansionBudget(kEntityExpansionFixedBudget) {
-  FLocalName = FixedName(u"#document");
+  FLocalName = FixedName(FixedKind::Document);
 }
 
 TElXMLDOMDocument::~TElXMLDOMDocument() {
