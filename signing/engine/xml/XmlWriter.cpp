@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "XmlLimits.h"
 #include "XmlNamespaceScope.h"
 #include "XmlSupport.h"
+#include "Utf8Encode.h"
 
 namespace esocial::engine {
 namespace {
@@ -123,12 +125,15 @@ bool CharacterReference(std::u16string_view text, char32_t& cp) {
 
 bool WritesComments(TElXMLCanonicalizationMethod mode) { return mode != xcmCanon && mode != xcmExclCanon; }
 
-// UTF-8 made as the writer goes, in one growing block handed on when it is large: no UTF-16
-// text in between. A surrogate pair cut between two writes is joined; a unit without its
-// partner is written as `lone`.
+// UTF-8 made as the writer goes, with no UTF-16 text in between: either into a block of the
+// output's own, handed on each time it fills, or straight into the string the octets end up in.
+// A surrogate pair cut between two writes is joined; a unit without its partner is written as
+// `lone`.
 class Utf8Output : public TElXMLOutput {
 public:
-    explicit Utf8Output(char32_t lone) : lone_(lone) {}
+    ~Utf8Output() override {
+        if (direct_) bytes_->resize(used_);
+    }
     bool CanEncode(char32_t cp) const override { return cp <= 0x10FFFF; }
     void Write(std::u16string_view text) override { Append(text); }
     void Append(std::u16string_view text) {
@@ -137,50 +142,101 @@ public:
             const char16_t pair[2] = {pending_, text[0]};
             pending_ = 0;
             const bool joined = IsLowSurrogate(text[0]);
-            AppendUtf8Text(bytes_, std::u16string_view(pair, joined ? 2 : 1), lone_);
+            Encode(std::u16string_view(pair, joined ? 2 : 1));
             if (joined) text.remove_prefix(1);
+            if (text.empty()) return;
         }
-        if (!text.empty() && IsHighSurrogate(text.back())) {
+        if (IsHighSurrogate(text.back())) {
             pending_ = text.back();
             text.remove_suffix(1);
         }
-        AppendUtf8Text(bytes_, text, lone_);
-        if (bytes_.size() >= kBlock) Emit();
+        // A long text goes in slices, so that a block stays near its size.
+        while (text.size() > kSlice) {
+            std::size_t n = kSlice;
+            if (IsHighSurrogate(text[n - 1])) --n;
+            Encode(text.substr(0, n));
+            text.remove_prefix(n);
+        }
+        Encode(text);
     }
     void Append(char16_t unit) {
         if (pending_ != 0 || unit >= 0x80) {
             Append(std::u16string_view(&unit, 1));
             return;
         }
-        bytes_.push_back(static_cast<char>(unit));
-        if (bytes_.size() >= kBlock) Emit();
+        *Room(1) = static_cast<char>(unit);
+        ++used_;
+        if (!direct_ && used_ >= kBlock) Emit();
+    }
+    void AppendAscii(std::string_view ascii) {
+        if (pending_ != 0) {
+            Encode(std::u16string_view(&pending_, 1));
+            pending_ = 0;
+        }
+        AppendBytes(ascii);
+        if (!direct_ && used_ >= kBlock) Emit();
     }
     void Flush() override {
-        if (pending_ != 0) AppendUtf8Text(bytes_, std::u16string_view(&pending_, 1), lone_);
+        if (pending_ != 0) Encode(std::u16string_view(&pending_, 1));
         pending_ = 0;
         Emit();
     }
 
 protected:
+    // `direct`: the string the octets are appended to in place (what it holds stays in front);
+    // none: they go to Deliver a block at a time.
+    Utf8Output(char32_t lone, std::string* direct)
+        : bytes_(direct != nullptr ? direct : &block_), used_(bytes_->size()), direct_(direct != nullptr),
+          lone_(lone) {}
+    // A full block (block mode only).
     virtual void Deliver(std::string_view bytes) = 0;
-    void Emit() {
-        if (bytes_.empty()) return;
-        Deliver(bytes_);
-        bytes_.clear();
+    // The direct string holds exactly what was written (direct mode only).
+    virtual void Settled() {}
+    void AppendBytes(std::string_view bytes) {
+        std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+        used_ += bytes.size();
     }
-    std::string bytes_;
 
 private:
     static constexpr std::size_t kBlock = 65536;
+    static constexpr std::size_t kSlice = 16384;
+
+    // Room for `n` octets at the end of what is written. The string grows by doubling; the
+    // octets beyond what is written are cut off when the output settles.
+    char* Room(std::size_t n) {
+        if (bytes_->size() - used_ < n) bytes_->resize(std::max({used_ + n, bytes_->size() * 2, std::size_t{4096}}));
+        return bytes_->data() + used_;
+    }
+    void Encode(std::u16string_view text) {
+        char* d = Room(text.size() * kUtf8PerUnit);
+        used_ += static_cast<std::size_t>(EncodeUtf8(d, text.data(), text.data() + text.size(), lone_) - d);
+        if (!direct_ && used_ >= kBlock) Emit();
+    }
+    void Emit() {
+        if (direct_) {
+            bytes_->resize(used_);
+            Settled();
+            return;
+        }
+        if (used_ == 0) return;
+        Deliver(std::string_view(bytes_->data(), used_));
+        used_ = 0;
+    }
+
+    std::string block_;
+    std::string* bytes_;
+    std::size_t used_;
+    bool direct_;
     char16_t pending_ = 0;
     char32_t lone_;
 };
 
 // UTF-8 straight into a stream: the bytes the UTF-8 codec would write (its byte-order mark when
-// asked for, "?" for a unit without its surrogate partner).
+// asked for, "?" for a unit without its surrogate partner). A memory stream standing at its end
+// is written in place, with no block in between.
 class Utf8StreamOutput : public Utf8Output {
 public:
-    explicit Utf8StreamOutput(TElStream& stream) : Utf8Output(U'?'), stream_(stream) {}
+    explicit Utf8StreamOutput(TElStream& stream) : Utf8Output(U'?', InPlace(stream)), stream_(stream) {}
     ~Utf8StreamOutput() override {
         try {
             Flush();
@@ -193,10 +249,15 @@ public:
         return name;
     }
     void WriteStart(bool byteOrderMark) override {
-        if (byteOrderMark) bytes_.append("\xEF\xBB\xBF");
+        if (byteOrderMark) AppendBytes("\xEF\xBB\xBF");
     }
 
 private:
+    static std::string* InPlace(TElStream& stream) {
+        if (typeid(stream) != typeid(TElMemoryStream)) return nullptr;
+        auto& memory = static_cast<TElMemoryStream&>(stream);
+        return memory.GetPosition() == memory.GetSize() ? &memory.Data() : nullptr;
+    }
     void Deliver(std::string_view bytes) override {
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -205,13 +266,18 @@ private:
             done += static_cast<std::size_t>(n);
         }
     }
+    void Settled() override { stream_.Seek(0, TSeekOrigin::soEnd); }
     TElStream& stream_;
 };
 
-// UTF-8 handed to an octet sink in pieces, as ToUtf8 would make it (U+FFFD for a lone unit).
+// UTF-8 handed to an octet sink in pieces, as ToUtf8 would make it (U+FFFD for a lone unit);
+// a collecting sink gets it written in place.
 class Utf8SinkOutput : public Utf8Output {
 public:
-    explicit Utf8SinkOutput(TElXMLOctetSink& sink) : Utf8Output(0xFFFD), sink_(sink) {}
+    explicit Utf8SinkOutput(TElXMLOctetSink& sink)
+        : Utf8Output(0xFFFD, typeid(sink) == typeid(TElXMLStringSink) ? &static_cast<TElXMLStringSink&>(sink).Data()
+                                                                      : nullptr),
+          sink_(sink) {}
     std::u16string EncodingName() const override { return u"utf-8"; }
 
 private:
@@ -225,7 +291,9 @@ struct NotInPlace {};
 class Writer {
 public:
     Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode, const TElXMLDOMNode* node)
-        : out_(out), utf8_(dynamic_cast<Utf8Output*>(&out)), mode_(mode), canonical_(IsCanonicalMode(mode)),
+        : out_(out), utf8_(dynamic_cast<Utf8Output*>(&out)),
+          text_(typeid(out) == typeid(TElXMLStringOutput) ? &static_cast<TElXMLStringOutput&>(out).Text() : &buf_),
+          mode_(mode), canonical_(IsCanonicalMode(mode)),
           comments_(WritesComments(mode)),
           everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr || utf8_ != nullptr),
           budget_(node->OwnerDocument() != nullptr ? node->OwnerDocument()->EntityExpansionBudget()
@@ -261,9 +329,9 @@ public:
                 break;
             }
             case ntAttribute: Attribute(static_cast<TElXMLDOMAttr*>(n)); break;
-            case ntText: Text(n->GetNodeValue(), InAttribute(n), u'"'); break;
-            case ntCDATASection: CData(n->GetNodeValue(), InAttribute(n)); break;
-            case ntComment: Comment(n->GetNodeValue()); break;
+            case ntText: Text(CharacterData(n), InAttribute(n), u'"'); break;
+            case ntCDATASection: CData(CharacterData(n), InAttribute(n)); break;
+            case ntComment: Comment(CharacterData(n)); break;
             case ntProcessingInstruction: Instruction(InstructionText(n)); break;
             case ntEntityReference: Reference(n, InAttribute(n), u'"'); break;
             default: break;  // a document type goes out with its document (plain modes only)
@@ -281,24 +349,37 @@ private:
         return data.empty() ? target : target + u" " + data;
     }
 
+    // The text of a text, section or comment node, read where it is held.
+    static std::u16string_view CharacterData(const TElXMLDOMNode* n) {
+        return static_cast<const TElXMLDOMCharacterData*>(n)->Data();
+    }
+
     static bool InAttribute(const TElXMLDOMNode* n) {
         return n->ParentNode() != nullptr && n->ParentNode()->NodeType() == ntAttribute;
     }
 
     void Flush() {
-        if (!buf_.empty()) out_.Write(buf_);
+        if (buf_.empty()) return;
+        out_.Write(buf_);
         buf_.clear();
     }
+    // A UTF-8 target takes the text as it comes; a string target has it appended in place; any
+    // other gets it a buffer at a time.
     void Put(std::u16string_view s) {
-        // A UTF-8 target takes the text as it comes.
         if (utf8_ != nullptr) return utf8_->Append(s);
-        buf_.append(s);
-        if (buf_.size() >= 16384) Flush();
+        text_->append(s);
+        if (text_ == &buf_ && buf_.size() >= 16384) Flush();
+    }
+    // Markup of the writer's own (ASCII).
+    void Put(std::string_view ascii) {
+        if (utf8_ != nullptr) return utf8_->AppendAscii(ascii);
+        text_->append(ascii.begin(), ascii.end());
+        if (text_ == &buf_ && buf_.size() >= 16384) Flush();
     }
     void Put(char16_t c) {
         if (utf8_ != nullptr) return utf8_->Append(c);
-        buf_.push_back(c);
-        if (buf_.size() >= 16384) Flush();
+        text_->push_back(c);
+        if (text_ == &buf_ && buf_.size() >= 16384) Flush();
     }
 
     // One code point of character data: as itself when the output can hold it, else as a
@@ -316,7 +397,7 @@ private:
         }
     }
     void CharacterRef(char32_t cp) {
-        Put(u"&#x");
+        Put("&#x");
         Put(HexText(cp));
         Put(u';');
     }
@@ -375,21 +456,21 @@ private:
     void TextChar(char32_t c, bool inAttr, char16_t quote) {
         if (canonical_) {
             switch (c) {
-                case u'\n': inAttr ? Put(u"&#xA;") : Put(u'\n'); return;
-                case u'\t': inAttr ? Put(u"&#x9;") : Put(u'\t'); return;
-                case u'"': inAttr ? Put(u"&quot;") : Put(u'"'); return;
-                case u'&': Put(u"&amp;"); return;
-                case u'<': Put(u"&lt;"); return;
-                case u'>': inAttr ? Put(u'>') : Put(u"&gt;"); return;
+                case u'\n': inAttr ? Put("&#xA;") : Put(u'\n'); return;
+                case u'\t': inAttr ? Put("&#x9;") : Put(u'\t'); return;
+                case u'"': inAttr ? Put("&quot;") : Put(u'"'); return;
+                case u'&': Put("&amp;"); return;
+                case u'<': Put("&lt;"); return;
+                case u'>': inAttr ? Put(u'>') : Put("&gt;"); return;
                 default:
                     c < 0x20 ? CharacterRef(c) : Char(c);
                     return;
             }
         }
-        if (c == u'&') Put(u"&amp;");
-        else if (c == u'<') Put(u"&lt;");
-        else if (!inAttr && c == u'>') Put(u"&gt;");
-        else if (inAttr && c == quote) Put(quote == u'\'' ? u"&apos;" : u"&quot;");
+        if (c == u'&') Put("&amp;");
+        else if (c == u'<') Put("&lt;");
+        else if (!inAttr && c == u'>') Put("&gt;");
+        else if (inAttr && c == quote) Put(quote == u'\'' ? "&apos;" : "&quot;");
         else Char(c);
     }
 
@@ -456,10 +537,10 @@ private:
     }
     void LiteralRun(std::u16string_view value, bool entityValue) {
         ForEachCodePoint(value, [&](char32_t c) {
-            if (c == u'"') Put(entityValue ? u"&#34;" : u"&quot;");
-            else if (c == u'&') Put(entityValue ? u"&#38;" : u"&amp;");
-            else if (c == u'%' && entityValue) Put(u"&#37;");
-            else if (c == u'<' && !entityValue) Put(u"&lt;");
+            if (c == u'"') Put(entityValue ? "&#34;" : "&quot;");
+            else if (c == u'&') Put(entityValue ? "&#38;" : "&amp;");
+            else if (c == u'%' && entityValue) Put("&#37;");
+            else if (c == u'<' && !entityValue) Put("&lt;");
             // Read back, a literal carriage return becomes a line feed, and an attribute default
             // turns white space into blanks: such characters go out as references.
             else if (c == u'\r' || (!entityValue && (c == u'\t' || c == u'\n'))) CharacterRef(c);
@@ -512,6 +593,7 @@ private:
     void ElementTree(TElXMLDOMElement* root) {
         const std::size_t base = scope_.Depth();
         scope_.EnterAncestry(root->ParentNode());
+        bindings_ = ++bindingsMade_;
         const std::size_t top = scope_.Depth();
         TElXMLDOMNode* n = root;
         while (n != nullptr) {
@@ -537,6 +619,8 @@ private:
             n = n == root ? nullptr : n->NextSibling();
         }
         while (scope_.Depth() > base) scope_.Leave();
+        bindings_ = ++bindingsMade_;
+        openBindings_.clear();
     }
 
     // An element's name as NodeName gives it, written without building it.
@@ -549,29 +633,63 @@ private:
     }
 
     void EndTag(TElXMLDOMElement* e) {
-        Put(u"</");
+        Put("</");
         QualifiedName(e);
         Put(u'>');
+        LeaveScope();
+    }
+
+    void LeaveScope() {
         scope_.Leave();
+        bindings_ = openBindings_.back();
+        openBindings_.pop_back();
+    }
+
+    // Whether the element's prefix is bound to its namespace where it stands (so that neither
+    // namespace completion nor the in-place check has anything to do for its name). Elements
+    // mostly share one name's prefix and namespace under the same bindings: that answer is kept.
+    bool NameBound(const TElXMLDOMElement* e) {
+        const std::u16string* prefix = &e->Prefix();
+        const std::u16string* uri = &e->NamespaceURI();
+        if (boundPrefix_ == prefix && boundUri_ == uri && boundUnder_ == bindings_) return true;
+        if (!BoundTo(scope_, *prefix, *uri)) return false;
+        boundPrefix_ = prefix;
+        boundUri_ = uri;
+        boundUnder_ = bindings_;
+        return true;
     }
 
     // Writes the start tag and opens the element's scope level; true when its children follow
     // (else the element is written whole and its level closed).
     bool StartTag(TElXMLDOMElement* e) {
         scope_.Enter(e);
-        if (!e->ExclusiveCopy()) CompleteNamespaces(e, scope_);
-        if (inPlaceRoot_ != nullptr) CheckInPlace(e);
+        openBindings_.push_back(bindings_);
+        TElXMLDOMNamedNodeMap* map = e->Attributes();
+        // Attributes whose prefixes need no look-up (none, or "xmlns"); a declaration among
+        // them changes the bindings.
+        bool plain = true;
+        for (int i = 0, count = map->Count(); i < count; ++i) {
+            const TElXMLDOMAttr* a = map->Item(i);
+            const std::u16string& p = a->Prefix();
+            if (p == kXmlns || (p.empty() && a->LocalName().starts_with(u"xmlns:"))) bindings_ = ++bindingsMade_;
+            else if (!p.empty()) plain = false;
+        }
+        if (!e->ExclusiveCopy() && !(plain && NameBound(e))) {
+            CompleteNamespaces(e, scope_);
+            bindings_ = ++bindingsMade_;
+        }
+        if (inPlaceRoot_ != nullptr && (e == inPlaceRoot_ || e->ExclusiveCopy() || !plain || !NameBound(e)))
+            CheckInPlace(e);
         Put(u'<');
         QualifiedName(e);
-        TElXMLDOMNamedNodeMap* map = e->Attributes();
         if (!canonical_) {
             for (int i = 0; i < map->Count(); ++i) {
                 Put(u' ');
                 Attribute(map->Item(i));
             }
             if (!e->HasChildNodes()) {
-                Put(u"/>");
-                scope_.Leave();
+                Put("/>");
+                LeaveScope();
                 return false;
             }
         } else {
@@ -658,12 +776,13 @@ private:
         Put(quote);
         for (TElXMLDOMNode* c = a->FirstChild(); c; c = c->NextSibling()) {
             if (c->NodeType() == ntEntityReference) Reference(c, true, quote);
+            else if (c->NodeType() == ntText) Text(CharacterData(c), true, quote);
             else Text(c->GetNodeValue(), true, quote);
         }
         Put(quote);
     }
 
-    void CData(const std::u16string& s, bool inAttr) {
+    void CData(std::u16string_view s, bool inAttr) {
         if (canonical_) {
             Text(s, inAttr, u'"');
             return;
@@ -671,28 +790,34 @@ private:
         // "]]>" cannot stand inside a section: it is split over two sections.
         // The brackets just written are counted here, not looked up in the buffer, which may have
         // gone out between them and the ">".
-        Put(u"<![CDATA[");
+        Put("<![CDATA[");
         std::size_t brackets = 0;
         ForEachCodePoint(s, [&](char32_t c) {
             if (c == u'>' && brackets >= 2) {
-                Put(u"]]><![CDATA[>");
+                Put("]]><![CDATA[>");
                 brackets = 0;
             } else if (everything_ || out_.CanEncode(c)) {
                 Char(c);
                 brackets = c == u']' ? brackets + 1 : 0;
             } else {
-                Put(u"]]>");
+                Put("]]>");
                 Char(c);
-                Put(u"<![CDATA[");
+                Put("<![CDATA[");
                 brackets = 0;
             }
         });
-        Put(u"]]>");
+        Put("]]>");
     }
 
-    void Comment(const std::u16string& s) {
+    void Comment(std::u16string_view s) {
         if (!comments_) return;
         // "--" cannot stand inside a comment, nor "-" at its end.
+        if (s.find(u"--") == std::u16string_view::npos && (s.empty() || s.back() != u'-')) {
+            Put("<!--");
+            Raw(s);
+            Put("-->");
+            return;
+        }
         std::u16string safe;
         safe.reserve(s.size());
         for (char16_t c : s) {
@@ -700,13 +825,13 @@ private:
             safe.push_back(c);
         }
         if (!safe.empty() && safe.back() == u'-') safe.push_back(u' ');
-        Put(u"<!--");
+        Put("<!--");
         Raw(safe);
-        Put(u"-->");
+        Put("-->");
     }
 
     void Instruction(const std::u16string& s) {
-        Put(u"<?");
+        Put("<?");
         if (canonical_) {
             // Canonical form: the target, then one blank and the data when there is data.
             auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
@@ -722,7 +847,7 @@ private:
         } else {
             Raw(s);
         }
-        Put(u"?>");
+        Put("?>");
     }
 
     void Reference(TElXMLDOMNode* n, bool inAttr, char16_t quote) {
@@ -732,7 +857,7 @@ private:
         if (!canonical_) {
             Put(u'&');
             if (isChar && text[0] == u'$') {
-                Put(u"#x");
+                Put("#x");
                 Put(std::u16string_view(text).substr(1));
             } else if (isChar) {
                 Put(u'#');
@@ -750,13 +875,13 @@ private:
         } else if (text == u"apos") {
             Put(u'\'');
         } else if (text == u"amp") {
-            Put(u"&amp;");
+            Put("&amp;");
         } else if (text == u"lt") {
-            Put(u"&lt;");
+            Put("&lt;");
         } else if (text == u"quot") {
-            inAttr ? Put(u"&quot;") : Put(u'"');
+            inAttr ? Put("&quot;") : Put(u'"');
         } else if (text == u"gt") {
-            inAttr ? Put(u'>') : Put(u"&gt;");
+            inAttr ? Put(u'>') : Put("&gt;");
         } else {
             // A declared entity stands for its replacement text with its own references expanded
             // (and, inside an attribute, its white space made blanks), escaped like any other text.
@@ -773,7 +898,8 @@ private:
     }
 
     TElXMLOutput& out_;
-    Utf8Output* utf8_;  // the target when it takes UTF-8 as the writer goes
+    Utf8Output* utf8_;      // the target when it takes UTF-8 as the writer goes
+    std::u16string* text_;  // else where UTF-16 goes: the target's own string, or buf_
     TElXMLCanonicalizationMethod mode_;
     bool canonical_;
     bool comments_;
@@ -786,6 +912,15 @@ private:
     std::vector<std::unique_ptr<TElXMLDOMAttr>> carried_;
     TElXMLDOMElement* skip_ = nullptr;
     std::vector<TElXMLDOMAttr*> attrs_;
+    // The bindings in force are numbered: a new number whenever an element declares or has
+    // declarations completed; an element's end brings back the number of its parent.
+    std::uint64_t bindings_ = 0;
+    std::uint64_t bindingsMade_ = 0;
+    std::vector<std::uint64_t> openBindings_;
+    // The last name found bound, and under which bindings.
+    const std::u16string* boundPrefix_ = nullptr;
+    const std::u16string* boundUri_ = nullptr;
+    std::uint64_t boundUnder_ = 0;
 };
 
 // Adds an attribute without the side effects of SetAttributeNS (no reconciliation, no change of
@@ -942,8 +1077,11 @@ bool WriteInPlace(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TElXML
 bool WriteCanonicalInPlace(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* skip,
                            TElXMLOctetSink& sink) {
     if (element == nullptr || element == skip) return false;
-    Utf8SinkOutput out(sink);
-    if (WriteInPlace(element, mode, skip, out)) return true;
+    {
+        // The output settles what it wrote into the sink before the sink may start over.
+        Utf8SinkOutput out(sink);
+        if (WriteInPlace(element, mode, skip, out)) return true;
+    }
     sink.Restart();
     return false;
 }

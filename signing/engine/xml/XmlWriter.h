@@ -46,6 +46,7 @@ public:
     bool CanEncode(char32_t) const override { return true; }
     void Write(std::u16string_view text) override { text_.append(text); }
     const std::u16string& Text() const { return text_; }
+    std::u16string& Text() { return text_; }
     std::u16string TakeText() { return std::move(text_); }
 
 private:

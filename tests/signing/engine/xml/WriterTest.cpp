@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "CharsetRegistry.h"
 #include "ElXMLDOM.h"
@@ -60,6 +61,127 @@ TEST_F(WriterTest, Utf8TargetJoinsPairsAcrossBlocksAndMarksLoneSurrogates) {
     const std::string tail = std::string(16383, 'a') + "\xF0\x9F\x98\x80?b?</r>";
     ASSERT_GE(out.size(), tail.size());
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+// UTF-8 is written in place into a memory stream standing at its end and a block at a time into
+// any other stream (or a memory stream standing inside its data): the octets are the same, pairs
+// cut between texts or slices of a long text are joined, and a unit without its partner is "?".
+TEST(WriterTargets, Utf8OctetsDoNotDependOnHowTheyAreGathered) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> texts;  // the root's text nodes, in order
+    };
+    std::u16string wide;
+    for (int i = 0; i < 40000; ++i) wide += i % 7 == 0 ? u"\U0001F600" : u"\u00e9";
+    const Case cases[] = {
+        {"pair at a slice edge", {std::u16string(16383, u'a') + u"\U0001F600z"}},
+        {"pair over two texts", {u"x" + std::u16string(1, char16_t(0xD83D)), std::u16string(1, char16_t(0xDE00)) + u"y"}},
+        {"lone high before the end tag", {u"x" + std::u16string(1, char16_t(0xD83D))}},
+        {"lone high before a text", {u"x" + std::u16string(1, char16_t(0xD83D)), u"y"}},
+        {"long text outside ASCII", {wide, u"&<"}},
+    };
+    // Another stream: the writer cannot take it for the memory stream it writes in place.
+    struct OtherStream : TElMemoryStream {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TElXMLDOMDocument doc;
+        TElXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"r"));
+        std::u16string all;
+        for (const std::u16string& t : c.texts) {
+            root->AppendChild(doc.CreateTextNode(t));
+            all += t;
+        }
+        std::string body;
+        AppendUtf8Text(body, all, U'?');
+        std::string escaped;
+        for (char ch : body) escaped += ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : std::string(1, ch);
+        const std::string expected = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r>" + escaped + "</r>";
+
+        TElMemoryStream fresh;
+        SaveToStream(&doc, fresh, xcmNone, u"utf-8");
+        EXPECT_EQ(fresh.Data(), expected);
+        EXPECT_EQ(fresh.GetPosition(), static_cast<int64_t>(expected.size()));
+
+        TElMemoryStream after(std::string("keep"));
+        after.Seek(0, TSeekOrigin::soEnd);
+        SaveToStream(&doc, after, xcmNone, u"utf-8");
+        EXPECT_EQ(after.Data(), "keep" + expected);
+        EXPECT_EQ(after.GetPosition(), static_cast<int64_t>(4 + expected.size()));
+
+        TElMemoryStream inside(std::string("keep"));
+        inside.Seek(2, TSeekOrigin::soBeginning);
+        SaveToStream(&doc, inside, xcmNone, u"utf-8");
+        EXPECT_EQ(inside.Data(), "ke" + expected);
+        EXPECT_EQ(inside.GetPosition(), static_cast<int64_t>(2 + expected.size()));
+
+        OtherStream other;
+        SaveToStream(&doc, other, xcmNone, u"utf-8");
+        EXPECT_EQ(other.Data(), expected);
+    }
+}
+
+// The canonical form goes in place into a collecting sink and in pieces into any other (a
+// digest): the same octets either way, a unit without its partner written U+FFFD.
+TEST(WriterTargets, CanonicalOctetsDoNotDependOnTheSink) {
+    TElXMLDOMDocument doc;
+    TElXMLDOMElement* root = doc.AppendChild(doc.CreateElementNS(u"urn:r", u"r"));
+    std::u16string wide;
+    for (int i = 0; i < 30000; ++i) wide += i % 5 == 0 ? u"\U0001F600" : u"a\u20ac";
+    root->AppendChild(doc.CreateTextNode(wide + char16_t(0xD83D)));
+    root->AppendChild(doc.CreateTextNode(std::u16string(1, char16_t(0xDE00)) + u"z" + char16_t(0xDC00)));
+    const std::string expected = "<r xmlns=\"urn:r\">" + ToUtf8(wide + u"\U0001F600z" + char16_t(0xDC00)) + "</r>";
+
+    EXPECT_EQ(CanonicalUtf8(root, xcmCanon), expected);
+    struct PieceSink : TElXMLStringSink {};
+    PieceSink pieces;
+    ASSERT_TRUE(WriteCanonicalInPlace(root, xcmCanon, nullptr, pieces));
+    EXPECT_EQ(pieces.Data(), expected);
+    TElXMLDigestSink digest(xdmSHA256);
+    ASSERT_TRUE(WriteCanonicalInPlace(root, xcmCanon, nullptr, digest));
+    EXPECT_EQ(digest.Finish(), HashBytes(expected, xdmSHA256));
+}
+
+// Elements sharing a prefix and namespace under the same bindings are settled once; a sibling,
+// a redeclaration or a completed declaration in between must not let an element skip its own.
+TEST_F(WriterTest, CompletionFollowsBindingsAcrossSiblingsAndRedeclarations) {
+    struct Case {
+        const char* name;
+        void (*build)(TElXMLDOMDocument&, TElXMLDOMElement*);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"sibling after one that declares",
+         [](TElXMLDOMDocument& d, TElXMLDOMElement* r) {
+             TElXMLDOMElement* a = r->AppendChild(d.CreateElementNS(u"urn:q", u"q:a"));
+             a->SetAttributeNS(u"", u"xmlns:q", u"urn:q");
+             a->AppendChild(d.CreateElementNS(u"urn:q", u"q:in"));
+             r->AppendChild(d.CreateElementNS(u"urn:q", u"q:b"));
+         },
+         "<r xmlns=\"urn:r\"><q:a xmlns:q=\"urn:q\"><q:in></q:in></q:a><q:b xmlns:q=\"urn:q\"></q:b></r>"},
+        {"prefix rebound below and back",
+         [](TElXMLDOMDocument& d, TElXMLDOMElement* r) {
+             TElXMLDOMElement* one = r->AppendChild(d.CreateElementNS(u"urn:1", u"p:one"));
+             TElXMLDOMElement* two = one->AppendChild(d.CreateElementNS(u"urn:2", u"p:two"));
+             two->AppendChild(d.CreateElementNS(u"urn:1", u"p:back"));
+             one->AppendChild(d.CreateElementNS(u"urn:1", u"p:same"));
+         },
+         "<r xmlns=\"urn:r\"><p:one xmlns:p=\"urn:1\"><p:two xmlns:p=\"urn:2\"><p:back xmlns:p=\"urn:1\"></p:back>"
+         "</p:two><p:same></p:same></p:one></r>"},
+        {"default namespace changed for one child",
+         [](TElXMLDOMDocument& d, TElXMLDOMElement* r) {
+             r->AppendChild(d.CreateElementNS(u"urn:r", u"x"));
+             r->AppendChild(d.CreateElementNS(u"urn:other", u"y"))->AppendChild(d.CreateElementNS(u"urn:r", u"z"));
+             r->AppendChild(d.CreateElementNS(u"urn:r", u"w"));
+         },
+         "<r xmlns=\"urn:r\"><x></x><y xmlns=\"urn:other\"><z xmlns=\"urn:r\"></z></y><w></w></r>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TElXMLDOMDocument d;
+        TElXMLDOMElement* r = d.AppendChild(d.CreateElementNS(u"urn:r", u"r"));
+        c.build(d, r);
+        EXPECT_EQ(CanonicalUtf8(r, xcmCanon), c.expected);
+    }
 }
 
 // A "]]>" inside a CDATA section is split over two sections wherever the writer's blocks end,
