@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -168,12 +169,13 @@ public:
         ++used_;
         if (!direct_ && used_ >= kBlock) Emit();
     }
-    void AppendAscii(std::string_view ascii) {
+    // Octets ready in UTF-8 (markup of the writer's own).
+    void AppendOctets(std::string_view octets) {
         if (pending_ != 0) {
             Encode(std::u16string_view(&pending_, 1));
             pending_ = 0;
         }
-        AppendBytes(ascii);
+        AppendBytes(octets);
         if (!direct_ && used_ >= kBlock) Emit();
     }
     void Flush() override {
@@ -204,8 +206,12 @@ private:
     // Room for `n` octets at the end of what is written. The string grows by doubling; the
     // octets beyond what is written are cut off when the output settles.
     char* Room(std::size_t n) {
-        if (bytes_->size() - used_ < n) bytes_->resize(std::max({used_ + n, bytes_->size() * 2, std::size_t{4096}}));
+        if (bytes_->size() - used_ < n) [[unlikely]]
+            Grow(n);
         return bytes_->data() + used_;
+    }
+    [[gnu::noinline]] void Grow(std::size_t n) {
+        bytes_->resize(std::max({used_ + n, bytes_->size() * 2, std::size_t{4096}}));
     }
     void Encode(std::u16string_view text) {
         char* d = Room(text.size() * kUtf8PerUnit);
@@ -372,7 +378,7 @@ private:
     }
     // Markup of the writer's own (ASCII).
     void Put(std::string_view ascii) {
-        if (utf8_ != nullptr) return utf8_->AppendAscii(ascii);
+        if (utf8_ != nullptr) return utf8_->AppendOctets(ascii);
         text_->append(ascii.begin(), ascii.end());
         if (text_ == &buf_ && buf_.size() >= 16384) Flush();
     }
@@ -594,14 +600,13 @@ private:
         const std::size_t base = scope_.Depth();
         scope_.EnterAncestry(root->ParentNode());
         bindings_ = ++bindingsMade_;
-        const std::size_t top = scope_.Depth();
         TElXMLDOMNode* n = root;
         while (n != nullptr) {
             if (n == skip_ && n != root) {
                 // Left out as if removed; its namespaces are completed as a copy would have them.
                 CompleteSubtreeNamespaces(skip_);
             } else if (n->NodeType() == ntElement) {
-                if (scope_.Depth() - top >= kMaxElementDepth)
+                if (open_.size() >= kMaxElementDepth)
                     throw EElXMLError("Elements nested too deeply to be written");
                 auto* e = static_cast<TElXMLDOMElement*>(n);
                 if (StartTag(e)) {
@@ -620,7 +625,7 @@ private:
         }
         while (scope_.Depth() > base) scope_.Leave();
         bindings_ = ++bindingsMade_;
-        openBindings_.clear();
+        open_.clear();
     }
 
     // An element's name as NodeName gives it, written without building it.
@@ -633,16 +638,72 @@ private:
     }
 
     void EndTag(TElXMLDOMElement* e) {
-        Put("</");
-        QualifiedName(e);
-        Put(u'>');
+        if (const NameTags* tags = Tags(e)) {
+            utf8_->AppendOctets(tags->close);
+        } else {
+            Put("</");
+            QualifiedName(e);
+            Put(u'>');
+        }
         LeaveScope();
     }
 
     void LeaveScope() {
-        scope_.Leave();
-        bindings_ = openBindings_.back();
-        openBindings_.pop_back();
+        if (open_.back().entered) scope_.Leave();
+        bindings_ = open_.back().bindings;
+        open_.pop_back();
+    }
+
+    // An element name's start and end tags, ready in UTF-8: elements mostly repeat a few names,
+    // and the document keeps one copy of each name, so they are found by where the name is (an
+    // open-addressed table, doubled when half full; past kMaxTags names the rest are written
+    // as they come).
+    struct NameTags {
+        const std::u16string* prefix = nullptr;
+        const std::u16string* local = nullptr;
+        bool usable = false;  // no surrogate in the name (one could pair with a unit written before)
+        std::string open;     // "<" and the name
+        std::string close;    // "</", the name and ">"
+    };
+    static constexpr std::size_t kMaxTags = 4096;
+    static std::size_t Slot(const std::u16string* prefix, const std::u16string* local, std::size_t mask) {
+        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(local) * 31 + reinterpret_cast<std::uintptr_t>(prefix);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+    const NameTags* Tags(const TElXMLDOMElement* e) {
+        if (utf8_ == nullptr) return nullptr;
+        const std::u16string* prefix = &e->Prefix();
+        const std::u16string* local = &e->LocalName();
+        if (tagSlots_.empty()) tagSlots_.assign(64, TagSlot{});
+        const std::size_t mask = tagSlots_.size() - 1;
+        for (std::size_t i = Slot(prefix, local, mask);; i = (i + 1) & mask) {
+            const TagSlot& slot = tagSlots_[i];
+            if (slot.tags == nullptr) break;
+            if (slot.local == local && slot.prefix == prefix) return slot.tags->usable ? slot.tags : nullptr;
+        }
+        if (tags_.size() >= kMaxTags) return nullptr;
+        NameTags& t = tags_.emplace_back();
+        t.prefix = prefix;
+        t.local = local;
+        auto surrogate = [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; };
+        t.usable = std::none_of(prefix->begin(), prefix->end(), surrogate) &&
+                   std::none_of(local->begin(), local->end(), surrogate);
+        const std::string name = prefix->empty() ? ToUtf8(*local) : ToUtf8(*prefix + u":" + *local);
+        t.open = "<" + name;
+        t.close = "</" + name + ">";
+        if (2 * tags_.size() > tagSlots_.size()) {
+            tagSlots_.assign(tagSlots_.size() * 2, TagSlot{});
+            for (const NameTags& placed : tags_) Place(&placed);
+        } else {
+            Place(&t);
+        }
+        return t.usable ? &t : nullptr;
+    }
+    void Place(const NameTags* t) {
+        const std::size_t mask = tagSlots_.size() - 1;
+        std::size_t i = Slot(t->prefix, t->local, mask);
+        while (tagSlots_[i].tags != nullptr) i = (i + 1) & mask;
+        tagSlots_[i] = {t->prefix, t->local, t};
     }
 
     // Whether the element's prefix is bound to its namespace where it stands (so that neither
@@ -662,26 +723,36 @@ private:
     // Writes the start tag and opens the element's scope level; true when its children follow
     // (else the element is written whole and its level closed).
     bool StartTag(TElXMLDOMElement* e) {
-        scope_.Enter(e);
-        openBindings_.push_back(bindings_);
         TElXMLDOMNamedNodeMap* map = e->Attributes();
-        // Attributes whose prefixes need no look-up (none, or "xmlns"); a declaration among
-        // them changes the bindings.
-        bool plain = true;
-        for (int i = 0, count = map->Count(); i < count; ++i) {
-            const TElXMLDOMAttr* a = map->Item(i);
-            const std::u16string& p = a->Prefix();
-            if (p == kXmlns || (p.empty() && a->LocalName().starts_with(u"xmlns:"))) bindings_ = ++bindingsMade_;
-            else if (!p.empty()) plain = false;
+        const int count = map->Count();
+        // An element without attributes whose name is bound where it stands changes no binding
+        // and has nothing to complete or check: it opens no scope level.
+        const bool enter = count > 0 || e == inPlaceRoot_ || e->ExclusiveCopy() || !NameBound(e);
+        open_.push_back({bindings_, enter});
+        if (enter) {
+            scope_.Enter(e);
+            // Attributes whose prefixes need no look-up (none, or "xmlns"); a declaration among
+            // them changes the bindings.
+            bool plain = true;
+            for (int i = 0; i < count; ++i) {
+                const TElXMLDOMAttr* a = map->Item(i);
+                const std::u16string& p = a->Prefix();
+                if (p == kXmlns || (p.empty() && a->LocalName().starts_with(u"xmlns:"))) bindings_ = ++bindingsMade_;
+                else if (!p.empty()) plain = false;
+            }
+            if (!e->ExclusiveCopy() && !(plain && NameBound(e))) {
+                CompleteNamespaces(e, scope_);
+                bindings_ = ++bindingsMade_;
+            }
+            if (inPlaceRoot_ != nullptr && (e == inPlaceRoot_ || e->ExclusiveCopy() || !plain || !NameBound(e)))
+                CheckInPlace(e);
         }
-        if (!e->ExclusiveCopy() && !(plain && NameBound(e))) {
-            CompleteNamespaces(e, scope_);
-            bindings_ = ++bindingsMade_;
+        if (const NameTags* tags = Tags(e)) {
+            utf8_->AppendOctets(tags->open);
+        } else {
+            Put(u'<');
+            QualifiedName(e);
         }
-        if (inPlaceRoot_ != nullptr && (e == inPlaceRoot_ || e->ExclusiveCopy() || !plain || !NameBound(e)))
-            CheckInPlace(e);
-        Put(u'<');
-        QualifiedName(e);
         if (!canonical_) {
             for (int i = 0; i < map->Count(); ++i) {
                 Put(u' ');
@@ -692,7 +763,7 @@ private:
                 LeaveScope();
                 return false;
             }
-        } else {
+        } else if (map->Count() > 0 || e == inPlaceRoot_ || HasAttributeDefaults(e)) {
             std::vector<TElXMLDOMAttr*>& attrs = attrs_;  // one list for every start tag
             attrs.clear();
             for (int i = 0; i < map->Count(); ++i) attrs.push_back(map->Item(i));
@@ -727,6 +798,11 @@ private:
         if (e->HasChildNodes()) return true;
         EndTag(e);
         return false;
+    }
+
+    static bool HasAttributeDefaults(const TElXMLDOMElement* e) {
+        const TElXMLDOMDocument* doc = e->OwnerDocument();
+        return doc != nullptr && doc->DocumentType() != nullptr && !doc->DocumentType()->AttributeDefaults().empty();
     }
 
     // A declaration is left out when the nearest ancestor holding the same declared name gives it
@@ -916,7 +992,19 @@ private:
     // declarations completed; an element's end brings back the number of its parent.
     std::uint64_t bindings_ = 0;
     std::uint64_t bindingsMade_ = 0;
-    std::vector<std::uint64_t> openBindings_;
+    // The open elements: the bindings around each, and whether it opened a scope level.
+    struct Open {
+        std::uint64_t bindings;
+        bool entered;
+    };
+    std::vector<Open> open_;
+    std::deque<NameTags> tags_;  // stays where it is as it grows
+    struct TagSlot {
+        const std::u16string* prefix = nullptr;
+        const std::u16string* local = nullptr;
+        const NameTags* tags = nullptr;
+    };
+    std::vector<TagSlot> tagSlots_;
     // The last name found bound, and under which bindings.
     const std::u16string* boundPrefix_ = nullptr;
     const std::u16string* boundUri_ = nullptr;

@@ -11,6 +11,7 @@
 #include "CharsetRegistry.h"
 #include "ElXMLDOM.h"
 #include "XmlErrors.h"
+#include "XmlLimits.h"
 #include "XmlSupport.h"
 #include "XmlWriter.h"
 
@@ -181,6 +182,64 @@ TEST_F(WriterTest, CompletionFollowsBindingsAcrossSiblingsAndRedeclarations) {
         TElXMLDOMElement* r = d.AppendChild(d.CreateElementNS(u"urn:r", u"r"));
         c.build(d, r);
         EXPECT_EQ(CanonicalUtf8(r, xcmCanon), c.expected);
+    }
+}
+
+// Every element name is written right however many names a document holds (the writer keeps
+// the UTF-8 of the names it has met), in the plain and the canonical form.
+TEST(WriterNames, ManyDistinctNames) {
+    for (int names : {3, 70, 5000}) {
+        SCOPED_TRACE(names);
+        TElXMLDOMDocument doc;
+        TElXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"r"));
+        std::string plain = "<r>", canonical = "<r>";
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < names; ++i) {
+                // A name outside the BMP among them: its surrogate pair is written as one character.
+                const std::string name =
+                    (i % 3 == 0 ? "p:n\xC3\xA9" : i == 1 ? "n\xF0\x90\x80\x80" : "n") + std::to_string(i);
+                TElXMLDOMElement* e = root->AppendChild(
+                    doc.CreateElementNS(i % 3 == 0 ? u"urn:p" : u"", FromUtf8(name)));
+                const std::string declaration = i % 3 == 0 ? " xmlns:p=\"urn:p\"" : "";
+                if (round == 0) {
+                    plain += "<" + name + declaration + "/>";
+                    canonical += "<" + name + declaration + "></" + name + ">";
+                } else {
+                    e->AppendChild(doc.CreateTextNode(u"t"));
+                    plain += "<" + name + declaration + ">t</" + name + ">";
+                    canonical += "<" + name + declaration + ">t</" + name + ">";
+                }
+            }
+        }
+        TElMemoryStream stream;
+        SaveToStream(&doc, stream, xcmNone, u"utf-8");
+        EXPECT_EQ(stream.Data(), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>" + plain + "</r>");
+        EXPECT_EQ(CanonicalUtf8(root, xcmCanon), canonical + "</r>");
+    }
+}
+
+// Trees made through the model can be deeper than any parsed one: the writer takes the same
+// depth as the parser and refuses one level more, in every form and target.
+TEST(WriterNames, DepthLimitForBuiltTrees) {
+    for (std::size_t depth : {kMaxElementDepth, kMaxElementDepth + 1}) {
+        SCOPED_TRACE(depth);
+        TElXMLDOMDocument doc;
+        TElXMLDOMNode* at = &doc;
+        for (std::size_t i = 0; i < depth; ++i) at = at->AppendChild(doc.CreateElementNS(u"urn:d", u"d"));
+        const bool fits = depth <= kMaxElementDepth;
+        for (TElXMLCanonicalizationMethod m : {xcmNone, xcmCanon}) {
+            TElMemoryStream stream;
+            if (fits) {
+                EXPECT_NO_THROW(SaveToStream(&doc, stream, m, u"utf-8"));
+                EXPECT_NO_THROW(GetXML(doc.DocumentElement(), m));
+            } else {
+                EXPECT_THROW(SaveToStream(&doc, stream, m, u"utf-8"), EElXMLError);
+                EXPECT_THROW(GetXML(doc.DocumentElement(), m), EElXMLError);
+            }
+        }
+        TElXMLDigestSink digest(xdmSHA256);
+        if (fits) EXPECT_TRUE(WriteCanonicalInPlace(doc.DocumentElement(), xcmCanon, nullptr, digest));
+        else EXPECT_THROW(WriteCanonicalInPlace(doc.DocumentElement(), xcmCanon, nullptr, digest), EElXMLError);
     }
 }
 
