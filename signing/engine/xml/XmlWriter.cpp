@@ -638,7 +638,9 @@ private:
     }
 
     void EndTag(TElXMLDOMElement* e) {
-        if (const NameTags* tags = Tags(e)) {
+        const NameTags* tags = open_.back().tags;
+        if (tags == nullptr || tags->local != &e->LocalName() || tags->prefix != &e->Prefix()) tags = Tags(e);
+        if (tags != nullptr) {
             utf8_->AppendOctets(tags->close);
         } else {
             Put("</");
@@ -728,7 +730,7 @@ private:
         // An element without attributes whose name is bound where it stands changes no binding
         // and has nothing to complete or check: it opens no scope level.
         const bool enter = count > 0 || e == inPlaceRoot_ || e->ExclusiveCopy() || !NameBound(e);
-        open_.push_back({bindings_, enter});
+        open_.push_back({bindings_, enter, nullptr});
         if (enter) {
             scope_.Enter(e);
             // Attributes whose prefixes need no look-up (none, or "xmlns"); a declaration among
@@ -747,7 +749,10 @@ private:
             if (inPlaceRoot_ != nullptr && (e == inPlaceRoot_ || e->ExclusiveCopy() || !plain || !NameBound(e)))
                 CheckInPlace(e);
         }
-        if (const NameTags* tags = Tags(e)) {
+        // The name as it stands now that completion is done.
+        const NameTags* tags = Tags(e);
+        open_.back().tags = tags;
+        if (tags != nullptr) {
             utf8_->AppendOctets(tags->open);
         } else {
             Put(u'<');
@@ -996,6 +1001,7 @@ private:
     struct Open {
         std::uint64_t bindings;
         bool entered;
+        const NameTags* tags;  // its name's tags, when kept
     };
     std::vector<Open> open_;
     std::deque<NameTags> tags_;  // stays where it is as it grows
@@ -1388,10 +1394,15 @@ void SaveToStream(TElXMLDOMDocument* document, TElStream& stream, TElXMLCanonica
     WriteNode(document, mode, *out);
 }
 
-void SaveToFile(TElXMLDOMDocument* document, const std::string& fileName, TElXMLCanonicalizationMethod mode) {
+std::string SaveToBytes(TElXMLDOMDocument* document, TElXMLCanonicalizationMethod mode,
+                        const std::u16string& encodingName) {
     TElMemoryStream memory;
-    SaveToStream(document, memory, mode, u"utf-8");
-    const std::string& bytes = memory.Data();
+    SaveToStream(document, memory, mode, encodingName);
+    return std::move(memory.Data());
+}
+
+void SaveToFile(TElXMLDOMDocument* document, const std::string& fileName, TElXMLCanonicalizationMethod mode) {
+    const std::string bytes = SaveToBytes(document, mode);
 
     std::string temp = fileName + ".XXXXXX";
     std::vector<char> pattern(temp.begin(), temp.end());

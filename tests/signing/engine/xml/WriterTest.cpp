@@ -532,6 +532,16 @@ TEST_F(WriterTest, DeclarationNamesTheTargetEncoding) {
     EXPECT_EQ(latin.Data(), "<?xml version=\"1.0\" encoding=\"" + GetCanonicalCharsetName("iso-8859-1") + "\"?><r/>");
 }
 
+// The saved octets handed over whole: UTF-8 by default, another encoding when named.
+TEST_F(WriterTest, SaveToBytesGivesTheSavedOctets) {
+    Root(u"", u"r")->AppendChild(doc.CreateTextNode(u"\u00e9\U0001F600 & <"));
+    EXPECT_EQ(SaveToBytes(&doc, xcmNone),
+              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r>\xC3\xA9\xF0\x9F\x98\x80 &amp; &lt;</r>");
+    EXPECT_EQ(SaveToBytes(&doc, xcmCanon), "<r>\xC3\xA9\xF0\x9F\x98\x80 &amp; &lt;</r>");
+    const std::string latin = SaveToBytes(&doc, xcmNone, u"iso-8859-1");
+    EXPECT_NE(latin.find("<r>\xE9&#x1F600; &amp; &lt;</r>"), std::string::npos) << latin;
+}
+
 TEST_F(WriterTest, SaveToFileReplacesWholeFile) {
     Root(u"", u"r");
     std::string path = ::testing::TempDir() + "/writer_save.xml";
