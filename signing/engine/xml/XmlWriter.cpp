@@ -202,16 +202,24 @@ protected:
 private:
     static constexpr std::size_t kBlock = 65536;
     static constexpr std::size_t kSlice = 16384;
+    static constexpr std::size_t kStep = 65536;
 
-    // Room for `n` octets at the end of what is written. The string grows by doubling; the
-    // octets beyond what is written are cut off when the output settles.
+    // Room for `n` octets at the end of what is written. The string's storage grows by
+    // doubling, but its size only a step at a time beyond what is asked for, so that memory
+    // nothing is written to is never touched; the octets beyond what is written are cut off when
+    // the output settles.
     char* Room(std::size_t n) {
         if (bytes_->size() - used_ < n) [[unlikely]]
             Grow(n);
         return bytes_->data() + used_;
     }
     [[gnu::noinline]] void Grow(std::size_t n) {
-        bytes_->resize(std::max({used_ + n, bytes_->size() * 2, std::size_t{4096}}));
+        const std::size_t need = used_ + n;
+        if (need > bytes_->capacity()) {
+            bytes_->resize(used_);  // only what is written is carried over
+            bytes_->reserve(std::max(need, bytes_->capacity() * 2));
+        }
+        bytes_->resize(std::min(bytes_->capacity(), need + kStep));
     }
     void Encode(std::u16string_view text) {
         char* d = Room(text.size() * kUtf8PerUnit);
@@ -379,7 +387,9 @@ private:
     // Markup of the writer's own (ASCII).
     void Put(std::string_view ascii) {
         if (utf8_ != nullptr) return utf8_->AppendOctets(ascii);
-        text_->append(ascii.begin(), ascii.end());
+        const std::size_t at = text_->size();
+        text_->resize(at + ascii.size());
+        std::copy(ascii.begin(), ascii.end(), text_->begin() + static_cast<std::ptrdiff_t>(at));
         if (text_ == &buf_ && buf_.size() >= 16384) Flush();
     }
     void Put(char16_t c) {
@@ -638,8 +648,11 @@ private:
     }
 
     void EndTag(TElXMLDOMElement* e) {
-        const NameTags* tags = open_.back().tags;
-        if (tags == nullptr || tags->local != &e->LocalName() || tags->prefix != &e->Prefix()) tags = Tags(e);
+        const NameTags* tags = nullptr;
+        if (utf8_ != nullptr) {
+            tags = open_.back().tags;
+            if (tags == nullptr || tags->local != &e->LocalName() || tags->prefix != &e->Prefix()) tags = Tags(e);
+        }
         if (tags != nullptr) {
             utf8_->AppendOctets(tags->close);
         } else {
@@ -672,8 +685,8 @@ private:
         const std::uint64_t key = reinterpret_cast<std::uintptr_t>(local) * 31 + reinterpret_cast<std::uintptr_t>(prefix);
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
     }
+    // (UTF-8 targets only.)
     const NameTags* Tags(const TElXMLDOMElement* e) {
-        if (utf8_ == nullptr) return nullptr;
         const std::u16string* prefix = &e->Prefix();
         const std::u16string* local = &e->LocalName();
         if (tagSlots_.empty()) tagSlots_.assign(64, TagSlot{});
@@ -750,7 +763,7 @@ private:
                 CheckInPlace(e);
         }
         // The name as it stands now that completion is done.
-        const NameTags* tags = Tags(e);
+        const NameTags* tags = utf8_ != nullptr ? Tags(e) : nullptr;
         open_.back().tags = tags;
         if (tags != nullptr) {
             utf8_->AppendOctets(tags->open);
