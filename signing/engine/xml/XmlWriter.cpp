@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <deque>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -447,9 +447,13 @@ private:
     }
 
     // A unit that every mode writes as itself into an output that holds every character.
-    static bool PlainUnit(char16_t c) {
-        return c >= 0x20 && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
-    }
+    static bool PlainUnit(char16_t c) { return c >= 0x80 || kPlainAscii[c]; }
+    static constexpr std::array<bool, 0x80> kPlainAscii = [] {
+        std::array<bool, 0x80> plain{};
+        for (char16_t c = 0x20; c < 0x80; ++c)
+            plain[c] = c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+        return plain;
+    }();
 
     void Text(std::u16string_view s, bool inAttr, char16_t quote) {
         if (everything_) {
@@ -697,7 +701,7 @@ private:
             if (slot.local == local && slot.prefix == prefix) return slot.tags->usable ? slot.tags : nullptr;
         }
         if (tags_.size() >= kMaxTags) return nullptr;
-        NameTags& t = tags_.emplace_back();
+        NameTags& t = *tags_.emplace_back(std::make_unique<NameTags>());
         t.prefix = prefix;
         t.local = local;
         auto surrogate = [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; };
@@ -708,7 +712,7 @@ private:
         t.close = "</" + name + ">";
         if (2 * tags_.size() > tagSlots_.size()) {
             tagSlots_.assign(tagSlots_.size() * 2, TagSlot{});
-            for (const NameTags& placed : tags_) Place(&placed);
+            for (const auto& placed : tags_) Place(placed.get());
         } else {
             Place(&t);
         }
@@ -1017,7 +1021,7 @@ private:
         const NameTags* tags;  // its name's tags, when kept
     };
     std::vector<Open> open_;
-    std::deque<NameTags> tags_;  // stays where it is as it grows
+    std::vector<std::unique_ptr<NameTags>> tags_;
     struct TagSlot {
         const std::u16string* prefix = nullptr;
         const std::u16string* local = nullptr;
