@@ -195,8 +195,28 @@ protected:
     // The direct string holds exactly what was written (direct mode only).
     virtual void Settled() {}
     void AppendBytes(std::string_view bytes) {
-        std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
-        used_ += bytes.size();
+        char* d = Room(bytes.size());
+        const char* s = bytes.data();
+        const std::size_t n = bytes.size();
+        // Tags and entities are short: they go across in two overlapping words, not a call.
+        if (n >= 8 && n <= 16) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, s, 8);
+            std::memcpy(&tail, s + n - 8, 8);
+            std::memcpy(d, &head, 8);
+            std::memcpy(d + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, s, 4);
+            std::memcpy(&tail, s + n - 4, 4);
+            std::memcpy(d, &head, 4);
+            std::memcpy(d + n - 4, &tail, 4);
+        } else if (n < 4) {
+            for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
+        } else {
+            std::memcpy(d, s, n);
+        }
+        used_ += n;
     }
 
 private:
@@ -228,7 +248,12 @@ private:
     }
     void Emit() {
         if (direct_) {
+            // The string is the caller's again: later writes go a block at a time through the
+            // stream or sink, wherever it then stands.
             bytes_->resize(used_);
+            bytes_ = &block_;
+            used_ = 0;
+            direct_ = false;
             Settled();
             return;
         }
@@ -247,7 +272,7 @@ private:
 
 // UTF-8 straight into a stream: the bytes the UTF-8 codec would write (its byte-order mark when
 // asked for, "?" for a unit without its surrogate partner). A memory stream standing at its end
-// is written in place, with no block in between.
+// is written in place, with no block in between, up to the first flush.
 class Utf8StreamOutput : public Utf8Output {
 public:
     explicit Utf8StreamOutput(TElStream& stream) : Utf8Output(U'?', InPlace(stream)), stream_(stream) {}

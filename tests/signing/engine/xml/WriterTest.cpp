@@ -121,6 +121,25 @@ TEST(WriterTargets, Utf8OctetsDoNotDependOnHowTheyAreGathered) {
     }
 }
 
+// An output kept over several writes, with the caller writing to the stream in between, puts
+// each write where the stream then stands.
+TEST(WriterTargets, OutputKeptAcrossWritesFollowsTheStream) {
+    TElXMLDOMDocument doc;
+    TElXMLDOMElement* a = doc.AppendChild(doc.CreateElement(u"a"));
+    TElXMLDOMElement* b = a->AppendChild(doc.CreateElement(u"b"));
+    TElMemoryStream stream;
+    std::unique_ptr<TElXMLOutput> out = CreateStreamOutput(stream, u"utf-8");
+    WriteNode(b, xcmNone, *out);
+    stream.Write("|", 1);
+    WriteNode(a, xcmCanon, *out);
+    EXPECT_EQ(stream.Data(), "<b/>|<a><b></b></a>");
+    stream.Seek(1, TSeekOrigin::soBeginning);
+    WriteNode(b, xcmNone, *out);
+    out.reset();
+    EXPECT_EQ(stream.Data(), "<<b/><a><b></b></a>");
+    EXPECT_EQ(stream.GetPosition(), 5);
+}
+
 // The canonical form goes in place into a collecting sink and in pieces into any other (a
 // digest): the same octets either way, a unit without its partner written U+FFFD.
 TEST(WriterTargets, CanonicalOctetsDoNotDependOnTheSink) {
