@@ -678,13 +678,11 @@ private:
 
     void EndTag(TElXMLDOMElement* e) {
         const NameTags* tags = nullptr;
-        if (utf8_ != nullptr) {
+        if (TakesTags()) {
             tags = open_.back().tags;
             if (tags == nullptr || tags->local != &e->LocalName() || tags->prefix != &e->Prefix()) tags = Tags(e);
         }
-        if (tags != nullptr) {
-            utf8_->AppendOctets(tags->close);
-        } else {
+        if (!PutTag(tags, true)) {
             Put("</");
             QualifiedName(e);
             Put(u'>');
@@ -698,23 +696,37 @@ private:
         open_.pop_back();
     }
 
-    // An element name's start and end tags, ready in UTF-8: elements mostly repeat a few names,
+    // An element name's start and end tags, ready as written: elements mostly repeat a few names,
     // and the document keeps one copy of each name, so they are found by where the name is (an
     // open-addressed table, doubled when half full; past kMaxTags names the rest are written
     // as they come).
     struct NameTags {
         const std::u16string* prefix = nullptr;
         const std::u16string* local = nullptr;
-        bool usable = false;  // no surrogate in the name (one could pair with a unit written before)
-        std::string open;     // "<" and the name
-        std::string close;    // "</", the name and ">"
+        bool usable = false;  // in UTF-8: no surrogate in the name (one could pair with a unit written before)
+        std::string open;     // "<" and the name, in UTF-8
+        std::string close;    // "</", the name and ">", in UTF-8
+        std::u16string open16;
+        std::u16string close16;
     };
+    // Whether ready tags can be written: a UTF-8 target, or a string that holds every character.
+    bool TakesTags() const { return utf8_ != nullptr || text_ != &buf_; }
+    // Writes a ready tag; false when the tag is to be written piece by piece.
+    bool PutTag(const NameTags* tags, bool close) {
+        if (tags == nullptr) return false;
+        if (utf8_ == nullptr) {
+            text_->append(close ? tags->close16 : tags->open16);
+        } else {
+            if (!tags->usable) return false;
+            utf8_->AppendOctets(close ? tags->close : tags->open);
+        }
+        return true;
+    }
     static constexpr std::size_t kMaxTags = 4096;
     static std::size_t Slot(const std::u16string* prefix, const std::u16string* local, std::size_t mask) {
         const std::uint64_t key = reinterpret_cast<std::uintptr_t>(local) * 31 + reinterpret_cast<std::uintptr_t>(prefix);
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
     }
-    // (UTF-8 targets only.)
     const NameTags* Tags(const TElXMLDOMElement* e) {
         const std::u16string* prefix = &e->Prefix();
         const std::u16string* local = &e->LocalName();
@@ -723,7 +735,7 @@ private:
         for (std::size_t i = Slot(prefix, local, mask);; i = (i + 1) & mask) {
             const TagSlot& slot = tagSlots_[i];
             if (slot.tags == nullptr) break;
-            if (slot.local == local && slot.prefix == prefix) return slot.tags->usable ? slot.tags : nullptr;
+            if (slot.local == local && slot.prefix == prefix) return slot.tags;
         }
         if (tags_.size() >= kMaxTags) return nullptr;
         NameTags& t = *tags_.emplace_back(std::make_unique<NameTags>());
@@ -732,16 +744,18 @@ private:
         auto surrogate = [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; };
         t.usable = std::none_of(prefix->begin(), prefix->end(), surrogate) &&
                    std::none_of(local->begin(), local->end(), surrogate);
-        const std::string name = prefix->empty() ? ToUtf8(*local) : ToUtf8(*prefix + u":" + *local);
-        t.open = "<" + name;
-        t.close = "</" + name + ">";
+        const std::u16string name = prefix->empty() ? *local : *prefix + u":" + *local;
+        t.open16 = u"<" + name;
+        t.close16 = u"</" + name + u">";
+        t.open = ToUtf8(t.open16);
+        t.close = ToUtf8(t.close16);
         if (2 * tags_.size() > tagSlots_.size()) {
             tagSlots_.assign(tagSlots_.size() * 2, TagSlot{});
             for (const auto& placed : tags_) Place(placed.get());
         } else {
             Place(&t);
         }
-        return t.usable ? &t : nullptr;
+        return &t;
     }
     void Place(const NameTags* t) {
         const std::size_t mask = tagSlots_.size() - 1;
@@ -792,11 +806,9 @@ private:
                 CheckInPlace(e);
         }
         // The name as it stands now that completion is done.
-        const NameTags* tags = utf8_ != nullptr ? Tags(e) : nullptr;
+        const NameTags* tags = TakesTags() ? Tags(e) : nullptr;
         open_.back().tags = tags;
-        if (tags != nullptr) {
-            utf8_->AppendOctets(tags->open);
-        } else {
+        if (!PutTag(tags, false)) {
             Put(u'<');
             QualifiedName(e);
         }

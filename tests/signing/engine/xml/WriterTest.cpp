@@ -205,7 +205,7 @@ TEST_F(WriterTest, CompletionFollowsBindingsAcrossSiblingsAndRedeclarations) {
 }
 
 // Every element name is written right however many names a document holds (the writer keeps
-// the UTF-8 of the names it has met), in the plain and the canonical form.
+// the tags of the names it has met), in the plain and the canonical form, as UTF-8 and UTF-16.
 TEST(WriterNames, ManyDistinctNames) {
     for (int names : {3, 70, 5000}) {
         SCOPED_TRACE(names);
@@ -234,6 +234,8 @@ TEST(WriterNames, ManyDistinctNames) {
         SaveToStream(&doc, stream, xcmNone, u"utf-8");
         EXPECT_EQ(stream.Data(), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>" + plain + "</r>");
         EXPECT_EQ(CanonicalUtf8(root, xcmCanon), canonical + "</r>");
+        EXPECT_EQ(ToUtf8(GetXML(root, xcmCanon)), canonical + "</r>");
+        EXPECT_EQ(ToUtf8(GetXML(root, xcmNone)), plain + "</r>");
     }
 }
 
