@@ -336,7 +336,11 @@ public:
           comments_(WritesComments(mode)),
           everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr || utf8_ != nullptr),
           budget_(node->OwnerDocument() != nullptr ? node->OwnerDocument()->EntityExpansionBudget()
-                                                   : kEntityExpansionFixedBudget) {}
+                                                   : kEntityExpansionFixedBudget) {
+        // A string target starts with room for a block of units: grown from nothing through
+        // small steps it leaves the allocator fragments that keep more memory resident.
+        if (text_ != &buf_ && text_->capacity() < 16384) text_->reserve(16384);
+    }
 
     void Finish() {
         Flush();
