@@ -309,7 +309,7 @@ private:
     TElStream& stream_;
 };
 
-// UTF-8 handed to an octet sink in pieces, as ToUtf8 would make it (U+FFFD for a lone unit);
+// UTF-8 handed to an octet sink a block at a time, as ToUtf8 would make it (U+FFFD for a lone unit);
 // a collecting sink gets it written in place.
 class Utf8SinkOutput : public Utf8Output {
 public:
@@ -715,7 +715,7 @@ private:
     };
     // Whether ready tags can be written: a UTF-8 target, or a string that holds every character.
     bool TakesTags() const { return utf8_ != nullptr || text_ != &buf_; }
-    // Writes a ready tag; false when the tag is to be written piece by piece.
+    // Writes a ready tag; false when the writer spells the tag out itself.
     bool PutTag(const NameTags* tags, bool close) {
         if (tags == nullptr) return false;
         if (utf8_ == nullptr) {

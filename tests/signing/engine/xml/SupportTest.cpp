@@ -210,13 +210,13 @@ TEST(Utf, RoundTripAndReplacement) {
 // character of every length class (or a unit without its partner) after ASCII runs ending on and
 // around those block edges, followed by short and long ASCII, converts as it does alone.
 TEST(Utf, OneCharacterAmongAsciiRunsOfEveryLength) {
-    struct Piece {
+    struct Character {
         const char* name;
         std::u16string units;
         std::string replaced;  // a lone unit written as U+FFFD
         std::string marked;    // a lone unit written as "?"
     };
-    const Piece pieces[] = {
+    const Character characters[] = {
         {"two octets", u"\u00e9", "\xc3\xa9", "\xc3\xa9"},
         {"three octets", u"\u20ac", "\xe2\x82\xac", "\xe2\x82\xac"},
         {"pair", u"\U0001F600", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
@@ -226,7 +226,7 @@ TEST(Utf, OneCharacterAmongAsciiRunsOfEveryLength) {
     };
     for (std::size_t before : {0, 1, 15, 16, 17, 31, 32, 33, 1030}) {
         for (std::size_t after : {0, 1, 16, 1100}) {
-            for (const Piece& p : pieces) {
+            for (const Character& p : characters) {
                 SCOPED_TRACE(testing::Message() << p.name << " after " << before << " before " << after);
                 const std::u16string text = std::u16string(before, u'a') + p.units + std::u16string(after, u'b');
                 const std::string head(before, 'a'), tail(after, 'b');

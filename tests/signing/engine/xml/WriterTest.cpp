@@ -140,7 +140,7 @@ TEST(WriterTargets, OutputKeptAcrossWritesFollowsTheStream) {
     EXPECT_EQ(stream.GetPosition(), 5);
 }
 
-// The canonical form goes in place into a collecting sink and in pieces into any other (a
+// The canonical form goes in place into a collecting sink and a block at a time into any other (a
 // digest): the same octets either way, a unit without its partner written U+FFFD.
 TEST(WriterTargets, CanonicalOctetsDoNotDependOnTheSink) {
     TElXMLDOMDocument doc;
@@ -152,10 +152,10 @@ TEST(WriterTargets, CanonicalOctetsDoNotDependOnTheSink) {
     const std::string expected = "<r xmlns=\"urn:r\">" + ToUtf8(wide + u"\U0001F600z" + char16_t(0xDC00)) + "</r>";
 
     EXPECT_EQ(CanonicalUtf8(root, xcmCanon), expected);
-    struct PieceSink : TElXMLStringSink {};
-    PieceSink pieces;
-    ASSERT_TRUE(WriteCanonicalInPlace(root, xcmCanon, nullptr, pieces));
-    EXPECT_EQ(pieces.Data(), expected);
+    struct BlockSink : TElXMLStringSink {};
+    BlockSink blocks;
+    ASSERT_TRUE(WriteCanonicalInPlace(root, xcmCanon, nullptr, blocks));
+    EXPECT_EQ(blocks.Data(), expected);
     TElXMLDigestSink digest(xdmSHA256);
     ASSERT_TRUE(WriteCanonicalInPlace(root, xcmCanon, nullptr, digest));
     EXPECT_EQ(digest.Finish(), HashBytes(expected, xdmSHA256));
