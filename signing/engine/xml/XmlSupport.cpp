@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Utf8Encode.h"
 #include "XmlErrors.h"
 
 namespace esocial::engine {
@@ -45,24 +46,6 @@ std::string FinishDigest(EVP_MD_CTX* ctx) {
     unsigned int len = 0;
     if (EVP_DigestFinal_ex(ctx, out, &len) != 1) throw EElXMLSecurityError(kMsgHashNotSupported);
     return std::string(reinterpret_cast<const char*>(out), len);
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 }  // namespace
@@ -206,30 +189,21 @@ std::string ToUtf8(std::u16string_view text) {
 }
 
 void AppendUtf8Text(std::string& out, std::u16string_view text, char32_t lone) {
-    out.reserve(out.size() + text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // Runs of ASCII go across in one step.
-        std::size_t run = i;
-        while (run < text.size() && text[run] < 0x80) ++run;
-        if (run > i) {
-            const std::size_t at = out.size();
-            out.resize(at + (run - i));
-            for (std::size_t k = i; k < run; ++k) out[at + (k - i)] = static_cast<char>(text[k]);
-            i = run;
-            if (i == text.size()) break;
-        }
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = lone;
-        }
-        AppendUtf8(out, c);
-        ++i;
-    }
+    if (text.empty()) return;
+    // The ASCII it starts with goes across at one octet per unit; the rest, when there is any,
+    // gets its exact room when it is long and the most it could need when it is short.
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    char* d = out.data() + at;
+    const char16_t* s = text.data();
+    const char16_t* end = s + text.size();
+    utf8_detail::CopyAscii(d, s, end);
+    const std::size_t done = static_cast<std::size_t>(d - out.data());
+    if (s == end) return;
+    const std::size_t rest = static_cast<std::size_t>(end - s);
+    out.resize(done + (rest > 1024 ? Utf8Length(s, end, lone) : rest * kUtf8PerUnit));
+    d = EncodeUtf8(out.data() + done, s, end, lone);
+    out.resize(static_cast<std::size_t>(d - out.data()));
 }
 
 std::u16string FromUtf8(std::string_view octets) {

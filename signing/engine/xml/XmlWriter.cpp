@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "XmlLimits.h"
 #include "XmlNamespaceScope.h"
 #include "XmlSupport.h"
+#include "Utf8Encode.h"
 
 namespace esocial::engine {
 namespace {
@@ -123,12 +126,15 @@ bool CharacterReference(std::u16string_view text, char32_t& cp) {
 
 bool WritesComments(TElXMLCanonicalizationMethod mode) { return mode != xcmCanon && mode != xcmExclCanon; }
 
-// UTF-8 made as the writer goes, in one growing block handed on when it is large: no UTF-16
-// text in between. A surrogate pair cut between two writes is joined; a unit without its
-// partner is written as `lone`.
+// UTF-8 made as the writer goes, with no UTF-16 text in between: either into a block of the
+// output's own, handed on each time it fills, or straight into the string the octets end up in.
+// A surrogate pair cut between two writes is joined; a unit without its partner is written as
+// `lone`.
 class Utf8Output : public TElXMLOutput {
 public:
-    explicit Utf8Output(char32_t lone) : lone_(lone) {}
+    ~Utf8Output() override {
+        if (direct_) bytes_->resize(used_);
+    }
     bool CanEncode(char32_t cp) const override { return cp <= 0x10FFFF; }
     void Write(std::u16string_view text) override { Append(text); }
     void Append(std::u16string_view text) {
@@ -137,50 +143,139 @@ public:
             const char16_t pair[2] = {pending_, text[0]};
             pending_ = 0;
             const bool joined = IsLowSurrogate(text[0]);
-            AppendUtf8Text(bytes_, std::u16string_view(pair, joined ? 2 : 1), lone_);
+            Encode(std::u16string_view(pair, joined ? 2 : 1));
             if (joined) text.remove_prefix(1);
+            if (text.empty()) return;
         }
-        if (!text.empty() && IsHighSurrogate(text.back())) {
+        if (IsHighSurrogate(text.back())) {
             pending_ = text.back();
             text.remove_suffix(1);
         }
-        AppendUtf8Text(bytes_, text, lone_);
-        if (bytes_.size() >= kBlock) Emit();
+        // A long text goes in slices, so that a block stays near its size.
+        while (text.size() > kSlice) {
+            std::size_t n = kSlice;
+            if (IsHighSurrogate(text[n - 1])) --n;
+            Encode(text.substr(0, n));
+            text.remove_prefix(n);
+        }
+        Encode(text);
     }
     void Append(char16_t unit) {
         if (pending_ != 0 || unit >= 0x80) {
             Append(std::u16string_view(&unit, 1));
             return;
         }
-        bytes_.push_back(static_cast<char>(unit));
-        if (bytes_.size() >= kBlock) Emit();
+        *Room(1) = static_cast<char>(unit);
+        ++used_;
+        if (!direct_ && used_ >= kBlock) Emit();
+    }
+    // Octets ready in UTF-8 (markup of the writer's own).
+    void AppendOctets(std::string_view octets) {
+        if (pending_ != 0) {
+            Encode(std::u16string_view(&pending_, 1));
+            pending_ = 0;
+        }
+        AppendBytes(octets);
+        if (!direct_ && used_ >= kBlock) Emit();
     }
     void Flush() override {
-        if (pending_ != 0) AppendUtf8Text(bytes_, std::u16string_view(&pending_, 1), lone_);
+        if (pending_ != 0) Encode(std::u16string_view(&pending_, 1));
         pending_ = 0;
         Emit();
     }
 
 protected:
+    // `direct`: the string the octets are appended to in place (what it holds stays in front);
+    // none: they go to Deliver a block at a time.
+    Utf8Output(char32_t lone, std::string* direct)
+        : bytes_(direct != nullptr ? direct : &block_), used_(bytes_->size()), direct_(direct != nullptr),
+          lone_(lone) {}
+    // A full block (block mode only).
     virtual void Deliver(std::string_view bytes) = 0;
-    void Emit() {
-        if (bytes_.empty()) return;
-        Deliver(bytes_);
-        bytes_.clear();
+    // The direct string holds exactly what was written (direct mode only).
+    virtual void Settled() {}
+    void AppendBytes(std::string_view bytes) {
+        char* d = Room(bytes.size());
+        const char* s = bytes.data();
+        const std::size_t n = bytes.size();
+        // Tags and entities are short: they go across in two overlapping words, not a call.
+        if (n >= 8 && n <= 16) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, s, 8);
+            std::memcpy(&tail, s + n - 8, 8);
+            std::memcpy(d, &head, 8);
+            std::memcpy(d + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, s, 4);
+            std::memcpy(&tail, s + n - 4, 4);
+            std::memcpy(d, &head, 4);
+            std::memcpy(d + n - 4, &tail, 4);
+        } else if (n < 4) {
+            for (std::size_t i = 0; i < n; ++i) d[i] = s[i];
+        } else {
+            std::memcpy(d, s, n);
+        }
+        used_ += n;
     }
-    std::string bytes_;
 
 private:
     static constexpr std::size_t kBlock = 65536;
+    static constexpr std::size_t kSlice = 16384;
+    static constexpr std::size_t kStep = 65536;
+
+    // Room for `n` octets at the end of what is written. The string's storage grows by
+    // doubling, but its size only a step at a time beyond what is asked for, so that memory
+    // nothing is written to is never touched; the octets beyond what is written are cut off when
+    // the output settles.
+    char* Room(std::size_t n) {
+        if (bytes_->size() - used_ < n) [[unlikely]]
+            Grow(n);
+        return bytes_->data() + used_;
+    }
+    [[gnu::noinline]] void Grow(std::size_t n) {
+        const std::size_t need = used_ + n;
+        if (need > bytes_->capacity()) {
+            bytes_->resize(used_);  // only what is written is carried over
+            bytes_->reserve(std::max(need, bytes_->capacity() * 2));
+        }
+        bytes_->resize(std::min(bytes_->capacity(), need + kStep));
+    }
+    void Encode(std::u16string_view text) {
+        char* d = Room(text.size() * kUtf8PerUnit);
+        used_ += static_cast<std::size_t>(EncodeUtf8(d, text.data(), text.data() + text.size(), lone_) - d);
+        if (!direct_ && used_ >= kBlock) Emit();
+    }
+    void Emit() {
+        if (direct_) {
+            // The string is the caller's again: later writes go a block at a time through the
+            // stream or sink, wherever it then stands.
+            bytes_->resize(used_);
+            bytes_ = &block_;
+            used_ = 0;
+            direct_ = false;
+            Settled();
+            return;
+        }
+        if (used_ == 0) return;
+        Deliver(std::string_view(bytes_->data(), used_));
+        used_ = 0;
+    }
+
+    std::string block_;
+    std::string* bytes_;
+    std::size_t used_;
+    bool direct_;
     char16_t pending_ = 0;
     char32_t lone_;
 };
 
 // UTF-8 straight into a stream: the bytes the UTF-8 codec would write (its byte-order mark when
-// asked for, "?" for a unit without its surrogate partner).
+// asked for, "?" for a unit without its surrogate partner). A memory stream standing at its end
+// is written in place, with no block in between, up to the first flush.
 class Utf8StreamOutput : public Utf8Output {
 public:
-    explicit Utf8StreamOutput(TElStream& stream) : Utf8Output(U'?'), stream_(stream) {}
+    explicit Utf8StreamOutput(TElStream& stream) : Utf8Output(U'?', InPlace(stream)), stream_(stream) {}
     ~Utf8StreamOutput() override {
         try {
             Flush();
@@ -193,10 +288,15 @@ public:
         return name;
     }
     void WriteStart(bool byteOrderMark) override {
-        if (byteOrderMark) bytes_.append("\xEF\xBB\xBF");
+        if (byteOrderMark) AppendBytes("\xEF\xBB\xBF");
     }
 
 private:
+    static std::string* InPlace(TElStream& stream) {
+        if (typeid(stream) != typeid(TElMemoryStream)) return nullptr;
+        auto& memory = static_cast<TElMemoryStream&>(stream);
+        return memory.GetPosition() == memory.GetSize() ? &memory.Data() : nullptr;
+    }
     void Deliver(std::string_view bytes) override {
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -205,13 +305,18 @@ private:
             done += static_cast<std::size_t>(n);
         }
     }
+    void Settled() override { stream_.Seek(0, TSeekOrigin::soEnd); }
     TElStream& stream_;
 };
 
-// UTF-8 handed to an octet sink in pieces, as ToUtf8 would make it (U+FFFD for a lone unit).
+// UTF-8 handed to an octet sink a block at a time, as ToUtf8 would make it (U+FFFD for a lone unit);
+// a collecting sink gets it written in place.
 class Utf8SinkOutput : public Utf8Output {
 public:
-    explicit Utf8SinkOutput(TElXMLOctetSink& sink) : Utf8Output(0xFFFD), sink_(sink) {}
+    explicit Utf8SinkOutput(TElXMLOctetSink& sink)
+        : Utf8Output(0xFFFD, typeid(sink) == typeid(TElXMLStringSink) ? &static_cast<TElXMLStringSink&>(sink).Data()
+                                                                      : nullptr),
+          sink_(sink) {}
     std::u16string EncodingName() const override { return u"utf-8"; }
 
 private:
@@ -225,11 +330,17 @@ struct NotInPlace {};
 class Writer {
 public:
     Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode, const TElXMLDOMNode* node)
-        : out_(out), utf8_(dynamic_cast<Utf8Output*>(&out)), mode_(mode), canonical_(IsCanonicalMode(mode)),
+        : out_(out), utf8_(dynamic_cast<Utf8Output*>(&out)),
+          text_(typeid(out) == typeid(TElXMLStringOutput) ? &static_cast<TElXMLStringOutput&>(out).Text() : &buf_),
+          mode_(mode), canonical_(IsCanonicalMode(mode)),
           comments_(WritesComments(mode)),
           everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr || utf8_ != nullptr),
           budget_(node->OwnerDocument() != nullptr ? node->OwnerDocument()->EntityExpansionBudget()
-                                                   : kEntityExpansionFixedBudget) {}
+                                                   : kEntityExpansionFixedBudget) {
+        // A string target starts with room for a block of units: grown from nothing through
+        // small steps it leaves the allocator fragments that keep more memory resident.
+        if (text_ != &buf_ && text_->capacity() < 16384) text_->reserve(16384);
+    }
 
     void Finish() {
         Flush();
@@ -261,9 +372,9 @@ public:
                 break;
             }
             case ntAttribute: Attribute(static_cast<TElXMLDOMAttr*>(n)); break;
-            case ntText: Text(n->GetNodeValue(), InAttribute(n), u'"'); break;
-            case ntCDATASection: CData(n->GetNodeValue(), InAttribute(n)); break;
-            case ntComment: Comment(n->GetNodeValue()); break;
+            case ntText: Text(CharacterData(n), InAttribute(n), u'"'); break;
+            case ntCDATASection: CData(CharacterData(n), InAttribute(n)); break;
+            case ntComment: Comment(CharacterData(n)); break;
             case ntProcessingInstruction: Instruction(InstructionText(n)); break;
             case ntEntityReference: Reference(n, InAttribute(n), u'"'); break;
             default: break;  // a document type goes out with its document (plain modes only)
@@ -281,24 +392,39 @@ private:
         return data.empty() ? target : target + u" " + data;
     }
 
+    // The text of a text, section or comment node, read where it is held.
+    static std::u16string_view CharacterData(const TElXMLDOMNode* n) {
+        return static_cast<const TElXMLDOMCharacterData*>(n)->Data();
+    }
+
     static bool InAttribute(const TElXMLDOMNode* n) {
         return n->ParentNode() != nullptr && n->ParentNode()->NodeType() == ntAttribute;
     }
 
     void Flush() {
-        if (!buf_.empty()) out_.Write(buf_);
+        if (buf_.empty()) return;
+        out_.Write(buf_);
         buf_.clear();
     }
+    // A UTF-8 target takes the text as it comes; a string target has it appended in place; any
+    // other gets it a buffer at a time.
     void Put(std::u16string_view s) {
-        // A UTF-8 target takes the text as it comes.
         if (utf8_ != nullptr) return utf8_->Append(s);
-        buf_.append(s);
-        if (buf_.size() >= 16384) Flush();
+        text_->append(s);
+        if (text_ == &buf_ && buf_.size() >= 16384) Flush();
+    }
+    // Markup of the writer's own (ASCII).
+    void Put(std::string_view ascii) {
+        if (utf8_ != nullptr) return utf8_->AppendOctets(ascii);
+        const std::size_t at = text_->size();
+        text_->resize(at + ascii.size());
+        std::copy(ascii.begin(), ascii.end(), text_->begin() + static_cast<std::ptrdiff_t>(at));
+        if (text_ == &buf_ && buf_.size() >= 16384) Flush();
     }
     void Put(char16_t c) {
         if (utf8_ != nullptr) return utf8_->Append(c);
-        buf_.push_back(c);
-        if (buf_.size() >= 16384) Flush();
+        text_->push_back(c);
+        if (text_ == &buf_ && buf_.size() >= 16384) Flush();
     }
 
     // One code point of character data: as itself when the output can hold it, else as a
@@ -316,7 +442,7 @@ private:
         }
     }
     void CharacterRef(char32_t cp) {
-        Put(u"&#x");
+        Put("&#x");
         Put(HexText(cp));
         Put(u';');
     }
@@ -350,9 +476,13 @@ private:
     }
 
     // A unit that every mode writes as itself into an output that holds every character.
-    static bool PlainUnit(char16_t c) {
-        return c >= 0x20 && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
-    }
+    static bool PlainUnit(char16_t c) { return c >= 0x80 || kPlainAscii[c]; }
+    static constexpr std::array<bool, 0x80> kPlainAscii = [] {
+        std::array<bool, 0x80> plain{};
+        for (char16_t c = 0x20; c < 0x80; ++c)
+            plain[c] = c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+        return plain;
+    }();
 
     void Text(std::u16string_view s, bool inAttr, char16_t quote) {
         if (everything_) {
@@ -375,21 +505,21 @@ private:
     void TextChar(char32_t c, bool inAttr, char16_t quote) {
         if (canonical_) {
             switch (c) {
-                case u'\n': inAttr ? Put(u"&#xA;") : Put(u'\n'); return;
-                case u'\t': inAttr ? Put(u"&#x9;") : Put(u'\t'); return;
-                case u'"': inAttr ? Put(u"&quot;") : Put(u'"'); return;
-                case u'&': Put(u"&amp;"); return;
-                case u'<': Put(u"&lt;"); return;
-                case u'>': inAttr ? Put(u'>') : Put(u"&gt;"); return;
+                case u'\n': inAttr ? Put("&#xA;") : Put(u'\n'); return;
+                case u'\t': inAttr ? Put("&#x9;") : Put(u'\t'); return;
+                case u'"': inAttr ? Put("&quot;") : Put(u'"'); return;
+                case u'&': Put("&amp;"); return;
+                case u'<': Put("&lt;"); return;
+                case u'>': inAttr ? Put(u'>') : Put("&gt;"); return;
                 default:
                     c < 0x20 ? CharacterRef(c) : Char(c);
                     return;
             }
         }
-        if (c == u'&') Put(u"&amp;");
-        else if (c == u'<') Put(u"&lt;");
-        else if (!inAttr && c == u'>') Put(u"&gt;");
-        else if (inAttr && c == quote) Put(quote == u'\'' ? u"&apos;" : u"&quot;");
+        if (c == u'&') Put("&amp;");
+        else if (c == u'<') Put("&lt;");
+        else if (!inAttr && c == u'>') Put("&gt;");
+        else if (inAttr && c == quote) Put(quote == u'\'' ? "&apos;" : "&quot;");
         else Char(c);
     }
 
@@ -456,10 +586,10 @@ private:
     }
     void LiteralRun(std::u16string_view value, bool entityValue) {
         ForEachCodePoint(value, [&](char32_t c) {
-            if (c == u'"') Put(entityValue ? u"&#34;" : u"&quot;");
-            else if (c == u'&') Put(entityValue ? u"&#38;" : u"&amp;");
-            else if (c == u'%' && entityValue) Put(u"&#37;");
-            else if (c == u'<' && !entityValue) Put(u"&lt;");
+            if (c == u'"') Put(entityValue ? "&#34;" : "&quot;");
+            else if (c == u'&') Put(entityValue ? "&#38;" : "&amp;");
+            else if (c == u'%' && entityValue) Put("&#37;");
+            else if (c == u'<' && !entityValue) Put("&lt;");
             // Read back, a literal carriage return becomes a line feed, and an attribute default
             // turns white space into blanks: such characters go out as references.
             else if (c == u'\r' || (!entityValue && (c == u'\t' || c == u'\n'))) CharacterRef(c);
@@ -512,14 +642,14 @@ private:
     void ElementTree(TElXMLDOMElement* root) {
         const std::size_t base = scope_.Depth();
         scope_.EnterAncestry(root->ParentNode());
-        const std::size_t top = scope_.Depth();
+        bindings_ = ++bindingsMade_;
         TElXMLDOMNode* n = root;
         while (n != nullptr) {
             if (n == skip_ && n != root) {
                 // Left out as if removed; its namespaces are completed as a copy would have them.
                 CompleteSubtreeNamespaces(skip_);
             } else if (n->NodeType() == ntElement) {
-                if (scope_.Depth() - top >= kMaxElementDepth)
+                if (open_.size() >= kMaxElementDepth)
                     throw EElXMLError("Elements nested too deeply to be written");
                 auto* e = static_cast<TElXMLDOMElement*>(n);
                 if (StartTag(e)) {
@@ -537,6 +667,8 @@ private:
             n = n == root ? nullptr : n->NextSibling();
         }
         while (scope_.Depth() > base) scope_.Leave();
+        bindings_ = ++bindingsMade_;
+        open_.clear();
     }
 
     // An element's name as NodeName gives it, written without building it.
@@ -549,32 +681,152 @@ private:
     }
 
     void EndTag(TElXMLDOMElement* e) {
-        Put(u"</");
-        QualifiedName(e);
-        Put(u'>');
-        scope_.Leave();
+        const NameTags* tags = nullptr;
+        if (TakesTags()) {
+            tags = open_.back().tags;
+            if (tags == nullptr || tags->local != &e->LocalName() || tags->prefix != &e->Prefix()) tags = Tags(e);
+        }
+        if (!PutTag(tags, true)) {
+            Put("</");
+            QualifiedName(e);
+            Put(u'>');
+        }
+        LeaveScope();
+    }
+
+    void LeaveScope() {
+        if (open_.back().entered) scope_.Leave();
+        bindings_ = open_.back().bindings;
+        open_.pop_back();
+    }
+
+    // An element name's start and end tags, ready as written: elements mostly repeat a few names,
+    // and the document keeps one copy of each name, so they are found by where the name is (an
+    // open-addressed table, doubled when half full; past kMaxTags names the rest are written
+    // as they come).
+    struct NameTags {
+        const std::u16string* prefix = nullptr;
+        const std::u16string* local = nullptr;
+        bool usable = false;  // in UTF-8: no surrogate in the name (one could pair with a unit written before)
+        std::string open;     // "<" and the name, in UTF-8
+        std::string close;    // "</", the name and ">", in UTF-8
+        std::u16string open16;
+        std::u16string close16;
+    };
+    // Whether ready tags can be written: a UTF-8 target, or a string that holds every character.
+    bool TakesTags() const { return utf8_ != nullptr || text_ != &buf_; }
+    // Writes a ready tag; false when the writer spells the tag out itself.
+    bool PutTag(const NameTags* tags, bool close) {
+        if (tags == nullptr) return false;
+        if (utf8_ == nullptr) {
+            text_->append(close ? tags->close16 : tags->open16);
+        } else {
+            if (!tags->usable) return false;
+            utf8_->AppendOctets(close ? tags->close : tags->open);
+        }
+        return true;
+    }
+    static constexpr std::size_t kMaxTags = 4096;
+    static std::size_t Slot(const std::u16string* prefix, const std::u16string* local, std::size_t mask) {
+        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(local) * 31 + reinterpret_cast<std::uintptr_t>(prefix);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+    const NameTags* Tags(const TElXMLDOMElement* e) {
+        const std::u16string* prefix = &e->Prefix();
+        const std::u16string* local = &e->LocalName();
+        if (tagSlots_.empty()) tagSlots_.assign(64, TagSlot{});
+        const std::size_t mask = tagSlots_.size() - 1;
+        for (std::size_t i = Slot(prefix, local, mask);; i = (i + 1) & mask) {
+            const TagSlot& slot = tagSlots_[i];
+            if (slot.tags == nullptr) break;
+            if (slot.local == local && slot.prefix == prefix) return slot.tags;
+        }
+        if (tags_.size() >= kMaxTags) return nullptr;
+        NameTags& t = *tags_.emplace_back(std::make_unique<NameTags>());
+        t.prefix = prefix;
+        t.local = local;
+        auto surrogate = [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; };
+        t.usable = std::none_of(prefix->begin(), prefix->end(), surrogate) &&
+                   std::none_of(local->begin(), local->end(), surrogate);
+        const std::u16string name = prefix->empty() ? *local : *prefix + u":" + *local;
+        t.open16 = u"<" + name;
+        t.close16 = u"</" + name + u">";
+        t.open = ToUtf8(t.open16);
+        t.close = ToUtf8(t.close16);
+        if (2 * tags_.size() > tagSlots_.size()) {
+            tagSlots_.assign(tagSlots_.size() * 2, TagSlot{});
+            for (const auto& placed : tags_) Place(placed.get());
+        } else {
+            Place(&t);
+        }
+        return &t;
+    }
+    void Place(const NameTags* t) {
+        const std::size_t mask = tagSlots_.size() - 1;
+        std::size_t i = Slot(t->prefix, t->local, mask);
+        while (tagSlots_[i].tags != nullptr) i = (i + 1) & mask;
+        tagSlots_[i] = {t->prefix, t->local, t};
+    }
+
+    // Whether the element's prefix is bound to its namespace where it stands (so that neither
+    // namespace completion nor the in-place check has anything to do for its name). Elements
+    // mostly share one name's prefix and namespace under the same bindings: that answer is kept.
+    bool NameBound(const TElXMLDOMElement* e) {
+        const std::u16string* prefix = &e->Prefix();
+        const std::u16string* uri = &e->NamespaceURI();
+        if (boundPrefix_ == prefix && boundUri_ == uri && boundUnder_ == bindings_) return true;
+        if (!BoundTo(scope_, *prefix, *uri)) return false;
+        boundPrefix_ = prefix;
+        boundUri_ = uri;
+        boundUnder_ = bindings_;
+        return true;
     }
 
     // Writes the start tag and opens the element's scope level; true when its children follow
     // (else the element is written whole and its level closed).
     bool StartTag(TElXMLDOMElement* e) {
-        scope_.Enter(e);
-        if (!e->ExclusiveCopy()) CompleteNamespaces(e, scope_);
-        if (inPlaceRoot_ != nullptr) CheckInPlace(e);
-        Put(u'<');
-        QualifiedName(e);
         TElXMLDOMNamedNodeMap* map = e->Attributes();
+        const int count = map->Count();
+        // An element without attributes whose name is bound where it stands changes no binding
+        // and has nothing to complete or check: it opens no scope level.
+        const bool enter = count > 0 || e == inPlaceRoot_ || e->ExclusiveCopy() || !NameBound(e);
+        open_.push_back({bindings_, enter, nullptr});
+        if (enter) {
+            scope_.Enter(e);
+            // Attributes whose prefixes need no look-up (none, or "xmlns"); a declaration among
+            // them changes the bindings.
+            bool plain = true;
+            for (int i = 0; i < count; ++i) {
+                const TElXMLDOMAttr* a = map->Item(i);
+                const std::u16string& p = a->Prefix();
+                if (p == kXmlns || (p.empty() && a->LocalName().starts_with(u"xmlns:"))) bindings_ = ++bindingsMade_;
+                else if (!p.empty()) plain = false;
+            }
+            if (!e->ExclusiveCopy() && !(plain && NameBound(e))) {
+                CompleteNamespaces(e, scope_);
+                bindings_ = ++bindingsMade_;
+            }
+            if (inPlaceRoot_ != nullptr && (e == inPlaceRoot_ || e->ExclusiveCopy() || !plain || !NameBound(e)))
+                CheckInPlace(e);
+        }
+        // The name as it stands now that completion is done.
+        const NameTags* tags = TakesTags() ? Tags(e) : nullptr;
+        open_.back().tags = tags;
+        if (!PutTag(tags, false)) {
+            Put(u'<');
+            QualifiedName(e);
+        }
         if (!canonical_) {
             for (int i = 0; i < map->Count(); ++i) {
                 Put(u' ');
                 Attribute(map->Item(i));
             }
             if (!e->HasChildNodes()) {
-                Put(u"/>");
-                scope_.Leave();
+                Put("/>");
+                LeaveScope();
                 return false;
             }
-        } else {
+        } else if (map->Count() > 0 || e == inPlaceRoot_ || HasAttributeDefaults(e)) {
             std::vector<TElXMLDOMAttr*>& attrs = attrs_;  // one list for every start tag
             attrs.clear();
             for (int i = 0; i < map->Count(); ++i) attrs.push_back(map->Item(i));
@@ -609,6 +861,11 @@ private:
         if (e->HasChildNodes()) return true;
         EndTag(e);
         return false;
+    }
+
+    static bool HasAttributeDefaults(const TElXMLDOMElement* e) {
+        const TElXMLDOMDocument* doc = e->OwnerDocument();
+        return doc != nullptr && doc->DocumentType() != nullptr && !doc->DocumentType()->AttributeDefaults().empty();
     }
 
     // A declaration is left out when the nearest ancestor holding the same declared name gives it
@@ -658,12 +915,13 @@ private:
         Put(quote);
         for (TElXMLDOMNode* c = a->FirstChild(); c; c = c->NextSibling()) {
             if (c->NodeType() == ntEntityReference) Reference(c, true, quote);
+            else if (c->NodeType() == ntText) Text(CharacterData(c), true, quote);
             else Text(c->GetNodeValue(), true, quote);
         }
         Put(quote);
     }
 
-    void CData(const std::u16string& s, bool inAttr) {
+    void CData(std::u16string_view s, bool inAttr) {
         if (canonical_) {
             Text(s, inAttr, u'"');
             return;
@@ -671,28 +929,34 @@ private:
         // "]]>" cannot stand inside a section: it is split over two sections.
         // The brackets just written are counted here, not looked up in the buffer, which may have
         // gone out between them and the ">".
-        Put(u"<![CDATA[");
+        Put("<![CDATA[");
         std::size_t brackets = 0;
         ForEachCodePoint(s, [&](char32_t c) {
             if (c == u'>' && brackets >= 2) {
-                Put(u"]]><![CDATA[>");
+                Put("]]><![CDATA[>");
                 brackets = 0;
             } else if (everything_ || out_.CanEncode(c)) {
                 Char(c);
                 brackets = c == u']' ? brackets + 1 : 0;
             } else {
-                Put(u"]]>");
+                Put("]]>");
                 Char(c);
-                Put(u"<![CDATA[");
+                Put("<![CDATA[");
                 brackets = 0;
             }
         });
-        Put(u"]]>");
+        Put("]]>");
     }
 
-    void Comment(const std::u16string& s) {
+    void Comment(std::u16string_view s) {
         if (!comments_) return;
         // "--" cannot stand inside a comment, nor "-" at its end.
+        if (s.find(u"--") == std::u16string_view::npos && (s.empty() || s.back() != u'-')) {
+            Put("<!--");
+            Raw(s);
+            Put("-->");
+            return;
+        }
         std::u16string safe;
         safe.reserve(s.size());
         for (char16_t c : s) {
@@ -700,13 +964,13 @@ private:
             safe.push_back(c);
         }
         if (!safe.empty() && safe.back() == u'-') safe.push_back(u' ');
-        Put(u"<!--");
+        Put("<!--");
         Raw(safe);
-        Put(u"-->");
+        Put("-->");
     }
 
     void Instruction(const std::u16string& s) {
-        Put(u"<?");
+        Put("<?");
         if (canonical_) {
             // Canonical form: the target, then one blank and the data when there is data.
             auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
@@ -722,7 +986,7 @@ private:
         } else {
             Raw(s);
         }
-        Put(u"?>");
+        Put("?>");
     }
 
     void Reference(TElXMLDOMNode* n, bool inAttr, char16_t quote) {
@@ -732,7 +996,7 @@ private:
         if (!canonical_) {
             Put(u'&');
             if (isChar && text[0] == u'$') {
-                Put(u"#x");
+                Put("#x");
                 Put(std::u16string_view(text).substr(1));
             } else if (isChar) {
                 Put(u'#');
@@ -750,13 +1014,13 @@ private:
         } else if (text == u"apos") {
             Put(u'\'');
         } else if (text == u"amp") {
-            Put(u"&amp;");
+            Put("&amp;");
         } else if (text == u"lt") {
-            Put(u"&lt;");
+            Put("&lt;");
         } else if (text == u"quot") {
-            inAttr ? Put(u"&quot;") : Put(u'"');
+            inAttr ? Put("&quot;") : Put(u'"');
         } else if (text == u"gt") {
-            inAttr ? Put(u'>') : Put(u"&gt;");
+            inAttr ? Put(u'>') : Put("&gt;");
         } else {
             // A declared entity stands for its replacement text with its own references expanded
             // (and, inside an attribute, its white space made blanks), escaped like any other text.
@@ -773,7 +1037,8 @@ private:
     }
 
     TElXMLOutput& out_;
-    Utf8Output* utf8_;  // the target when it takes UTF-8 as the writer goes
+    Utf8Output* utf8_;      // the target when it takes UTF-8 as the writer goes
+    std::u16string* text_;  // else where UTF-16 goes: the target's own string, or buf_
     TElXMLCanonicalizationMethod mode_;
     bool canonical_;
     bool comments_;
@@ -786,6 +1051,28 @@ private:
     std::vector<std::unique_ptr<TElXMLDOMAttr>> carried_;
     TElXMLDOMElement* skip_ = nullptr;
     std::vector<TElXMLDOMAttr*> attrs_;
+    // The bindings in force are numbered: a new number whenever an element declares or has
+    // declarations completed; an element's end brings back the number of its parent.
+    std::uint64_t bindings_ = 0;
+    std::uint64_t bindingsMade_ = 0;
+    // The open elements: the bindings around each, and whether it opened a scope level.
+    struct Open {
+        std::uint64_t bindings;
+        bool entered;
+        const NameTags* tags;  // its name's tags, when kept
+    };
+    std::vector<Open> open_;
+    std::vector<std::unique_ptr<NameTags>> tags_;
+    struct TagSlot {
+        const std::u16string* prefix = nullptr;
+        const std::u16string* local = nullptr;
+        const NameTags* tags = nullptr;
+    };
+    std::vector<TagSlot> tagSlots_;
+    // The last name found bound, and under which bindings.
+    const std::u16string* boundPrefix_ = nullptr;
+    const std::u16string* boundUri_ = nullptr;
+    std::uint64_t boundUnder_ = 0;
 };
 
 // Adds an attribute without the side effects of SetAttributeNS (no reconciliation, no change of
@@ -942,8 +1229,11 @@ bool WriteInPlace(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TElXML
 bool WriteCanonicalInPlace(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* skip,
                            TElXMLOctetSink& sink) {
     if (element == nullptr || element == skip) return false;
-    Utf8SinkOutput out(sink);
-    if (WriteInPlace(element, mode, skip, out)) return true;
+    {
+        // The output settles what it wrote into the sink before the sink may start over.
+        Utf8SinkOutput out(sink);
+        if (WriteInPlace(element, mode, skip, out)) return true;
+    }
     sink.Restart();
     return false;
 }
@@ -1162,10 +1452,15 @@ void SaveToStream(TElXMLDOMDocument* document, TElStream& stream, TElXMLCanonica
     WriteNode(document, mode, *out);
 }
 
-void SaveToFile(TElXMLDOMDocument* document, const std::string& fileName, TElXMLCanonicalizationMethod mode) {
+std::string SaveToBytes(TElXMLDOMDocument* document, TElXMLCanonicalizationMethod mode,
+                        const std::u16string& encodingName) {
     TElMemoryStream memory;
-    SaveToStream(document, memory, mode, u"utf-8");
-    const std::string& bytes = memory.Data();
+    SaveToStream(document, memory, mode, encodingName);
+    return std::move(memory.Data());
+}
+
+void SaveToFile(TElXMLDOMDocument* document, const std::string& fileName, TElXMLCanonicalizationMethod mode) {
+    const std::string bytes = SaveToBytes(document, mode);
 
     std::string temp = fileName + ".XXXXXX";
     std::vector<char> pattern(temp.begin(), temp.end());

@@ -46,6 +46,7 @@ public:
     bool CanEncode(char32_t) const override { return true; }
     void Write(std::u16string_view text) override { text_.append(text); }
     const std::u16string& Text() const { return text_; }
+    std::u16string& Text() { return text_; }
     std::u16string TakeText() { return std::move(text_); }
 
 private:
@@ -64,6 +65,10 @@ void WriteNode(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode, TElXMLOut
 // The stream is left open at its new position.
 void SaveToStream(TElXMLDOMDocument* document, TElStream& stream, TElXMLCanonicalizationMethod mode,
                   const std::u16string& encodingName);
+// The octets SaveToStream writes into an empty memory stream, made in one growing buffer that is
+// handed over as it is (no copy of the output).
+std::string SaveToBytes(TElXMLDOMDocument* document, TElXMLCanonicalizationMethod mode,
+                        const std::u16string& encodingName = u"utf-8");
 // The document into a new UTF-8 file. The file is written to a temporary file in the same folder
 // and renamed over the target, so a failure leaves any earlier file as it was.
 void SaveToFile(TElXMLDOMDocument* document, const std::string& fileName, TElXMLCanonicalizationMethod mode);

@@ -205,3 +205,41 @@ TEST(Utf, RoundTripAndReplacement) {
     EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xD800))), "\xef\xbf\xbd");
     EXPECT_EQ(FromUtf8("\xc0\xaf"), u"\uFFFD\uFFFD");
 }
+
+// Plain ASCII goes across sixteen units at a time and long tails get their exact room: one
+// character of every length class (or a unit without its partner) after ASCII runs ending on and
+// around those block edges, followed by short and long ASCII, converts as it does alone.
+TEST(Utf, OneCharacterAmongAsciiRunsOfEveryLength) {
+    struct Character {
+        const char* name;
+        std::u16string units;
+        std::string replaced;  // a lone unit written as U+FFFD
+        std::string marked;    // a lone unit written as "?"
+    };
+    const Character characters[] = {
+        {"two octets", u"\u00e9", "\xc3\xa9", "\xc3\xa9"},
+        {"three octets", u"\u20ac", "\xe2\x82\xac", "\xe2\x82\xac"},
+        {"pair", u"\U0001F600", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+        {"lone high", std::u16string(1, char16_t(0xD83D)), "\xef\xbf\xbd", "?"},
+        {"lone low", std::u16string(1, char16_t(0xDE00)), "\xef\xbf\xbd", "?"},
+        {"unit above the surrogates", u"\uFFFF", "\xef\xbf\xbf", "\xef\xbf\xbf"},
+    };
+    for (std::size_t before : {0, 1, 15, 16, 17, 31, 32, 33, 1030}) {
+        for (std::size_t after : {0, 1, 16, 1100}) {
+            for (const Character& p : characters) {
+                SCOPED_TRACE(testing::Message() << p.name << " after " << before << " before " << after);
+                const std::u16string text = std::u16string(before, u'a') + p.units + std::u16string(after, u'b');
+                const std::string head(before, 'a'), tail(after, 'b');
+                ASSERT_EQ(ToUtf8(text), head + p.replaced + tail);
+                std::string out = "xy";
+                AppendUtf8Text(out, text, U'?');
+                ASSERT_EQ(out, "xy" + head + p.marked + tail);
+            }
+        }
+    }
+    // A pair cut by the end of the text is a lone unit; its partner in the next text is too.
+    std::string out;
+    AppendUtf8Text(out, std::u16string(20, u'a') + char16_t(0xD83D));
+    AppendUtf8Text(out, std::u16string(1, char16_t(0xDE00)) + u"z");
+    EXPECT_EQ(out, std::string(20, 'a') + "\xef\xbf\xbd\xef\xbf\xbdz");
+}

@@ -6,10 +6,12 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "CharsetRegistry.h"
 #include "ElXMLDOM.h"
 #include "XmlErrors.h"
+#include "XmlLimits.h"
 #include "XmlSupport.h"
 #include "XmlWriter.h"
 
@@ -60,6 +62,206 @@ TEST_F(WriterTest, Utf8TargetJoinsPairsAcrossBlocksAndMarksLoneSurrogates) {
     const std::string tail = std::string(16383, 'a') + "\xF0\x9F\x98\x80?b?</r>";
     ASSERT_GE(out.size(), tail.size());
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+// UTF-8 is written in place into a memory stream standing at its end and a block at a time into
+// any other stream (or a memory stream standing inside its data): the octets are the same, pairs
+// cut between texts or slices of a long text are joined, and a unit without its partner is "?".
+TEST(WriterTargets, Utf8OctetsDoNotDependOnHowTheyAreGathered) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> texts;  // the root's text nodes, in order
+    };
+    std::u16string wide;
+    for (int i = 0; i < 40000; ++i) wide += i % 7 == 0 ? u"\U0001F600" : u"\u00e9";
+    const Case cases[] = {
+        {"pair at a slice edge", {std::u16string(16383, u'a') + u"\U0001F600z"}},
+        {"pair over two texts", {u"x" + std::u16string(1, char16_t(0xD83D)), std::u16string(1, char16_t(0xDE00)) + u"y"}},
+        {"lone high before the end tag", {u"x" + std::u16string(1, char16_t(0xD83D))}},
+        {"lone high before a text", {u"x" + std::u16string(1, char16_t(0xD83D)), u"y"}},
+        {"long text outside ASCII", {wide, u"&<"}},
+    };
+    // Another stream: the writer cannot take it for the memory stream it writes in place.
+    struct OtherStream : TElMemoryStream {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TElXMLDOMDocument doc;
+        TElXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"r"));
+        std::u16string all;
+        for (const std::u16string& t : c.texts) {
+            root->AppendChild(doc.CreateTextNode(t));
+            all += t;
+        }
+        std::string body;
+        AppendUtf8Text(body, all, U'?');
+        std::string escaped;
+        for (char ch : body) escaped += ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : std::string(1, ch);
+        const std::string expected = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r>" + escaped + "</r>";
+
+        TElMemoryStream fresh;
+        SaveToStream(&doc, fresh, xcmNone, u"utf-8");
+        EXPECT_EQ(fresh.Data(), expected);
+        EXPECT_EQ(fresh.GetPosition(), static_cast<int64_t>(expected.size()));
+
+        TElMemoryStream after(std::string("keep"));
+        after.Seek(0, TSeekOrigin::soEnd);
+        SaveToStream(&doc, after, xcmNone, u"utf-8");
+        EXPECT_EQ(after.Data(), "keep" + expected);
+        EXPECT_EQ(after.GetPosition(), static_cast<int64_t>(4 + expected.size()));
+
+        TElMemoryStream inside(std::string("keep"));
+        inside.Seek(2, TSeekOrigin::soBeginning);
+        SaveToStream(&doc, inside, xcmNone, u"utf-8");
+        EXPECT_EQ(inside.Data(), "ke" + expected);
+        EXPECT_EQ(inside.GetPosition(), static_cast<int64_t>(2 + expected.size()));
+
+        OtherStream other;
+        SaveToStream(&doc, other, xcmNone, u"utf-8");
+        EXPECT_EQ(other.Data(), expected);
+    }
+}
+
+// An output kept over several writes, with the caller writing to the stream in between, puts
+// each write where the stream then stands.
+TEST(WriterTargets, OutputKeptAcrossWritesFollowsTheStream) {
+    TElXMLDOMDocument doc;
+    TElXMLDOMElement* a = doc.AppendChild(doc.CreateElement(u"a"));
+    TElXMLDOMElement* b = a->AppendChild(doc.CreateElement(u"b"));
+    TElMemoryStream stream;
+    std::unique_ptr<TElXMLOutput> out = CreateStreamOutput(stream, u"utf-8");
+    WriteNode(b, xcmNone, *out);
+    stream.Write("|", 1);
+    WriteNode(a, xcmCanon, *out);
+    EXPECT_EQ(stream.Data(), "<b/>|<a><b></b></a>");
+    stream.Seek(1, TSeekOrigin::soBeginning);
+    WriteNode(b, xcmNone, *out);
+    out.reset();
+    EXPECT_EQ(stream.Data(), "<<b/><a><b></b></a>");
+    EXPECT_EQ(stream.GetPosition(), 5);
+}
+
+// The canonical form goes in place into a collecting sink and a block at a time into any other (a
+// digest): the same octets either way, a unit without its partner written U+FFFD.
+TEST(WriterTargets, CanonicalOctetsDoNotDependOnTheSink) {
+    TElXMLDOMDocument doc;
+    TElXMLDOMElement* root = doc.AppendChild(doc.CreateElementNS(u"urn:r", u"r"));
+    std::u16string wide;
+    for (int i = 0; i < 30000; ++i) wide += i % 5 == 0 ? u"\U0001F600" : u"a\u20ac";
+    root->AppendChild(doc.CreateTextNode(wide + char16_t(0xD83D)));
+    root->AppendChild(doc.CreateTextNode(std::u16string(1, char16_t(0xDE00)) + u"z" + char16_t(0xDC00)));
+    const std::string expected = "<r xmlns=\"urn:r\">" + ToUtf8(wide + u"\U0001F600z" + char16_t(0xDC00)) + "</r>";
+
+    EXPECT_EQ(CanonicalUtf8(root, xcmCanon), expected);
+    struct BlockSink : TElXMLStringSink {};
+    BlockSink blocks;
+    ASSERT_TRUE(WriteCanonicalInPlace(root, xcmCanon, nullptr, blocks));
+    EXPECT_EQ(blocks.Data(), expected);
+    TElXMLDigestSink digest(xdmSHA256);
+    ASSERT_TRUE(WriteCanonicalInPlace(root, xcmCanon, nullptr, digest));
+    EXPECT_EQ(digest.Finish(), HashBytes(expected, xdmSHA256));
+}
+
+// Elements sharing a prefix and namespace under the same bindings are settled once; a sibling,
+// a redeclaration or a completed declaration in between must not let an element skip its own.
+TEST_F(WriterTest, CompletionFollowsBindingsAcrossSiblingsAndRedeclarations) {
+    struct Case {
+        const char* name;
+        void (*build)(TElXMLDOMDocument&, TElXMLDOMElement*);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"sibling after one that declares",
+         [](TElXMLDOMDocument& d, TElXMLDOMElement* r) {
+             TElXMLDOMElement* a = r->AppendChild(d.CreateElementNS(u"urn:q", u"q:a"));
+             a->SetAttributeNS(u"", u"xmlns:q", u"urn:q");
+             a->AppendChild(d.CreateElementNS(u"urn:q", u"q:in"));
+             r->AppendChild(d.CreateElementNS(u"urn:q", u"q:b"));
+         },
+         "<r xmlns=\"urn:r\"><q:a xmlns:q=\"urn:q\"><q:in></q:in></q:a><q:b xmlns:q=\"urn:q\"></q:b></r>"},
+        {"prefix rebound below and back",
+         [](TElXMLDOMDocument& d, TElXMLDOMElement* r) {
+             TElXMLDOMElement* one = r->AppendChild(d.CreateElementNS(u"urn:1", u"p:one"));
+             TElXMLDOMElement* two = one->AppendChild(d.CreateElementNS(u"urn:2", u"p:two"));
+             two->AppendChild(d.CreateElementNS(u"urn:1", u"p:back"));
+             one->AppendChild(d.CreateElementNS(u"urn:1", u"p:same"));
+         },
+         "<r xmlns=\"urn:r\"><p:one xmlns:p=\"urn:1\"><p:two xmlns:p=\"urn:2\"><p:back xmlns:p=\"urn:1\"></p:back>"
+         "</p:two><p:same></p:same></p:one></r>"},
+        {"default namespace changed for one child",
+         [](TElXMLDOMDocument& d, TElXMLDOMElement* r) {
+             r->AppendChild(d.CreateElementNS(u"urn:r", u"x"));
+             r->AppendChild(d.CreateElementNS(u"urn:other", u"y"))->AppendChild(d.CreateElementNS(u"urn:r", u"z"));
+             r->AppendChild(d.CreateElementNS(u"urn:r", u"w"));
+         },
+         "<r xmlns=\"urn:r\"><x></x><y xmlns=\"urn:other\"><z xmlns=\"urn:r\"></z></y><w></w></r>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TElXMLDOMDocument d;
+        TElXMLDOMElement* r = d.AppendChild(d.CreateElementNS(u"urn:r", u"r"));
+        c.build(d, r);
+        EXPECT_EQ(CanonicalUtf8(r, xcmCanon), c.expected);
+    }
+}
+
+// Every element name is written right however many names a document holds (the writer keeps
+// the tags of the names it has met), in the plain and the canonical form, as UTF-8 and UTF-16.
+TEST(WriterNames, ManyDistinctNames) {
+    for (int names : {3, 70, 5000}) {
+        SCOPED_TRACE(names);
+        TElXMLDOMDocument doc;
+        TElXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"r"));
+        std::string plain = "<r>", canonical = "<r>";
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < names; ++i) {
+                // A name outside the BMP among them: its surrogate pair is written as one character.
+                const std::string name =
+                    (i % 3 == 0 ? "p:n\xC3\xA9" : i == 1 ? "n\xF0\x90\x80\x80" : "n") + std::to_string(i);
+                TElXMLDOMElement* e = root->AppendChild(
+                    doc.CreateElementNS(i % 3 == 0 ? u"urn:p" : u"", FromUtf8(name)));
+                const std::string declaration = i % 3 == 0 ? " xmlns:p=\"urn:p\"" : "";
+                if (round == 0) {
+                    plain += "<" + name + declaration + "/>";
+                    canonical += "<" + name + declaration + "></" + name + ">";
+                } else {
+                    e->AppendChild(doc.CreateTextNode(u"t"));
+                    plain += "<" + name + declaration + ">t</" + name + ">";
+                    canonical += "<" + name + declaration + ">t</" + name + ">";
+                }
+            }
+        }
+        TElMemoryStream stream;
+        SaveToStream(&doc, stream, xcmNone, u"utf-8");
+        EXPECT_EQ(stream.Data(), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>" + plain + "</r>");
+        EXPECT_EQ(CanonicalUtf8(root, xcmCanon), canonical + "</r>");
+        EXPECT_EQ(ToUtf8(GetXML(root, xcmCanon)), canonical + "</r>");
+        EXPECT_EQ(ToUtf8(GetXML(root, xcmNone)), plain + "</r>");
+    }
+}
+
+// Trees made through the model can be deeper than any parsed one: the writer takes the same
+// depth as the parser and refuses one level more, in every form and target.
+TEST(WriterNames, DepthLimitForBuiltTrees) {
+    for (std::size_t depth : {kMaxElementDepth, kMaxElementDepth + 1}) {
+        SCOPED_TRACE(depth);
+        TElXMLDOMDocument doc;
+        TElXMLDOMNode* at = &doc;
+        for (std::size_t i = 0; i < depth; ++i) at = at->AppendChild(doc.CreateElementNS(u"urn:d", u"d"));
+        const bool fits = depth <= kMaxElementDepth;
+        for (TElXMLCanonicalizationMethod m : {xcmNone, xcmCanon}) {
+            TElMemoryStream stream;
+            if (fits) {
+                EXPECT_NO_THROW(SaveToStream(&doc, stream, m, u"utf-8"));
+                EXPECT_NO_THROW(GetXML(doc.DocumentElement(), m));
+            } else {
+                EXPECT_THROW(SaveToStream(&doc, stream, m, u"utf-8"), EElXMLError);
+                EXPECT_THROW(GetXML(doc.DocumentElement(), m), EElXMLError);
+            }
+        }
+        TElXMLDigestSink digest(xdmSHA256);
+        if (fits) EXPECT_TRUE(WriteCanonicalInPlace(doc.DocumentElement(), xcmCanon, nullptr, digest));
+        else EXPECT_THROW(WriteCanonicalInPlace(doc.DocumentElement(), xcmCanon, nullptr, digest), EElXMLError);
+    }
 }
 
 // A "]]>" inside a CDATA section is split over two sections wherever the writer's blocks end,
@@ -349,6 +551,16 @@ TEST_F(WriterTest, DeclarationNamesTheTargetEncoding) {
     TElMemoryStream latin;
     SaveToStream(&doc, latin, xcmNone, u"ISO-8859-1");
     EXPECT_EQ(latin.Data(), "<?xml version=\"1.0\" encoding=\"" + GetCanonicalCharsetName("iso-8859-1") + "\"?><r/>");
+}
+
+// The saved octets handed over whole: UTF-8 by default, another encoding when named.
+TEST_F(WriterTest, SaveToBytesGivesTheSavedOctets) {
+    Root(u"", u"r")->AppendChild(doc.CreateTextNode(u"\u00e9\U0001F600 & <"));
+    EXPECT_EQ(SaveToBytes(&doc, xcmNone),
+              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r>\xC3\xA9\xF0\x9F\x98\x80 &amp; &lt;</r>");
+    EXPECT_EQ(SaveToBytes(&doc, xcmCanon), "<r>\xC3\xA9\xF0\x9F\x98\x80 &amp; &lt;</r>");
+    const std::string latin = SaveToBytes(&doc, xcmNone, u"iso-8859-1");
+    EXPECT_NE(latin.find("<r>\xE9&#x1F600; &amp; &lt;</r>"), std::string::npos) << latin;
 }
 
 TEST_F(WriterTest, SaveToFileReplacesWholeFile) {
