@@ -189,8 +189,7 @@ void TfrmMain::prcAtualizaArvore() {
     tree_.clear();
     queued_.clear();
     tree_.push_back({ToUtf8(FDocument->NodeName()), FDocument.get(), -1});
-    for (TElXMLDOMNode* child = FDocument->LastChild(); child; child = child->PreviousSibling())
-        queued_.push_back({0, child});
+    if (TElXMLDOMNode* first = FDocument->FirstChild()) queued_.push_back({0, first, true});
 }
 
 bool TfrmMain::listedUpTo(std::size_t index) const {
@@ -198,6 +197,9 @@ bool TfrmMain::listedUpTo(std::size_t index) const {
         if (queued_.empty()) return false;
         const Queued next = queued_.back();
         queued_.pop_back();
+        // A child stands for the rest of its siblings too: they follow once it is listed.
+        if (next.withSiblings && next.node->NextSibling())
+            queued_.push_back({next.parent, next.node->NextSibling(), true});
         fncAdicionaNo(next.parent, next.node);
     }
     return true;
@@ -209,10 +211,9 @@ void TfrmMain::fncAdicionaNo(int parent, TElXMLDOMNode* node) const {
     if (!listed(node)) return;
     tree_.push_back({treeText(node), node, parent});
     const int self = static_cast<int>(tree_.size()) - 1;
-    for (TElXMLDOMNode* child = node->LastChild(); child; child = child->PreviousSibling())
-        queued_.push_back({self, child});
+    if (TElXMLDOMNode* first = node->FirstChild()) queued_.push_back({self, first, true});
     if (auto* attributes = node->Attributes())
-        for (int i = attributes->Count() - 1; i >= 0; --i) queued_.push_back({self, attributes->Item(i)});
+        for (int i = attributes->Count() - 1; i >= 0; --i) queued_.push_back({self, attributes->Item(i), false});
 }
 
 bool TfrmMain::prcAssinaXML() { return signDocument(*this); }

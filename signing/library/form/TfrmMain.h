@@ -84,10 +84,12 @@ private:
     std::unique_ptr<esocial::engine::TElXMLDOMDocument> FDocument;
     std::size_t loadedBytes_ = 0;  // the length of the document read last
     // The entries listed so far, and the nodes still to list (the next one last) with the entry
-    // each goes under. Both are remade by prcAtualizaArvore after every change to the document.
+    // each goes under; a queued child brings its following siblings after it. Both are remade by
+    // prcAtualizaArvore after every change to the document.
     struct Queued {
         int parent;
         esocial::engine::TElXMLDOMNode* node;
+        bool withSiblings;
     };
     mutable std::vector<TreeNode> tree_;
     mutable std::vector<Queued> queued_;
