@@ -494,7 +494,6 @@ class TElXMLDOMDocument : public TElXMLDOMNode {
   // How many characters entity references may expand to in one write of this document: the
   // budget of the input it was read from (XmlLimits.h), the fixed budget for a built one.
   std::uint64_t EntityExpansionBudget() const { return FEntityExpansionBudget; }
-  void SetEntityExpansionBudget(std::uint64_t v) { FEntityExpansionBudget = v; }
 
   // Raises EXMLDOMNotSupported "CloneNode isn't implemented for TElXMLDOMDocument".
   std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;

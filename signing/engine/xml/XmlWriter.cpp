@@ -708,6 +708,7 @@ private:
         const std::u16string* prefix = nullptr;
         const std::u16string* local = nullptr;
         bool usable = false;  // in UTF-8: no surrogate in the name (one could pair with a unit written before)
+        // Made for the writer's target only: in UTF-8 for a UTF-8 target, else as UTF-16.
         std::string open;     // "<" and the name, in UTF-8
         std::string close;    // "</", the name and ">", in UTF-8
         std::u16string open16;
@@ -749,10 +750,14 @@ private:
         t.usable = std::none_of(prefix->begin(), prefix->end(), surrogate) &&
                    std::none_of(local->begin(), local->end(), surrogate);
         const std::u16string name = prefix->empty() ? *local : *prefix + u":" + *local;
-        t.open16 = u"<" + name;
-        t.close16 = u"</" + name + u">";
-        t.open = ToUtf8(t.open16);
-        t.close = ToUtf8(t.close16);
+        std::u16string open = u"<" + name, close = u"</" + name + u">";
+        if (utf8_ != nullptr) {
+            t.open = ToUtf8(open);
+            t.close = ToUtf8(close);
+        } else {
+            t.open16 = std::move(open);
+            t.close16 = std::move(close);
+        }
         if (2 * tags_.size() > tagSlots_.size()) {
             tagSlots_.assign(tagSlots_.size() * 2, TagSlot{});
             for (const auto& placed : tags_) Place(placed.get());
