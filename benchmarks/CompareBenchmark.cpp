@@ -38,7 +38,7 @@
 
 #include "BenchDocuments.h"
 #include "BenchSigner.h"
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "XmlSupport.h"
 #include "XmlWriter.h"
 #include "belcora.h"
@@ -295,7 +295,7 @@ int main(int argc, char** argv) {
         parse.ours = measure(5, [&] {
             auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(five));
             return [=] {
-                TElXMLDOMDocument d;
+                TBcXMLDOMDocument d;
                 d.LoadFromBytes(*doc);
             };
         });
@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
     if (wanted("canonicalise 5 MB")) {
         Row canon{"canonicalise 5 MB", {}, {}, {}, {}};
         canon.ours = measure(5, [&] {
-            auto d = std::make_shared<TElXMLDOMDocument>();
+            auto d = std::make_shared<TBcXMLDOMDocument>();
             d->LoadFromBytes(belcora::bench::makeEvent(five));
             return [=] {
                 const std::string c = ToUtf8(GetXML(d->DocumentElement(), xcmCanon));

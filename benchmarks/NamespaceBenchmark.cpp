@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "XmlWriter.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::string NamespaceDocument(int n) {
 void BM_ReadNamespaces(benchmark::State& state) {
     const std::string bytes = NamespaceDocument(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        TElXMLDOMDocument doc;
+        TBcXMLDOMDocument doc;
         doc.LoadFromBytes(bytes);
         benchmark::DoNotOptimize(doc.DocumentElement());
     }
@@ -37,11 +37,11 @@ void BM_ReadNamespaces(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_WriteNamespaces(benchmark::State& state, TElXMLCanonicalizationMethod mode) {
-    TElXMLDOMDocument doc;
+void BM_WriteNamespaces(benchmark::State& state, TBcXMLCanonicalizationMethod mode) {
+    TBcXMLDOMDocument doc;
     doc.LoadFromBytes(NamespaceDocument(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        TElMemoryStream out;
+        TBcMemoryStream out;
         SaveToStream(&doc, out, mode, u"utf-8");
         benchmark::DoNotOptimize(out.Data().size());
     }

@@ -16,7 +16,7 @@
 
 #include "BenchDocuments.h"
 #include "BenchSigner.h"
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "XmlSupport.h"
 #include "XmlWriter.h"
 
@@ -34,7 +34,7 @@ const std::string& document(std::size_t size) {
 void BM_Parse(benchmark::State& state) {
     const std::string& bytes = document(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        TElXMLDOMDocument doc;
+        TBcXMLDOMDocument doc;
         doc.LoadFromBytes(bytes);
         benchmark::DoNotOptimize(doc.DocumentElement());
     }
@@ -43,7 +43,7 @@ void BM_Parse(benchmark::State& state) {
 
 void BM_Canonicalize(benchmark::State& state) {
     const std::string& bytes = document(static_cast<std::size_t>(state.range(0)));
-    TElXMLDOMDocument doc;
+    TBcXMLDOMDocument doc;
     doc.LoadFromBytes(bytes);
     for (auto _ : state) {
         const std::string canonical = ToUtf8(GetXML(doc.DocumentElement(), xcmCanon));

@@ -29,15 +29,15 @@ constexpr size_t kMaxUnits = 1 << 16;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string name = kEncodings[data[0] % (sizeof kEncodings / sizeof kEncodings[0])];
-  TElMemoryStream stream{std::string(reinterpret_cast<const char*>(data) + 1, size - 1)};
-  TElXMLCodecPtr codec = CreateCodecForStream(stream, name);
+  TBcMemoryStream stream{std::string(reinterpret_cast<const char*>(data) + 1, size - 1)};
+  TBcXMLCodecPtr codec = CreateCodecForStream(stream, name);
   std::vector<std::pair<int64_t, char16_t>> read;  // position before each unit, the unit
   try {
     while (read.size() < kMaxUnits && !codec->EndOfStream()) {
       const int64_t at = codec->GetPosition();
       read.emplace_back(at, codec->ReadChar());
     }
-  } catch (const EElXMLEncodingError&) {
+  } catch (const EBcXMLEncodingError&) {
   }
   // Step back to positions it reported (the first ones, a spread, the last ones) and read again.
   for (size_t i = 0; i < read.size(); i += 1 + read.size() / 16) {
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       char16_t again = 0;
       try {
         again = codec->ReadChar();
-      } catch (const EElXMLEncodingError& e) {
+      } catch (const EBcXMLEncodingError& e) {
         Finding("position " + std::to_string(read[k].first) + " no longer reads: " + e.Message());
       }
       if (again != read[k].second)
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Writing what was read.
   std::u16string text;
   for (const auto& r : read) text += r.second;
-  TElMemoryStream out;
-  TElXMLCodecPtr writer = CreateCodecForEncoding(name);
+  TBcMemoryStream out;
+  TBcXMLCodecPtr writer = CreateCodecForEncoding(name);
   writer->SetStream(&out);
   writer->WriteStart();
   writer->WriteString(text);

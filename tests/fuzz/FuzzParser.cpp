@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "FuzzSupport.h"
 #include "Stream.h"
 #include "XmlErrors.h"
@@ -19,36 +19,36 @@ using esocial::fuzz::Finding;
 
 namespace {
 
-const TElXMLCanonicalizationMethod kModes[] = {xcmNone,      xcmCanon,           xcmCanonComment,
+const TBcXMLCanonicalizationMethod kModes[] = {xcmNone,      xcmCanon,           xcmCanonComment,
                                                xcmExclCanon, xcmExclCanonComment, xcmMinCanon};
 
-std::string Save(TElXMLDOMDocument& doc, TElXMLCanonicalizationMethod mode, const std::u16string& encoding) {
-  TElMemoryStream out;
+std::string Save(TBcXMLDOMDocument& doc, TBcXMLCanonicalizationMethod mode, const std::u16string& encoding) {
+  TBcMemoryStream out;
   SaveToStream(&doc, out, mode, encoding);
   return out.Data();
 }
 
 // Written text the parser must take back; the canonical form of what it read.
 std::string Reread(const std::string& bytes, const std::u16string& encoding, const char* what,
-                   TElXMLCanonicalizationMethod canonicalMode) {
-  TElXMLDOMDocument again;
+                   TBcXMLCanonicalizationMethod canonicalMode) {
+  TBcXMLDOMDocument again;
   std::string canonical;
   try {
     again.LoadFromBytes(bytes, encoding);
     canonical = Save(again, canonicalMode, u"utf-8");
-  } catch (const EElXMLError& e) {
+  } catch (const EBcXMLError& e) {
     Finding(std::string(what) + " does not read back: " + e.Message() + "\n" + bytes);
   }
   return canonical;
 }
 
 // Writing may stop only at the bound on what entity references expand to.
-bool Written(TElXMLDOMDocument& doc, TElXMLCanonicalizationMethod mode, const std::u16string& encoding,
+bool Written(TBcXMLDOMDocument& doc, TBcXMLCanonicalizationMethod mode, const std::u16string& encoding,
              std::string& out) {
   try {
     out = Save(doc, mode, encoding);
     return true;
-  } catch (const EElXMLError& e) {
+  } catch (const EBcXMLError& e) {
     if (e.Message().find("expand beyond the limit") != std::string::npos) return false;
     Finding("a document that was read cannot be written: " + e.Message());
   }
@@ -58,12 +58,12 @@ bool Written(TElXMLDOMDocument& doc, TElXMLCanonicalizationMethod mode, const st
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   if (!Answered([&] { doc.LoadFromBytes(bytes); })) return 0;
 
   std::string canonical;
   if (!Written(doc, xcmCanonComment, u"utf-8", canonical)) return 0;
-  for (TElXMLCanonicalizationMethod mode : kModes) {
+  for (TBcXMLCanonicalizationMethod mode : kModes) {
     std::string out;
     if (!Written(doc, mode, u"utf-8", out)) continue;
     if (mode == xcmNone || mode == xcmMinCanon) {

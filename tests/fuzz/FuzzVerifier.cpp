@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ElXMLDOM.h"
-#include "ElXMLSigner.h"
+#include "BcXMLDOM.h"
+#include "BcXMLSigner.h"
 #include "FuzzSupport.h"
 #include "XmlWriter.h"
 
@@ -13,9 +13,9 @@ using namespace esocial::engine;
 using esocial::fuzz::Answered;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   if (!Answered([&] { doc.LoadFromBytes(std::string(reinterpret_cast<const char*>(data), size)); })) return 0;
-  TElXMLVerifier verifier;
+  TBcXMLVerifier verifier;
   if (!Answered([&] { verifier.LoadSignatureElement(doc.DocumentElement()); })) return 0;
   Answered([&] { (void)verifier.ValidateReferences(); });
   Answered([&] { (void)verifier.ValidateSignature(); });

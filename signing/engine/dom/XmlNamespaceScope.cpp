@@ -2,7 +2,7 @@
 
 namespace esocial::engine {
 
-bool TElXMLNamespaceScope::DeclaredPrefix(const TElXMLDOMAttr* attr, std::u16string& prefix) {
+bool TBcXMLNamespaceScope::DeclaredPrefix(const TBcXMLDOMAttr* attr, std::u16string& prefix) {
   static constexpr std::u16string_view kPlain = u"xmlns:";
   if (attr->Prefix() == u"xmlns") {
     prefix = attr->LocalName();
@@ -15,20 +15,20 @@ bool TElXMLNamespaceScope::DeclaredPrefix(const TElXMLDOMAttr* attr, std::u16str
   return false;
 }
 
-void TElXMLNamespaceScope::EnterAncestry(const TElXMLDOMNode* node) {
-  std::vector<const TElXMLDOMElement*> chain;
-  for (const TElXMLDOMNode* n = node; n && n->NodeType() == ntElement; n = n->ParentNode())
-    chain.push_back(static_cast<const TElXMLDOMElement*>(n));
+void TBcXMLNamespaceScope::EnterAncestry(const TBcXMLDOMNode* node) {
+  std::vector<const TBcXMLDOMElement*> chain;
+  for (const TBcXMLDOMNode* n = node; n && n->NodeType() == ntElement; n = n->ParentNode())
+    chain.push_back(static_cast<const TBcXMLDOMElement*>(n));
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) Enter(*it);
 }
 
-void TElXMLNamespaceScope::Enter(const TElXMLDOMElement* element) {
+void TBcXMLNamespaceScope::Enter(const TBcXMLDOMElement* element) {
   FLevels.emplace_back();
   const std::size_t level = FLevels.size();
-  const TElXMLDOMNamedNodeMap* map = element->Attributes();
+  const TBcXMLDOMNamedNodeMap* map = element->Attributes();
   std::u16string prefix;
   for (int i = 0; i < map->Count(); ++i) {
-    const TElXMLDOMAttr* a = map->Item(i);
+    const TBcXMLDOMAttr* a = map->Item(i);
     if (!DeclaredPrefix(a, prefix)) continue;
     std::vector<Binding>& chain = FChains[prefix];
     if (!chain.empty() && chain.back().Level == level) continue;  // the first one counts
@@ -37,7 +37,7 @@ void TElXMLNamespaceScope::Enter(const TElXMLDOMElement* element) {
   }
 }
 
-void TElXMLNamespaceScope::Declare(const std::u16string& prefix, const std::u16string& uri) {
+void TBcXMLNamespaceScope::Declare(const std::u16string& prefix, const std::u16string& uri) {
   if (FLevels.empty()) FLevels.emplace_back();
   const std::size_t level = FLevels.size();
   std::vector<Binding>& chain = FChains[prefix];
@@ -49,7 +49,7 @@ void TElXMLNamespaceScope::Declare(const std::u16string& prefix, const std::u16s
   FLevels.back().push_back(prefix);
 }
 
-void TElXMLNamespaceScope::Leave() {
+void TBcXMLNamespaceScope::Leave() {
   if (FLevels.empty()) return;
   for (const std::u16string& prefix : FLevels.back()) {
     auto it = FChains.find(prefix);
@@ -59,12 +59,12 @@ void TElXMLNamespaceScope::Leave() {
   FLevels.pop_back();
 }
 
-const std::u16string* TElXMLNamespaceScope::Find(const std::u16string& prefix) const {
+const std::u16string* TBcXMLNamespaceScope::Find(const std::u16string& prefix) const {
   auto it = FChains.find(prefix);
   return it == FChains.end() ? nullptr : &it->second.back().URI;
 }
 
-const std::u16string* TElXMLNamespaceScope::FindOutside(const std::u16string& prefix) const {
+const std::u16string* TBcXMLNamespaceScope::FindOutside(const std::u16string& prefix) const {
   auto it = FChains.find(prefix);
   if (it == FChains.end()) return nullptr;
   const std::vector<Binding>& chain = it->second;
@@ -74,7 +74,7 @@ const std::u16string* TElXMLNamespaceScope::FindOutside(const std::u16string& pr
   return nullptr;
 }
 
-std::u16string TElXMLNamespaceScope::Lookup(const std::u16string& prefix) const {
+std::u16string TBcXMLNamespaceScope::Lookup(const std::u16string& prefix) const {
   if (const std::u16string* uri = Find(prefix)) return *uri;
   if (prefix == u"xml") return std::u16string(kXMLNamespace);
   return std::u16string();

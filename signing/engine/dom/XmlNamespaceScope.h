@@ -4,7 +4,7 @@
 // Each prefix keeps the chain of the URIs it was bound to, innermost last; entering an element
 // pushes what it declares, leaving it pops them. A look-up is one hash probe, so reading or
 // writing an element costs no more than its own attributes, whatever stands above it.
-// Declarations are read the way TElXMLDOMElement::LookupNamespaceURI reads them: an attribute
+// Declarations are read the way TBcXMLDOMElement::LookupNamespaceURI reads them: an attribute
 // with the prefix "xmlns" (its local name is the declared prefix, empty for the default
 // namespace) or an unprefixed attribute named "xmlns:<prefix>"; on one element the first
 // declaration of a prefix counts.
@@ -15,20 +15,20 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 
 namespace esocial::engine {
 
-class TElXMLNamespaceScope {
+class TBcXMLNamespaceScope {
  public:
   // The prefix `attr` declares, or false when it declares none.
-  static bool DeclaredPrefix(const TElXMLDOMAttr* attr, std::u16string& prefix);
+  static bool DeclaredPrefix(const TBcXMLDOMAttr* attr, std::u16string& prefix);
 
   // Enters every element from the top of the tree down to `node` (nothing for none or a
   // document), so that look-ups answer as they would at `node`.
-  void EnterAncestry(const TElXMLDOMNode* node);
+  void EnterAncestry(const TBcXMLDOMNode* node);
   // Opens a level with the declarations of `element`.
-  void Enter(const TElXMLDOMElement* element);
+  void Enter(const TBcXMLDOMElement* element);
   // Binds `prefix` on the innermost level (replacing what that level bound it to).
   void Declare(const std::u16string& prefix, const std::u16string& uri);
   // Closes the innermost level.
@@ -55,14 +55,14 @@ class TElXMLNamespaceScope {
 // returns whether to go into e's children; `leave(e)` follows for every element entered, after
 // its children. The callbacks must not add or remove nodes (names and attributes may change).
 template <class Enter, class Leave>
-void WalkElements(TElXMLDOMElement* root, Enter enter, Leave leave) {
-  auto firstElement = [](TElXMLDOMNode* n) {
+void WalkElements(TBcXMLDOMElement* root, Enter enter, Leave leave) {
+  auto firstElement = [](TBcXMLDOMNode* n) {
     while (n && n->NodeType() != ntElement) n = n->NextSibling();
-    return static_cast<TElXMLDOMElement*>(n);
+    return static_cast<TBcXMLDOMElement*>(n);
   };
-  TElXMLDOMElement* e = root;
+  TBcXMLDOMElement* e = root;
   while (e) {
-    TElXMLDOMElement* child = enter(e) ? firstElement(e->FirstChild()) : nullptr;
+    TBcXMLDOMElement* child = enter(e) ? firstElement(e->FirstChild()) : nullptr;
     if (child) {
       e = child;
       continue;
@@ -71,20 +71,20 @@ void WalkElements(TElXMLDOMElement* root, Enter enter, Leave leave) {
     for (;;) {
       leave(e);
       if (e == root) return;
-      if (TElXMLDOMElement* next = firstElement(e->NextSibling())) {
+      if (TBcXMLDOMElement* next = firstElement(e->NextSibling())) {
         e = next;
         break;
       }
-      e = static_cast<TElXMLDOMElement*>(e->ParentNode());
+      e = static_cast<TBcXMLDOMElement*>(e->ParentNode());
     }
   }
 }
 
 // Every element of the subtree of `root`, parents first.
 template <class Visit>
-void WalkElements(TElXMLDOMElement* root, Visit visit) {
+void WalkElements(TBcXMLDOMElement* root, Visit visit) {
   WalkElements(
-      root, [&](TElXMLDOMElement* e) { visit(e); return true; }, [](TElXMLDOMElement*) {});
+      root, [&](TBcXMLDOMElement* e) { visit(e); return true; }, [](TBcXMLDOMElement*) {});
 }
 
 // Calls `visit(element, scope)` for `root` and every element below it in document order,
@@ -93,14 +93,14 @@ void WalkElements(TElXMLDOMElement* root, Visit visit) {
 // element it is given (telling the scope) and may change names below it, but must not add or
 // remove nodes.
 template <class Visit>
-void ForEachElementInScope(TElXMLDOMElement* root, TElXMLNamespaceScope& scope, Visit visit) {
+void ForEachElementInScope(TBcXMLDOMElement* root, TBcXMLNamespaceScope& scope, Visit visit) {
   WalkElements(
       root,
-      [&](TElXMLDOMElement* e) {
+      [&](TBcXMLDOMElement* e) {
         scope.Enter(e);
         return visit(e, scope);
       },
-      [&](TElXMLDOMElement*) { scope.Leave(); });
+      [&](TBcXMLDOMElement*) { scope.Leave(); });
 }
 
 }  // namespace esocial::engine

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "ElXMLCustom.h"
-#include "ElXMLDOM.h"
+#include "BcXMLCustom.h"
+#include "BcXMLDOM.h"
 #include "XmlElementText.h"
 #include "XmlSupport.h"
 
@@ -17,31 +17,31 @@ inline const std::u16string kXencNs = kXmlEncryptionNamespace;
 
 // The element counts as `name` of the namespace when its local name matches and its namespace is
 // `ns` or its prefix is `prefix`.
-bool IsElement(const TElXMLDOMNode* node, std::u16string_view name, std::u16string_view ns, std::u16string_view prefix);
-inline bool IsSigElement(const TElXMLDOMNode* node, std::u16string_view name) { return IsElement(node, name, kDsigNs, u"ds"); }
-inline bool IsEncElement(const TElXMLDOMNode* node, std::u16string_view name) { return IsElement(node, name, kXencNs, u"xenc"); }
+bool IsElement(const TBcXMLDOMNode* node, std::u16string_view name, std::u16string_view ns, std::u16string_view prefix);
+inline bool IsSigElement(const TBcXMLDOMNode* node, std::u16string_view name) { return IsElement(node, name, kDsigNs, u"ds"); }
+inline bool IsEncElement(const TBcXMLDOMNode* node, std::u16string_view name) { return IsElement(node, name, kXencNs, u"xenc"); }
 
 // A new element in the namespace without prefix.
-std::unique_ptr<TElXMLDOMElement> NewElement(TElXMLDOMDocument* document, const std::u16string& ns,
+std::unique_ptr<TBcXMLDOMElement> NewElement(TBcXMLDOMDocument* document, const std::u16string& ns,
                                              const std::u16string& name);
 // Sets an attribute only when the value is not empty.
-void SetOptionalAttribute(TElXMLDOMElement* element, const std::u16string& name, const std::u16string& value);
+void SetOptionalAttribute(TBcXMLDOMElement* element, const std::u16string& name, const std::u16string& value);
 // Element `name` holding `text`, appended to `parent` (through the formatter when there is one).
-TElXMLDOMElement* AppendTextElement(TElXMLDOMDocument* document, TElXMLDOMNode* parent, const std::u16string& ns,
-                                    const std::u16string& name, const std::u16string& text, TElXMLTextType type,
-                                    TElXMLCustomFormatter* formatter);
+TBcXMLDOMElement* AppendTextElement(TBcXMLDOMDocument* document, TBcXMLDOMNode* parent, const std::u16string& ns,
+                                    const std::u16string& name, const std::u16string& text, TBcXMLTextType type,
+                                    TBcXMLCustomFormatter* formatter);
 // A child element appended (through the formatter's AppendElement when there is one).
-TElXMLDOMElement* AppendElement(TElXMLDOMNode* parent, std::unique_ptr<TElXMLDOMElement> child,
-                                TElXMLCustomFormatter* formatter);
+TBcXMLDOMElement* AppendElement(TBcXMLDOMNode* parent, std::unique_ptr<TBcXMLDOMElement> child,
+                                TBcXMLCustomFormatter* formatter);
 // A structure written and appended (through the formatter's AppendStructure when there is one).
-TElXMLDOMElement* AppendStructure(TElXMLDOMNode* parent, TElXMLCustomElement& structure, TElXMLDOMDocument* document,
-                                  TElXMLCustomFormatter* formatter);
+TBcXMLDOMElement* AppendStructure(TBcXMLDOMNode* parent, TBcXMLCustomElement& structure, TBcXMLDOMDocument* document,
+                                  TBcXMLCustomFormatter* formatter);
 
 // The document the node belongs to (the node itself for a document).
-TElXMLDOMDocument* DocumentOf(TElXMLDOMNode* node);
+TBcXMLDOMDocument* DocumentOf(TBcXMLDOMNode* node);
 
 // Byte values as base64 text and back (strict text read, white space skipped).
 std::u16string Base64(const std::string& octets);
-std::string FromBase64Text(const TElXMLDOMElement* element);
+std::string FromBase64Text(const TBcXMLDOMElement* element);
 
 }  // namespace esocial::engine::sig

@@ -19,7 +19,7 @@ void TPlConvBuffer::Compact() {
     position_ = 0;
 }
 
-bool TPlConvBuffer::MatchBytes(TElStream& stream, const std::vector<uint8_t>& bytes, int shift) {
+bool TPlConvBuffer::MatchBytes(TBcStream& stream, const std::vector<uint8_t>& bytes, int shift) {
     if (bytes.empty()) return false;
     const auto need = static_cast<int64_t>(bytes.size());
     while (size_ - position_ < need) {
@@ -35,7 +35,7 @@ bool TPlConvBuffer::MatchBytes(TElStream& stream, const std::vector<uint8_t>& by
     return true;
 }
 
-uint8_t TPlConvBuffer::GetByte(TElStream& stream, bool& ok) {
+uint8_t TPlConvBuffer::GetByte(TBcStream& stream, bool& ok) {
     if (position_ < size_) {
         ok = true;
         return data_[static_cast<size_t>(position_++)];
@@ -56,7 +56,7 @@ void TPlConvBuffer::Append(uint8_t b) {
     data_[static_cast<size_t>(size_++)] = b;
 }
 
-uint16_t TPlConvBuffer::GetWord(TElStream& stream, bool& ok) {
+uint16_t TPlConvBuffer::GetWord(TBcStream& stream, bool& ok) {
     const uint8_t lo = GetByte(stream, ok);
     if (!ok) return 0;
     const uint8_t hi = GetByte(stream, ok);
@@ -67,7 +67,7 @@ uint16_t TPlConvBuffer::GetWord(TElStream& stream, bool& ok) {
     return static_cast<uint16_t>(lo | (hi << 8));
 }
 
-uint32_t TPlConvBuffer::GetLong(TElStream& stream, bool& ok) {
+uint32_t TPlConvBuffer::GetLong(TBcStream& stream, bool& ok) {
     const uint16_t lo = GetWord(stream, ok);
     if (!ok) return 0;
     const uint16_t hi = GetWord(stream, ok);
@@ -86,7 +86,7 @@ void TPlConvBuffer::ReplaceLastByte(uint8_t byte) {
 
 void TPlConvBuffer::UngetBytes(int64_t n) { position_ = std::max<int64_t>(0, position_ - n); }
 
-void TPlConvBuffer::FlushTo(TElStream& stream) {
+void TPlConvBuffer::FlushTo(TBcStream& stream) {
     if (size_ > 0 && position_ > 0) stream.Write(data_.data(), position_);
     position_ = size_ = 0;
 }
@@ -118,12 +118,12 @@ int TPlCharset::WriteString(const std::string& text) {
 }
 
 void TPlCharset::AbstractError(const char* operation) const {
-    throw EElException(std::string("Abstract Error: not implemented method \"") + ClassName() + "." +
+    throw EBcException(std::string("Abstract Error: not implemented method \"") + ClassName() + "." +
                        operation + "\"");
 }
 
 int TPlCharset::ConvertFromUCS(TPlCodePoint) { AbstractError("ConvertFromUCS"); }
-int TPlCharset::ConvertToUCS(TElStream&, TPlCodePoint&) { AbstractError("ConvertToUCS"); }
+int TPlCharset::ConvertToUCS(TBcStream&, TPlCodePoint&) { AbstractError("ConvertToUCS"); }
 std::string TPlCharset::GetCategory() { AbstractError("GetCategory"); }
 
 std::string TPlCharset::GetName() {

@@ -25,14 +25,14 @@ class TPlConvBuffer {
 public:
     void Compact();
     void Rewind() { position_ = 0; }
-    bool MatchBytes(TElStream& stream, const std::vector<uint8_t>& bytes, int shift);
-    uint8_t GetByte(TElStream& stream, bool& ok);
-    uint16_t GetWord(TElStream& stream, bool& ok);
-    uint32_t GetLong(TElStream& stream, bool& ok);
+    bool MatchBytes(TBcStream& stream, const std::vector<uint8_t>& bytes, int shift);
+    uint8_t GetByte(TBcStream& stream, bool& ok);
+    uint16_t GetWord(TBcStream& stream, bool& ok);
+    uint32_t GetLong(TBcStream& stream, bool& ok);
     void UngetByte() { UngetBytes(1); }
     void ReplaceLastByte(uint8_t byte);
     void UngetBytes(int64_t n);
-    void FlushTo(TElStream& stream);
+    void FlushTo(TBcStream& stream);
     void Put(const uint8_t* bytes, int64_t n);
     void PutByte(uint8_t byte) { Put(&byte, 1); }
     uint8_t TakeBackByte();
@@ -68,7 +68,7 @@ public:
     virtual int ConvertFromUCS(TPlCodePoint cp) = 0;
     // Bytes consumed; 0 with kNoCharacter when no character could be read (the bytes taken are
     // given back to the buffer); kNothing for bytes that carry no character.
-    virtual int ConvertToUCS(TElStream& stream, TPlCodePoint& cp) = 0;
+    virtual int ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) = 0;
     virtual std::string GetCategory() = 0;
     virtual std::string GetDescription() = 0;
     virtual std::string GetName() = 0;
@@ -100,7 +100,7 @@ public:
     int WriteString(const std::string& text) override;
     bool CanConvert(TPlCodePoint) override { return true; }
     int ConvertFromUCS(TPlCodePoint cp) override;
-    int ConvertToUCS(TElStream& stream, TPlCodePoint& cp) override;
+    int ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) override;
     std::string GetCategory() override;
     std::string GetDescription() override { return {}; }
     std::string GetName() override;

@@ -88,7 +88,7 @@ void EnsureBuiltins(Registry& r) {
 
 struct IoContext {
     TPlConvBuffer* buffer;
-    TElStream* stream;
+    TBcStream* stream;
     int taken = 0;
 };
 
@@ -143,7 +143,7 @@ public:
         const EsocialCharsetIo io = Io(ctx);
         return instance_.ops->convert_from_ucs(instance_.instance, &io, cp);
     }
-    int ConvertToUCS(TElStream& stream, TPlCodePoint& cp) override {
+    int ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) override {
         IoContext ctx{buffer_, &stream};
         const EsocialCharsetIo io = Io(ctx);
         uint32_t value = kNoCharacter;

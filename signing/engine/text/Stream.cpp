@@ -9,7 +9,7 @@
 
 namespace esocial::engine {
 
-int64_t TElStream::GetSize() {
+int64_t TBcStream::GetSize() {
     const int64_t here = Seek(0, TSeekOrigin::soCurrent);
     const int64_t end = Seek(0, TSeekOrigin::soEnd);
     Seek(here, TSeekOrigin::soBeginning);
@@ -26,11 +26,11 @@ int64_t ReadFromMemory(const void* data, int64_t size, int64_t& position, void* 
     return count;
 }
 
-int64_t TElMemoryStream::Read(void* buffer, int64_t n) {
+int64_t TBcMemoryStream::Read(void* buffer, int64_t n) {
     return ReadFromMemory(data_.data(), static_cast<int64_t>(data_.size()), position_, buffer, n);
 }
 
-int64_t TElMemoryStream::Write(const void* buffer, int64_t n) {
+int64_t TBcMemoryStream::Write(const void* buffer, int64_t n) {
     if (n <= 0) return 0;
     if (position_ + n > static_cast<int64_t>(data_.size())) data_.resize(static_cast<size_t>(position_ + n));
     std::memcpy(data_.data() + position_, buffer, static_cast<size_t>(n));
@@ -38,7 +38,7 @@ int64_t TElMemoryStream::Write(const void* buffer, int64_t n) {
     return n;
 }
 
-int64_t TElMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+int64_t TBcMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
     switch (origin) {
         case TSeekOrigin::soBeginning: position_ = offset; break;
         case TSeekOrigin::soCurrent: position_ += offset; break;
@@ -48,14 +48,14 @@ int64_t TElMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
     return position_;
 }
 
-void TElMemoryStream::SetSize(int64_t size) {
+void TBcMemoryStream::SetSize(int64_t size) {
     data_.resize(static_cast<size_t>(std::max<int64_t>(size, 0)));
     position_ = std::min(position_, static_cast<int64_t>(data_.size()));
 }
 
 // ---- file stream ----
 
-TElFileStream::TElFileStream(const std::string& path, Mode mode) : path_(path) {
+TBcFileStream::TBcFileStream(const std::string& path, Mode mode) : path_(path) {
     int flags = O_CLOEXEC;
     switch (mode) {
         case Mode::Read: flags |= O_RDONLY; break;
@@ -66,11 +66,11 @@ TElFileStream::TElFileStream(const std::string& path, Mode mode) : path_(path) {
     if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "Cannot open file \"" + path + "\"");
 }
 
-TElFileStream::~TElFileStream() {
+TBcFileStream::~TBcFileStream() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-int64_t TElFileStream::Read(void* buffer, int64_t n) {
+int64_t TBcFileStream::Read(void* buffer, int64_t n) {
     int64_t done = 0;
     auto* out = static_cast<uint8_t*>(buffer);
     while (done < n) {
@@ -85,7 +85,7 @@ int64_t TElFileStream::Read(void* buffer, int64_t n) {
     return done;
 }
 
-int64_t TElFileStream::Write(const void* buffer, int64_t n) {
+int64_t TBcFileStream::Write(const void* buffer, int64_t n) {
     int64_t done = 0;
     const auto* in = static_cast<const uint8_t*>(buffer);
     while (done < n) {
@@ -99,7 +99,7 @@ int64_t TElFileStream::Write(const void* buffer, int64_t n) {
     return done;
 }
 
-int64_t TElFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+int64_t TBcFileStream::Seek(int64_t offset, TSeekOrigin origin) {
     const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
                        : origin == TSeekOrigin::soCurrent ? SEEK_CUR
                                                           : SEEK_END;
@@ -108,16 +108,16 @@ int64_t TElFileStream::Seek(int64_t offset, TSeekOrigin origin) {
     return r;
 }
 
-void TElFileStream::SetSize(int64_t size) {
+void TBcFileStream::SetSize(int64_t size) {
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
         throw std::system_error(errno, std::generic_category(), "Cannot resize file \"" + path_ + "\"");
 }
 
 // ---- buffered stream ----
 
-TElBufferedStream::TElBufferedStream(TElStream* inner) : buffer_(kBufferSize) { SetInner(inner); }
+TBcBufferedStream::TBcBufferedStream(TBcStream* inner) : buffer_(kBufferSize) { SetInner(inner); }
 
-TElBufferedStream::~TElBufferedStream() {
+TBcBufferedStream::~TBcBufferedStream() {
     try {
         Flush();
     } catch (...) {
@@ -125,7 +125,7 @@ TElBufferedStream::~TElBufferedStream() {
     }
 }
 
-void TElBufferedStream::SetInner(TElStream* inner) {
+void TBcBufferedStream::SetInner(TBcStream* inner) {
     inner_ = inner;
     readCount_ = 0;
     pendingCount_ = 0;
@@ -133,7 +133,7 @@ void TElBufferedStream::SetInner(TElStream* inner) {
     bufferStart_ = position_;
 }
 
-int64_t TElBufferedStream::Read(void* buffer, int64_t n) {
+int64_t TBcBufferedStream::Read(void* buffer, int64_t n) {
     if (inner_ == nullptr || n <= 0) return 0;
     Flush();
     auto* out = static_cast<uint8_t*>(buffer);
@@ -162,7 +162,7 @@ int64_t TElBufferedStream::Read(void* buffer, int64_t n) {
     return delivered + count;
 }
 
-int64_t TElBufferedStream::Write(const void* buffer, int64_t n) {
+int64_t TBcBufferedStream::Write(const void* buffer, int64_t n) {
     if (inner_ == nullptr || n <= 0) return 0;
     readCount_ = 0;
     const auto* in = static_cast<const uint8_t*>(buffer);
@@ -192,7 +192,7 @@ int64_t TElBufferedStream::Write(const void* buffer, int64_t n) {
     return n;
 }
 
-int64_t TElBufferedStream::Seek(int64_t offset, TSeekOrigin origin) {
+int64_t TBcBufferedStream::Seek(int64_t offset, TSeekOrigin origin) {
     if (inner_ == nullptr) return 0;
     switch (origin) {
         case TSeekOrigin::soBeginning: position_ = offset; break;
@@ -207,14 +207,14 @@ int64_t TElBufferedStream::Seek(int64_t offset, TSeekOrigin origin) {
     return position_;
 }
 
-void TElBufferedStream::SetSize(int64_t size) {
+void TBcBufferedStream::SetSize(int64_t size) {
     if (inner_ == nullptr) return;
     Flush();
     readCount_ = 0;
     inner_->SetSize(size);
 }
 
-void TElBufferedStream::Flush() {
+void TBcBufferedStream::Flush() {
     if (pendingCount_ <= 0 || inner_ == nullptr) return;
     inner_->Seek(bufferStart_, TSeekOrigin::soBeginning);
     const int64_t count = pendingCount_;
@@ -222,7 +222,7 @@ void TElBufferedStream::Flush() {
     inner_->Write(buffer_.data(), count);
 }
 
-bool TElBufferedStream::AtEnd() {
+bool TBcBufferedStream::AtEnd() {
     if (position_ >= bufferStart_ && position_ < bufferStart_ + readCount_) return false;
     if (inner_ == nullptr) return true;
     Flush();

@@ -16,9 +16,9 @@ enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 // position; returns the bytes delivered. The reading of every stream over bytes in memory.
 int64_t ReadFromMemory(const void* data, int64_t size, int64_t& position, void* buffer, int64_t n);
 
-class TElStream {
+class TBcStream {
 public:
-    virtual ~TElStream() = default;
+    virtual ~TBcStream() = default;
     // Read up to n bytes; returns the bytes delivered (0 at the end).
     virtual int64_t Read(void* buffer, int64_t n) = 0;
     // Write n bytes; returns the bytes taken.  Failures throw.
@@ -34,10 +34,10 @@ public:
 };
 
 // A growable in-memory stream of bytes.
-class TElMemoryStream : public TElStream {
+class TBcMemoryStream : public TBcStream {
 public:
-    TElMemoryStream() = default;
-    explicit TElMemoryStream(std::string bytes) : data_(std::move(bytes)) {}
+    TBcMemoryStream() = default;
+    explicit TBcMemoryStream(std::string bytes) : data_(std::move(bytes)) {}
     int64_t Read(void* buffer, int64_t n) override;
     int64_t Write(const void* buffer, int64_t n) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
@@ -53,13 +53,13 @@ private:
 };
 
 // A stream over a file.  Open failures and write failures throw std::system_error.
-class TElFileStream : public TElStream {
+class TBcFileStream : public TBcStream {
 public:
     enum class Mode { Read, Create, ReadWrite };
-    TElFileStream(const std::string& path, Mode mode);
-    ~TElFileStream() override;
-    TElFileStream(const TElFileStream&) = delete;
-    TElFileStream& operator=(const TElFileStream&) = delete;
+    TBcFileStream(const std::string& path, Mode mode);
+    ~TBcFileStream() override;
+    TBcFileStream(const TBcFileStream&) = delete;
+    TBcFileStream& operator=(const TBcFileStream&) = delete;
 
     int64_t Read(void* buffer, int64_t n) override;
     int64_t Write(const void* buffer, int64_t n) override;
@@ -73,18 +73,18 @@ private:
 
 // A 4096-byte read and write buffer over a stream it does not own.  The buffer holds either
 // bytes read or bytes waiting to be written, never both.  Destroying it flushes.
-class TElBufferedStream : public TElStream {
+class TBcBufferedStream : public TBcStream {
 public:
     static constexpr int64_t kBufferSize = 4096;
 
-    explicit TElBufferedStream(TElStream* inner = nullptr);
-    ~TElBufferedStream() override;
-    TElBufferedStream(const TElBufferedStream&) = delete;
-    TElBufferedStream& operator=(const TElBufferedStream&) = delete;
+    explicit TBcBufferedStream(TBcStream* inner = nullptr);
+    ~TBcBufferedStream() override;
+    TBcBufferedStream(const TBcBufferedStream&) = delete;
+    TBcBufferedStream& operator=(const TBcBufferedStream&) = delete;
 
     // Attach to another inner stream, at that stream's current position.  Nothing is flushed.
-    void SetInner(TElStream* inner);
-    TElStream* Inner() const { return inner_; }
+    void SetInner(TBcStream* inner);
+    TBcStream* Inner() const { return inner_; }
 
     int64_t Read(void* buffer, int64_t n) override;
     int64_t Write(const void* buffer, int64_t n) override;
@@ -94,7 +94,7 @@ public:
     bool AtEnd();
 
 private:
-    TElStream* inner_ = nullptr;
+    TBcStream* inner_ = nullptr;
     std::vector<uint8_t> buffer_;
     int64_t position_ = 0;     // logical position
     int64_t bufferStart_ = 0;  // stream position of buffer_[0]
@@ -104,7 +104,7 @@ private:
 
 // A stream over a string variable it does not own.  The UTF-16 form keeps its size even and the
 // string at half the size in units.
-class TPlCustomStringStream : public TElStream {
+class TPlCustomStringStream : public TBcStream {
 public:
     int64_t Read(void* buffer, int64_t n) override;
     int64_t Write(const void* buffer, int64_t n) override;

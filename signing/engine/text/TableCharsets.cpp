@@ -87,7 +87,7 @@ int TPlTableCharset::ConvertFromUCS(TPlCodePoint cp) {
     return 1;
 }
 
-int TPlTableCharset::ConvertToUCS(TElStream& stream, TPlCodePoint& cp) {
+int TPlTableCharset::ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) {
     cp = kNoCharacter;
     failedAtEnd_ = false;
     bool ok = false;

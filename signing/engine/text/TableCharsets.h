@@ -53,7 +53,7 @@ public:
     std::string GetCategory() override { return def_.Category; }
     bool CanConvert(TPlCodePoint cp) override;
     int ConvertFromUCS(TPlCodePoint cp) override;
-    int ConvertToUCS(TElStream& stream, TPlCodePoint& cp) override;
+    int ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) override;
     bool FailedAtEndOfStream() override { return failedAtEnd_; }
     const char* ClassName() const override { return def_.ClassName; }
 

@@ -36,7 +36,7 @@ int TPlUTF32::ConvertFromUCS(TPlCodePoint cp) {
     return 4;
 }
 
-int TPlUTF32::ConvertToUCS(TElStream& stream, TPlCodePoint& cp) {
+int TPlUTF32::ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) {
     bool ok = false;
     const uint32_t raw = buffer_->GetLong(stream, ok);
     failedAtEnd_ = !ok;
@@ -88,7 +88,7 @@ int TPlUTF16::ConvertFromUCS(TPlCodePoint cp) {
     return 4;
 }
 
-int TPlUTF16::ConvertToUCS(TElStream& stream, TPlCodePoint& cp) {
+int TPlUTF16::ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) {
     cp = kNoCharacter;
     bool ok = false;
     uint16_t unit = buffer_->GetWord(stream, ok);
@@ -189,7 +189,7 @@ int TPlUTF8::ConvertFromUCS(TPlCodePoint cp) {
     return n;
 }
 
-int TPlUTF8::ConvertToUCS(TElStream& stream, TPlCodePoint& cp) {
+int TPlUTF8::ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) {
     cp = kNoCharacter;
     failedAtEnd_ = false;
     bool ok = false;
@@ -336,7 +336,7 @@ int TPlUTF7::ConvertFromUCS(TPlCodePoint cp) {
     return written;
 }
 
-int TPlUTF7::ConvertToUCS(TElStream& stream, TPlCodePoint& cp) {
+int TPlUTF7::ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) {
     const Mode savedMode = mode_;
     const uint32_t savedBits = bits_;
     const int savedCount = bitCount_;

@@ -41,7 +41,7 @@ public:
     std::string GetDescription() override { return "Unicode (UTF-32)"; }
     int WriteByteOrderMark() override;
     int ConvertFromUCS(TPlCodePoint cp) override;
-    int ConvertToUCS(TElStream& stream, TPlCodePoint& cp) override;
+    int ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) override;
     const char* ClassName() const override { return "TPlUTF32"; }
 
 protected:
@@ -64,7 +64,7 @@ public:
     std::string GetDescription() override { return "Unicode (UTF-16)"; }
     int WriteByteOrderMark() override;
     int ConvertFromUCS(TPlCodePoint cp) override;
-    int ConvertToUCS(TElStream& stream, TPlCodePoint& cp) override;
+    int ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) override;
     const char* ClassName() const override { return "TPlUTF16"; }
 
 protected:
@@ -92,7 +92,7 @@ public:
     int WriteByteOrderMark() override;
     bool CanConvert(TPlCodePoint cp) override;
     int ConvertFromUCS(TPlCodePoint cp) override;
-    int ConvertToUCS(TElStream& stream, TPlCodePoint& cp) override;
+    int ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) override;
     bool FailedAtEndOfStream() override { return failedAtEnd_; }
     const char* ClassName() const override { return "TPlUTF8"; }
 
@@ -113,7 +113,7 @@ public:
     bool KeepsReadingState() override { return true; }
     int WriteFinish() override;
     int ConvertFromUCS(TPlCodePoint cp) override;
-    int ConvertToUCS(TElStream& stream, TPlCodePoint& cp) override;
+    int ConvertToUCS(TBcStream& stream, TPlCodePoint& cp) override;
     const char* ClassName() const override { return "TPlUTF7"; }
 
 private:

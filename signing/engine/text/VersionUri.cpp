@@ -16,29 +16,29 @@ std::vector<std::string> W3C(std::initializer_list<const char*> paths) {
 }
 
 struct Families {
-    TElVersionURI xmlenc{kW3C + "/TR/2002/REC-xmlenc-core-20021210/", kW3C + "/TR/xmlenc-core/",
+    TBcVersionURI xmlenc{kW3C + "/TR/2002/REC-xmlenc-core-20021210/", kW3C + "/TR/xmlenc-core/",
                          W3C({"/TR/2002/REC-xmlenc-core-20021210/", "/TR/2002/PR-xmlenc-core-20021003/"})};
-    TElVersionURI xmldsig{kW3C + "/TR/2002/REC-xmldsig-core-20020212/", kW3C + "/TR/xmldsig-core/",
+    TBcVersionURI xmldsig{kW3C + "/TR/2002/REC-xmldsig-core-20020212/", kW3C + "/TR/xmldsig-core/",
                           {kW3C + "/TR/2002/REC-xmldsig-core-20020212/", kIETF + "/rfc/rfc3275.txt",
                            kW3C + "/TR/2001/PR-xmldsig-core-20010820/",
                            kW3C + "/TR/2001/CR-xmldsig-core-20010419/", kIETF + "/rfc/rfc3075.txt"}};
-    TElVersionURI xslt{kW3C + "/TR/1999/REC-xslt-19991116", kW3C + "/TR/xslt",
+    TBcVersionURI xslt{kW3C + "/TR/1999/REC-xslt-19991116", kW3C + "/TR/xslt",
                        W3C({"/TR/1999/REC-xslt-19991116", "/TR/1999/PR-xslt-19991008",
                             "/1999/08/WD-xslt-19990813", "/1999/07/WD-xslt-19990709",
                             "/TR/1999/WD-xslt-19990421", "/TR/1998/WD-xsl-19981216",
                             "/TR/1998/WD-xsl-19980818"})};
-    TElVersionURI xpath{kW3C + "/TR/1999/REC-xpath-19991116", kW3C + "/TR/xpath",
+    TBcVersionURI xpath{kW3C + "/TR/1999/REC-xpath-19991116", kW3C + "/TR/xpath",
                         W3C({"/TR/1999/REC-xpath-19991116", "/TR/1999/PR-xpath-19991008",
                              "/1999/08/WD-xpath-19990813", "/1999/07/WD-xpath-19990709",
                              "/TR/1999/WD-xslt-19990421"})};
-    TElVersionURI xpathFilter2{kW3C + "/2002/06/xmldsig-filter2", kW3C + "/TR/xmldsig-filter2",
+    TBcVersionURI xpathFilter2{kW3C + "/2002/06/xmldsig-filter2", kW3C + "/TR/xmldsig-filter2",
                                W3C({"/TR/2002/REC-xmldsig-filter2-20021108",
                                     "/TR/2002/PR-xmldsig-filter2-20020827",
                                     "/TR/2002/CR-xmldsig-filter2-20020718",
                                     "/TR/2002/WD-xmldsig-filter2-20020620",
                                     "/TR/2002/WD-xmldsig-filter2-20020425", "/2002/06/xmldsig-filter2",
                                     "/2002/04/xmldsig-filter2"})};
-    TElVersionURI c14n{kW3C + "/TR/2001/REC-xml-c14n-20010315", kW3C + "/TR/xml-c14n",
+    TBcVersionURI c14n{kW3C + "/TR/2001/REC-xml-c14n-20010315", kW3C + "/TR/xml-c14n",
                        W3C({"/TR/2001/REC-xml-c14n-20010315", "/TR/2001/PR-xml-c14n-20010119",
                             "/TR/2000/CR-xml-c14n-20001212", "/TR/2000/CR-xml-c14n-20001026",
                             "/TR/2000/WD-xml-c14n-20001011", "/TR/2000/WD-xml-c14n-20000907",
@@ -46,12 +46,12 @@ struct Families {
                             "/TR/2000/WD-xml-c14n-20000601", "/TR/2000/WD-xml-c14n-20000119",
                             "/TR/1999/WD-xml-c14n-19991115", "/TR/1999/WD-xml-c14n-19991109",
                             "/1999/07/WD-xml-c14n-19990729"})};
-    TElVersionURI c14nComments{c14n, "#WithComments"};
-    TElVersionURI excC14n{kW3C + "/2001/10/xml-exc-c14n#", kW3C + "/TR/xml-exc-c14n/",
+    TBcVersionURI c14nComments{c14n, "#WithComments"};
+    TBcVersionURI excC14n{kW3C + "/2001/10/xml-exc-c14n#", kW3C + "/TR/xml-exc-c14n/",
                           W3C({"/TR/2002/REC-xml-exc-c14n-20020718/", "/TR/2002/PR-xml-exc-c14n-20020524/",
                                "/TR/2002/CR-xml-exc-c14n-20020212", "/TR/2001/WD-xml-exc-c14n-20011120",
                                "/2001/10/xml-exc-c14n", "/2001/10/xml-exc-c14n#"})};
-    TElVersionURI excC14nComments{excC14n, "#WithComments"};
+    TBcVersionURI excC14nComments{excC14n, "#WithComments"};
 };
 
 const Families& All() {
@@ -61,13 +61,13 @@ const Families& All() {
 
 }  // namespace
 
-TElVersionURI::TElVersionURI(std::string defaultIdentifier, std::string latestIdentifier,
+TBcVersionURI::TBcVersionURI(std::string defaultIdentifier, std::string latestIdentifier,
                              std::vector<std::string> versions)
     : defaultIdentifier_(std::move(defaultIdentifier)),
       latestIdentifier_(std::move(latestIdentifier)),
       versions_(std::move(versions)) {}
 
-TElVersionURI::TElVersionURI(const TElVersionURI& base, std::string anchor)
+TBcVersionURI::TBcVersionURI(const TBcVersionURI& base, std::string anchor)
     : latestIdentifier_(base.latestIdentifier_ + anchor),
       versions_(base.versions_),
       base_(&base),
@@ -77,7 +77,7 @@ TElVersionURI::TElVersionURI(const TElVersionURI& base, std::string anchor)
     defaultIdentifier_ = d + anchor_;
 }
 
-bool TElVersionURI::Matches(std::string_view id) const {
+bool TBcVersionURI::Matches(std::string_view id) const {
     if (id == defaultIdentifier_) return true;
     if (base_ != nullptr) {
         return id.size() > anchor_.size() && id.ends_with(anchor_) &&
@@ -90,7 +90,7 @@ bool TElVersionURI::Matches(std::string_view id) const {
     return false;
 }
 
-bool TElVersionURI::Matches(std::u16string_view id) const {
+bool TBcVersionURI::Matches(std::u16string_view id) const {
     // Identifiers are ASCII in practice; any unit the 8-bit system code page cannot hold
     // becomes "?" and so can never match.
     std::string narrow;
@@ -99,17 +99,17 @@ bool TElVersionURI::Matches(std::u16string_view id) const {
     return Matches(std::string_view(narrow));
 }
 
-const TElVersionURI& XmlEncryptionURI() { return All().xmlenc; }
-const TElVersionURI& XmlSignatureURI() { return All().xmldsig; }
-const TElVersionURI& XsltURI() { return All().xslt; }
-const TElVersionURI& XPathURI() { return All().xpath; }
-const TElVersionURI& XPathFilter2URI() { return All().xpathFilter2; }
-const TElVersionURI& CanonicalXmlURI() { return All().c14n; }
-const TElVersionURI& CanonicalXmlWithCommentsURI() { return All().c14nComments; }
-const TElVersionURI& ExclusiveCanonicalXmlURI() { return All().excC14n; }
-const TElVersionURI& ExclusiveCanonicalXmlWithCommentsURI() { return All().excC14nComments; }
+const TBcVersionURI& XmlEncryptionURI() { return All().xmlenc; }
+const TBcVersionURI& XmlSignatureURI() { return All().xmldsig; }
+const TBcVersionURI& XsltURI() { return All().xslt; }
+const TBcVersionURI& XPathURI() { return All().xpath; }
+const TBcVersionURI& XPathFilter2URI() { return All().xpathFilter2; }
+const TBcVersionURI& CanonicalXmlURI() { return All().c14n; }
+const TBcVersionURI& CanonicalXmlWithCommentsURI() { return All().c14nComments; }
+const TBcVersionURI& ExclusiveCanonicalXmlURI() { return All().excC14n; }
+const TBcVersionURI& ExclusiveCanonicalXmlWithCommentsURI() { return All().excC14nComments; }
 
-std::string CanonicalizationMethodIdentifier(TElXMLCanonicalizationMethod method) {
+std::string CanonicalizationMethodIdentifier(TBcXMLCanonicalizationMethod method) {
     switch (method) {
         case xcmCanon: return CanonicalXmlURI().DefaultIdentifier();
         case xcmCanonComment: return CanonicalXmlWithCommentsURI().DefaultIdentifier();

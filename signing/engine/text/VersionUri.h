@@ -12,7 +12,7 @@
 
 namespace esocial::engine {
 
-enum TElXMLCanonicalizationMethod {
+enum TBcXMLCanonicalizationMethod {
     xcmNone = 0,
     xcmCanon = 1,
     xcmCanonComment = 2,
@@ -21,20 +21,20 @@ enum TElXMLCanonicalizationMethod {
     xcmMinCanon = 5,
 };
 
-enum TElXMLTextType { ttNormal = 0, ttBase64 = 1 };
+enum TBcXMLTextType { ttNormal = 0, ttBase64 = 1 };
 
-class TElVersionURI {
+class TBcVersionURI {
 public:
     // A base family.
-    TElVersionURI(std::string defaultIdentifier, std::string latestIdentifier,
+    TBcVersionURI(std::string defaultIdentifier, std::string latestIdentifier,
                   std::vector<std::string> versions);
     // A family derived from `base` by appending `anchor` (e.g. "#WithComments").
-    TElVersionURI(const TElVersionURI& base, std::string anchor);
+    TBcVersionURI(const TBcVersionURI& base, std::string anchor);
 
     const std::string& DefaultIdentifier() const { return defaultIdentifier_; }
     const std::string& LatestIdentifier() const { return latestIdentifier_; }
     const std::vector<std::string>& Versions() const { return versions_; }
-    const TElVersionURI* BaseFamily() const { return base_; }
+    const TBcVersionURI* BaseFamily() const { return base_; }
     const std::string& Anchor() const { return anchor_; }
 
     // Exact, case-sensitive match of an identifier against this family.
@@ -46,25 +46,25 @@ private:
     std::string defaultIdentifier_;
     std::string latestIdentifier_;
     std::vector<std::string> versions_;
-    const TElVersionURI* base_ = nullptr;
+    const TBcVersionURI* base_ = nullptr;
     std::string anchor_;
 };
 
 // The nine process-wide families, created on first use in this order and never changed.
-const TElVersionURI& XmlEncryptionURI();
-const TElVersionURI& XmlSignatureURI();
-const TElVersionURI& XsltURI();
-const TElVersionURI& XPathURI();
-const TElVersionURI& XPathFilter2URI();
-const TElVersionURI& CanonicalXmlURI();
-const TElVersionURI& CanonicalXmlWithCommentsURI();
-const TElVersionURI& ExclusiveCanonicalXmlURI();
-const TElVersionURI& ExclusiveCanonicalXmlWithCommentsURI();
+const TBcVersionURI& XmlEncryptionURI();
+const TBcVersionURI& XmlSignatureURI();
+const TBcVersionURI& XsltURI();
+const TBcVersionURI& XPathURI();
+const TBcVersionURI& XPathFilter2URI();
+const TBcVersionURI& CanonicalXmlURI();
+const TBcVersionURI& CanonicalXmlWithCommentsURI();
+const TBcVersionURI& ExclusiveCanonicalXmlURI();
+const TBcVersionURI& ExclusiveCanonicalXmlWithCommentsURI();
 
 // The XML-Signature minimal canonicalization identifier.
 inline constexpr const char* kMinimalCanonicalizationURI = "http://www.w3.org/2000/09/xmldsig#minimal";
 
 // The identifier written for a canonicalization method; empty for xcmNone.
-std::string CanonicalizationMethodIdentifier(TElXMLCanonicalizationMethod method);
+std::string CanonicalizationMethodIdentifier(TBcXMLCanonicalizationMethod method);
 
 }  // namespace esocial::engine

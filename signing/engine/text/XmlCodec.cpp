@@ -29,13 +29,13 @@ std::string Upper(std::string s) {
 
 }  // namespace
 
-// ---- TElXMLCodec ----
+// ---- TBcXMLCodec ----
 
 // The window is made on the first character decoded (a codec that only writes, or whose bytes
 // are decoded elsewhere, never needs it).
-TElXMLCodec::TElXMLCodec() = default;
+TBcXMLCodec::TBcXMLCodec() = default;
 
-TElXMLCodec::~TElXMLCodec() {
+TBcXMLCodec::~TBcXMLCodec() {
     try {
         Flush();
     } catch (...) {
@@ -45,14 +45,14 @@ TElXMLCodec::~TElXMLCodec() {
     owned_.reset();
 }
 
-void TElXMLCodec::SetCharset(const std::string& name) {
+void TBcXMLCodec::SetCharset(const std::string& name) {
     charset_ = CreateCharsetByName(name);
     charset_->SetBuffer(&buffer_);
 }
 
-std::string TElXMLCodec::GetEncodingName() { return charset_->GetName(); }
+std::string TBcXMLCodec::GetEncodingName() { return charset_->GetName(); }
 
-bool TElXMLCodec::EndOfStream() {
+bool TBcXMLCodec::EndOfStream() {
     if (insideCharacter_ >= 0) return false;
     if (buffered_.AtEnd()) return true;
     if (writing_) return false;
@@ -65,7 +65,7 @@ bool TElXMLCodec::EndOfStream() {
         return false;
     try {
         ReadChar();
-    } catch (const EElXMLEncodingError& e) {
+    } catch (const EBcXMLEncodingError& e) {
         if (endsWithoutCharacter_) return true;
         // The read that follows reports the same error (the set's state is not taken back, so
         // decoding the bytes again could give something else).
@@ -78,11 +78,11 @@ bool TElXMLCodec::EndOfStream() {
     return false;
 }
 
-int64_t TElXMLCodec::GetPosition() {
+int64_t TBcXMLCodec::GetPosition() {
     return insideCharacter_ >= 0 ? insideCharacter_ : buffered_.Seek(0, TSeekOrigin::soCurrent);
 }
 
-void TElXMLCodec::SetPosition(int64_t position) {
+void TBcXMLCodec::SetPosition(int64_t position) {
     const auto it = lowHalves_.find(position);
     if (it != lowHalves_.end()) {
         insideCharacter_ = position;
@@ -93,11 +93,11 @@ void TElXMLCodec::SetPosition(int64_t position) {
     buffered_.Seek(position, TSeekOrigin::soBeginning);
 }
 
-int64_t TElXMLCodec::GetSize() { return buffered_.GetSize(); }
+int64_t TBcXMLCodec::GetSize() { return buffered_.GetSize(); }
 
-void TElXMLCodec::SetSize(int64_t size) { buffered_.SetSize(size); }
+void TBcXMLCodec::SetSize(int64_t size) { buffered_.SetSize(size); }
 
-void TElXMLCodec::SetStream(TElStream* stream) {
+void TBcXMLCodec::SetStream(TBcStream* stream) {
     buffered_.Flush();
     // A different stream replaces an owned one, which is freed; the same one stays owned.
     if (owned_ != nullptr && owned_.get() != stream) owned_.reset();
@@ -113,18 +113,18 @@ void TElXMLCodec::SetStream(TElStream* stream) {
     ResetWindow(0);
 }
 
-void TElXMLCodec::SetStream(std::unique_ptr<TElStream> stream) {
-    TElStream* raw = stream.get();
+void TBcXMLCodec::SetStream(std::unique_ptr<TBcStream> stream) {
+    TBcStream* raw = stream.get();
     SetStream(raw);
     owned_ = std::move(stream);
 }
 
-void TElXMLCodec::ResetWindow(int64_t start) {
+void TBcXMLCodec::ResetWindow(int64_t start) {
     windowStart_ = start;
     std::fill(window_.begin(), window_.end(), WindowEntry{});
 }
 
-void TElXMLCodec::StoreInWindow(int64_t position, char16_t unit, int64_t next) {
+void TBcXMLCodec::StoreInWindow(int64_t position, char16_t unit, int64_t next) {
     if (window_.empty()) {
         window_.resize(kWindowSize);
         windowStart_ = position;
@@ -139,17 +139,17 @@ void TElXMLCodec::StoreInWindow(int64_t position, char16_t unit, int64_t next) {
     window_[static_cast<size_t>(position - windowStart_)] = {unit, next};
 }
 
-void TElXMLCodec::DecodeError(int64_t at, bool atEnd) {
+void TBcXMLCodec::DecodeError(int64_t at, bool atEnd) {
     buffered_.Seek(at, TSeekOrigin::soBeginning);
     frontier_ = -1;  // the set's state after a failed read is no one's
-    throw EElXMLEncodingError(atEnd ? kMsgCodecUnexpectedEof : kMsgInvalidChar);
+    throw EBcXMLEncodingError(atEnd ? kMsgCodecUnexpectedEof : kMsgInvalidChar);
 }
 
 // A set that keeps a state between characters (UTF-7 runs, the mark at the start of UTF-16)
 // decodes a position correctly only in the state it had there. Reading continues where the last
 // decoding ended, or from a window entry; anywhere else (after a step back past the window, or
 // after an error) the bytes from the start of reading are decoded again up to the position.
-void TElXMLCodec::Resynchronize(int64_t position) {
+void TBcXMLCodec::Resynchronize(int64_t position) {
     if (position == frontier_ || readStart_ < 0 || position < readStart_) return;
     if (!charset_->KeepsReadingState()) {
         frontier_ = position;
@@ -160,14 +160,14 @@ void TElXMLCodec::Resynchronize(int64_t position) {
     buffered_.Seek(at, TSeekOrigin::soBeginning);
     try {
         while (at < position) DecodeOne(at);
-    } catch (const EElXMLEncodingError&) {
+    } catch (const EBcXMLEncodingError&) {
     }
     if (at != position) charset_->ResetState();  // not a boundary: the best there is
     frontier_ = position;
     buffered_.Seek(position, TSeekOrigin::soBeginning);
 }
 
-TPlCodePoint TElXMLCodec::DecodeOne(int64_t& consumedTo) {
+TPlCodePoint TBcXMLCodec::DecodeOne(int64_t& consumedTo) {
     const int64_t start = buffered_.Seek(0, TSeekOrigin::soCurrent);
     buffer_.Clear();
     TPlCodePoint cp = kNoCharacter;
@@ -186,12 +186,12 @@ TPlCodePoint TElXMLCodec::DecodeOne(int64_t& consumedTo) {
     return cp;
 }
 
-char16_t TElXMLCodec::ReadChar() {
+char16_t TBcXMLCodec::ReadChar() {
     if (readStart_ < 0) readStart_ = buffered_.Seek(0, TSeekOrigin::soCurrent);
     if (!pendingError_.empty()) {
         std::string message;
         message.swap(pendingError_);
-        if (pendingErrorAt_ == GetPosition()) throw EElXMLEncodingError(message);
+        if (pendingErrorAt_ == GetPosition()) throw EBcXMLEncodingError(message);
     }
     endsWithoutCharacter_ = false;
     if (insideCharacter_ >= 0) {
@@ -221,7 +221,7 @@ char16_t TElXMLCodec::ReadChar() {
         if (cp == kNothing) {  // a byte-order mark: no character
             if (buffered_.AtEnd()) {
                 endsWithoutCharacter_ = true;
-                throw EElXMLEncodingError(kMsgCodecUnexpectedEof);
+                throw EBcXMLEncodingError(kMsgCodecUnexpectedEof);
             }
             continue;
         }
@@ -252,11 +252,11 @@ char16_t TElXMLCodec::ReadChar() {
     }
 }
 
-void TElXMLCodec::WriteCodePoint(TPlCodePoint cp) {
+void TBcXMLCodec::WriteCodePoint(TPlCodePoint cp) {
     if (charset_->ConvertFromUCS(cp) < 0) charset_->WriteDefaultCharacter();
 }
 
-void TElXMLCodec::WriteChar(char16_t unit) {
+void TBcXMLCodec::WriteChar(char16_t unit) {
     writing_ = true;
     if (pendingHigh_ != 0) {
         const char16_t high = pendingHigh_;
@@ -278,11 +278,11 @@ void TElXMLCodec::WriteChar(char16_t unit) {
     buffer_.FlushTo(buffered_);
 }
 
-void TElXMLCodec::WriteString(std::u16string_view text) {
+void TBcXMLCodec::WriteString(std::u16string_view text) {
     for (char16_t u : text) WriteChar(u);
 }
 
-void TElXMLCodec::WriteStart() {
+void TBcXMLCodec::WriteStart() {
     writing_ = true;
     buffer_.Clear();
     charset_->ResetState();
@@ -291,7 +291,7 @@ void TElXMLCodec::WriteStart() {
     buffer_.FlushTo(buffered_);
 }
 
-void TElXMLCodec::Flush() {
+void TBcXMLCodec::Flush() {
     if (charset_ != nullptr && writing_) {
         if (pendingHigh_ != 0) {
             pendingHigh_ = 0;
@@ -303,12 +303,12 @@ void TElXMLCodec::Flush() {
     buffered_.Flush();
 }
 
-void TransferCodecStream(TElXMLCodec& source, TElXMLCodec& target) {
+void TransferCodecStream(TBcXMLCodec& source, TBcXMLCodec& target) {
     source.buffered_.Flush();
     const int64_t position = source.buffered_.Seek(0, TSeekOrigin::soCurrent);
-    TElStream* stream = source.stream_;
-    std::unique_ptr<TElStream> owned = std::move(source.owned_);
-    source.SetStream(static_cast<TElStream*>(nullptr));
+    TBcStream* stream = source.stream_;
+    std::unique_ptr<TBcStream> owned = std::move(source.owned_);
+    source.SetStream(static_cast<TBcStream*>(nullptr));
     if (owned != nullptr)
         target.SetStream(std::move(owned));
     else
@@ -318,46 +318,46 @@ void TransferCodecStream(TElXMLCodec& source, TElXMLCodec& target) {
 
 // ---- subclasses ----
 
-TElXML8BitCodec::TElXML8BitCodec(const std::string& charsetName) {
+TBcXML8BitCodec::TBcXML8BitCodec(const std::string& charsetName) {
     SetCharset(charsetName.empty() ? GetSystemCharsetName() : charsetName);
 }
 
-TElXMLUTF8Codec::TElXMLUTF8Codec() { SetCharset("utf-8"); }
+TBcXMLUTF8Codec::TBcXMLUTF8Codec() { SetCharset("utf-8"); }
 
-TElXMLUnicodeCodec::TElXMLUnicodeCodec(bool bigEndian) : bigEndian_(bigEndian) {
+TBcXMLUnicodeCodec::TBcXMLUnicodeCodec(bool bigEndian) : bigEndian_(bigEndian) {
     SetCharset(bigEndian ? "utf-16be" : "utf-16");
 }
 
-void TElXMLUnicodeCodec::SetBigEndian(bool bigEndian) {
+void TBcXMLUnicodeCodec::SetBigEndian(bool bigEndian) {
     if (bigEndian == bigEndian_) return;
     bigEndian_ = bigEndian;
     SetCharset(bigEndian ? "utf-16be" : "utf-16");
 }
 
-TElXMLUTF32Codec::TElXMLUTF32Codec(bool bigEndian) { SetCharset(bigEndian ? "utf-32be" : "utf-32"); }
+TBcXMLUTF32Codec::TBcXMLUTF32Codec(bool bigEndian) { SetCharset(bigEndian ? "utf-32be" : "utf-32"); }
 
-TElXMLStringCodec::TElXMLStringCodec() { SetCharset("utf-16"); }
+TBcXMLStringCodec::TBcXMLStringCodec() { SetCharset("utf-16"); }
 
-void TElXMLStringCodec::SetText(std::u16string text) {
+void TBcXMLStringCodec::SetText(std::u16string text) {
     text_ = std::move(text);
     length_ = static_cast<int64_t>(text_.size());
 }
 
-std::u16string TElXMLStringCodec::GetText() const {
+std::u16string TBcXMLStringCodec::GetText() const {
     return text_.substr(0, static_cast<size_t>(std::clamp<int64_t>(length_, 0, static_cast<int64_t>(text_.size()))));
 }
 
-void TElXMLStringCodec::SetSize(int64_t size) {
+void TBcXMLStringCodec::SetSize(int64_t size) {
     length_ = std::max<int64_t>(size, 0);
     if (length_ > static_cast<int64_t>(text_.size())) text_.resize(static_cast<size_t>(length_));
 }
 
-char16_t TElXMLStringCodec::ReadChar() {
-    if (position_ < 0 || position_ >= length_) throw EElXMLEncodingError(kMsgStringCodecUnexpectedEof);
+char16_t TBcXMLStringCodec::ReadChar() {
+    if (position_ < 0 || position_ >= length_) throw EBcXMLEncodingError(kMsgStringCodecUnexpectedEof);
     return text_[static_cast<size_t>(position_++)];
 }
 
-void TElXMLStringCodec::WriteChar(char16_t unit) {
+void TBcXMLStringCodec::WriteChar(char16_t unit) {
     if (position_ < 0) return;
     if (position_ >= static_cast<int64_t>(text_.size())) {
         const int64_t grown = text_.empty() ? 1024 : static_cast<int64_t>(text_.size()) * 2;
@@ -372,7 +372,7 @@ void TElXMLStringCodec::WriteChar(char16_t unit) {
 namespace {
 
 struct Choice {
-    TElXMLCodecPtr codec;
+    TBcXMLCodecPtr codec;
     int skip = 0;
 };
 
@@ -385,36 +385,36 @@ Choice ChooseCodec(const uint8_t* b, int64_t got, const std::string& encodingNam
         return true;
     };
     Choice c;
-    auto byMark = [&](TElXMLCodecPtr codec, int skip, TElXMLCodecOrigin origin) {
+    auto byMark = [&](TBcXMLCodecPtr codec, int skip, TBcXMLCodecOrigin origin) {
         c.codec = std::move(codec);
         c.skip = skip;
         c.codec->SetOrigin(origin);
     };
     if (has({0xFF, 0xFE, 0x00, 0x00}))
-        byMark(std::make_unique<TElXMLUTF32Codec>(false), 4, TElXMLCodecOrigin::ByteOrderMark);
+        byMark(std::make_unique<TBcXMLUTF32Codec>(false), 4, TBcXMLCodecOrigin::ByteOrderMark);
     else if (has({0x00, 0x00, 0xFE, 0xFF}))
-        byMark(std::make_unique<TElXMLUTF32Codec>(true), 4, TElXMLCodecOrigin::ByteOrderMark);
+        byMark(std::make_unique<TBcXMLUTF32Codec>(true), 4, TBcXMLCodecOrigin::ByteOrderMark);
     else if (has({0xFE, 0xFF}))
-        byMark(std::make_unique<TElXMLUnicodeCodec>(true), 2, TElXMLCodecOrigin::ByteOrderMark);
+        byMark(std::make_unique<TBcXMLUnicodeCodec>(true), 2, TBcXMLCodecOrigin::ByteOrderMark);
     else if (has({0xFF, 0xFE}))
-        byMark(std::make_unique<TElXMLUnicodeCodec>(false), 2, TElXMLCodecOrigin::ByteOrderMark);
+        byMark(std::make_unique<TBcXMLUnicodeCodec>(false), 2, TBcXMLCodecOrigin::ByteOrderMark);
     else if (has({0xEF, 0xBB, 0xBF}))
-        byMark(std::make_unique<TElXMLUTF8Codec>(), 3, TElXMLCodecOrigin::ByteOrderMark);
+        byMark(std::make_unique<TBcXMLUTF8Codec>(), 3, TBcXMLCodecOrigin::ByteOrderMark);
     else if (has({0x00, 0x3C, 0x00, 0x3F}))
-        byMark(std::make_unique<TElXMLUnicodeCodec>(true), 0, TElXMLCodecOrigin::Pattern);
+        byMark(std::make_unique<TBcXMLUnicodeCodec>(true), 0, TBcXMLCodecOrigin::Pattern);
     else if (has({0x3C, 0x00, 0x3F, 0x00}))
-        byMark(std::make_unique<TElXMLUnicodeCodec>(false), 0, TElXMLCodecOrigin::Pattern);
+        byMark(std::make_unique<TBcXMLUnicodeCodec>(false), 0, TBcXMLCodecOrigin::Pattern);
     else {
         const std::string lower = Lower(encodingName);
         if (lower == "utf-8" || lower == "utf8")
-            c.codec = std::make_unique<TElXMLUTF8Codec>();
+            c.codec = std::make_unique<TBcXMLUTF8Codec>();
         else
-            c.codec = std::make_unique<TElXML8BitCodec>(lower);
+            c.codec = std::make_unique<TBcXML8BitCodec>(lower);
     }
     return c;
 }
 
-Choice ChooseForStream(TElStream& stream, const std::string& encodingName) {
+Choice ChooseForStream(TBcStream& stream, const std::string& encodingName) {
     uint8_t head[4] = {0, 0, 0, 0};
     const int64_t start = stream.Seek(0, TSeekOrigin::soCurrent);
     const int64_t got = stream.Read(head, 4);
@@ -424,25 +424,25 @@ Choice ChooseForStream(TElStream& stream, const std::string& encodingName) {
 
 }  // namespace
 
-TElXMLCodecPtr CreateCodecForStream(TElStream& stream, const std::string& encodingName) {
+TBcXMLCodecPtr CreateCodecForStream(TBcStream& stream, const std::string& encodingName) {
     Choice c = ChooseForStream(stream, encodingName);
     c.codec->SetStream(&stream);
     c.codec->SetPosition(c.codec->GetPosition() + c.skip);
     return std::move(c.codec);
 }
 
-TElXMLCodecPtr CreateCodecForStream(std::unique_ptr<TElStream> stream, const std::string& encodingName) {
+TBcXMLCodecPtr CreateCodecForStream(std::unique_ptr<TBcStream> stream, const std::string& encodingName) {
     Choice c = ChooseForStream(*stream, encodingName);
     c.codec->SetStream(std::move(stream));
     c.codec->SetPosition(c.codec->GetPosition() + c.skip);
     return std::move(c.codec);
 }
 
-TElXMLCodecPtr CreateCodecForCodecStream(TElXMLCodec& source, const std::string& encodingName) {
+TBcXMLCodecPtr CreateCodecForCodecStream(TBcXMLCodec& source, const std::string& encodingName) {
     const int64_t start = source.GetPosition();
     uint8_t head[4] = {0, 0, 0, 0};
     int64_t got = 0;
-    if (TElStream* s = source.Stream()) {
+    if (TBcStream* s = source.Stream()) {
         source.Flush();
         const int64_t saved = s->Seek(0, TSeekOrigin::soCurrent);
         s->Seek(start, TSeekOrigin::soBeginning);
@@ -455,20 +455,20 @@ TElXMLCodecPtr CreateCodecForCodecStream(TElXMLCodec& source, const std::string&
     return std::move(c.codec);
 }
 
-TElXMLCodecPtr CreateCodecForEncoding(const std::string& encodingName) {
+TBcXMLCodecPtr CreateCodecForEncoding(const std::string& encodingName) {
     const std::string lower = Lower(encodingName);
-    if (lower == "utf-8" || lower == "utf8") return std::make_unique<TElXMLUTF8Codec>();
+    if (lower == "utf-8" || lower == "utf8") return std::make_unique<TBcXMLUTF8Codec>();
     if (lower == "utf-16" || lower == "utf-16le" || lower == "utf16" || lower == "utf16le")
-        return std::make_unique<TElXMLUnicodeCodec>(false);
-    if (lower == "utf-16be" || lower == "utf16be") return std::make_unique<TElXMLUnicodeCodec>(true);
-    return std::make_unique<TElXML8BitCodec>(encodingName);
+        return std::make_unique<TBcXMLUnicodeCodec>(false);
+    if (lower == "utf-16be" || lower == "utf16be") return std::make_unique<TBcXMLUnicodeCodec>(true);
+    return std::make_unique<TBcXML8BitCodec>(encodingName);
 }
 
-TElXMLCodecPtr SwitchCodecForDeclaration(TElXMLCodec& current, const std::string& declaredEncoding) {
+TBcXMLCodecPtr SwitchCodecForDeclaration(TBcXMLCodec& current, const std::string& declaredEncoding) {
     const std::string declared = Upper(declaredEncoding);
     const std::string canonical = IsKnownCharsetName(declaredEncoding) ? GetCanonicalCharsetName(declaredEncoding) : "";
     const std::string mine = current.Charset().GetName();
-    if (current.Origin() == TElXMLCodecOrigin::ByteOrderMark) {
+    if (current.Origin() == TBcXMLCodecOrigin::ByteOrderMark) {
         bool same = false;
         if (mine == "utf-8") same = canonical == "utf-8";
         if (mine == "utf-16") same = canonical == "utf-16";
@@ -476,12 +476,12 @@ TElXMLCodecPtr SwitchCodecForDeclaration(TElXMLCodec& current, const std::string
         if (mine == "utf-32") same = canonical == "utf-32";
         if (mine == "utf-32BE") same = canonical == "utf-32BE" || declared == "UTF-32";
         if (!same)
-            throw EElXMLEncodingError("Encoding \"" + declaredEncoding + "\" contradicts the byte-order mark");
+            throw EBcXMLEncodingError("Encoding \"" + declaredEncoding + "\" contradicts the byte-order mark");
         return nullptr;
     }
-    if (current.Origin() == TElXMLCodecOrigin::Pattern && (canonical == "utf-16" || canonical == "utf-16BE"))
+    if (current.Origin() == TBcXMLCodecOrigin::Pattern && (canonical == "utf-16" || canonical == "utf-16BE"))
         return nullptr;  // UTF-16 found from "<?" already, in the right byte order
-    TElXMLCodecPtr codec = CreateCodecForEncoding(declaredEncoding);
+    TBcXMLCodecPtr codec = CreateCodecForEncoding(declaredEncoding);
     TransferCodecStream(current, *codec);
     return codec;
 }

@@ -24,13 +24,13 @@
 namespace esocial::engine {
 
 // How a reading codec's encoding was chosen.
-enum class TElXMLCodecOrigin { Name, ByteOrderMark, Pattern };
+enum class TBcXMLCodecOrigin { Name, ByteOrderMark, Pattern };
 
-class TElXMLCodec {
+class TBcXMLCodec {
 public:
-    virtual ~TElXMLCodec();
-    TElXMLCodec(const TElXMLCodec&) = delete;
-    TElXMLCodec& operator=(const TElXMLCodec&) = delete;
+    virtual ~TBcXMLCodec();
+    TBcXMLCodec(const TBcXMLCodec&) = delete;
+    TBcXMLCodec& operator=(const TBcXMLCodec&) = delete;
 
     virtual std::string GetEncodingName();
     virtual bool EndOfStream();
@@ -39,12 +39,12 @@ public:
     virtual int64_t GetSize();
     virtual void SetSize(int64_t size);
     // Attach a stream the codec does not own (nullptr detaches).
-    virtual void SetStream(TElStream* stream);
+    virtual void SetStream(TBcStream* stream);
     // Attach a stream the codec owns.
-    void SetStream(std::unique_ptr<TElStream> stream);
+    void SetStream(std::unique_ptr<TBcStream> stream);
 
-    // The next UTF-16 unit.  Throws EElXMLEncodingError "Invalid char" for bytes that are no
-    // character of the encoding and "TElXMLCodec: unexpected end of file" at the end.
+    // The next UTF-16 unit.  Throws EBcXMLEncodingError "Invalid char" for bytes that are no
+    // character of the encoding and "TBcXMLCodec: unexpected end of file" at the end.
     virtual char16_t ReadChar();
     // Write one UTF-16 unit; a surrogate pair is written as one character when its second unit
     // arrives.  A character the set cannot hold is written as the set's replacement ("?").
@@ -58,18 +58,18 @@ public:
     bool OwnsStream() const { return owned_ != nullptr; }
     bool WriteBOM() const { return writeBOM_; }
     void SetWriteBOM(bool write) { writeBOM_ = write; }
-    TElStream* Stream() const { return stream_; }
+    TBcStream* Stream() const { return stream_; }
     IPlCharset& Charset() { return *charset_; }
-    TElXMLCodecOrigin Origin() const { return origin_; }
-    void SetOrigin(TElXMLCodecOrigin origin) { origin_ = origin; }
+    TBcXMLCodecOrigin Origin() const { return origin_; }
+    void SetOrigin(TBcXMLCodecOrigin origin) { origin_ = origin; }
 
     // Replace the document's character set; a name no set answers to gives ISO-8859-1.
     void SetCharset(const std::string& name);
 
-    friend void TransferCodecStream(TElXMLCodec& source, TElXMLCodec& target);
+    friend void TransferCodecStream(TBcXMLCodec& source, TBcXMLCodec& target);
 
 protected:
-    TElXMLCodec();
+    TBcXMLCodec();
 
 private:
     struct WindowEntry {
@@ -89,13 +89,13 @@ private:
 
     TPlConvBuffer buffer_;
     IPlCharsetPtr charset_;
-    TElBufferedStream buffered_;
-    TElStream* stream_ = nullptr;
-    std::unique_ptr<TElStream> owned_;
+    TBcBufferedStream buffered_;
+    TBcStream* stream_ = nullptr;
+    std::unique_ptr<TBcStream> owned_;
     bool writeBOM_ = true;
     bool writing_ = false;
     char16_t pendingHigh_ = 0;
-    TElXMLCodecOrigin origin_ = TElXMLCodecOrigin::Name;
+    TBcXMLCodecOrigin origin_ = TBcXMLCodecOrigin::Name;
 
     std::vector<WindowEntry> window_;
     int64_t windowStart_ = 0;
@@ -110,19 +110,19 @@ private:
 };
 
 // Any registered set; without a name the set of the system's 8-bit texts (windows-1252).
-class TElXML8BitCodec : public TElXMLCodec {
+class TBcXML8BitCodec : public TBcXMLCodec {
 public:
-    explicit TElXML8BitCodec(const std::string& charsetName = {});
+    explicit TBcXML8BitCodec(const std::string& charsetName = {});
 };
 
-class TElXMLUTF8Codec : public TElXMLCodec {
+class TBcXMLUTF8Codec : public TBcXMLCodec {
 public:
-    TElXMLUTF8Codec();
+    TBcXMLUTF8Codec();
 };
 
-class TElXMLUnicodeCodec : public TElXMLCodec {
+class TBcXMLUnicodeCodec : public TBcXMLCodec {
 public:
-    explicit TElXMLUnicodeCodec(bool bigEndian = false);
+    explicit TBcXMLUnicodeCodec(bool bigEndian = false);
     bool BigEndian() const { return bigEndian_; }
     void SetBigEndian(bool bigEndian);
 
@@ -130,15 +130,15 @@ private:
     bool bigEndian_ = false;
 };
 
-class TElXMLUTF32Codec : public TElXMLCodec {
+class TBcXMLUTF32Codec : public TBcXMLCodec {
 public:
-    explicit TElXMLUTF32Codec(bool bigEndian = false);
+    explicit TBcXMLUTF32Codec(bool bigEndian = false);
 };
 
 // A codec over an in-memory UTF-16 text; positions and sizes count units.
-class TElXMLStringCodec : public TElXMLCodec {
+class TBcXMLStringCodec : public TBcXMLCodec {
 public:
-    TElXMLStringCodec();
+    TBcXMLStringCodec();
     void SetText(std::u16string text);
     std::u16string GetText() const;
 
@@ -159,25 +159,25 @@ private:
     int64_t position_ = 0;
 };
 
-using TElXMLCodecPtr = std::unique_ptr<TElXMLCodec>;
+using TBcXMLCodecPtr = std::unique_ptr<TBcXMLCodec>;
 
 // The codec for reading a stream, chosen from its first bytes (byte-order marks of UTF-8, UTF-16
 // and UTF-32; "<?" in UTF-16) and else from the name ("" = the system's 8-bit set).  A mark is
 // skipped.  The first form does not own the stream, the second does.
-TElXMLCodecPtr CreateCodecForStream(TElStream& stream, const std::string& encodingName);
-TElXMLCodecPtr CreateCodecForStream(std::unique_ptr<TElStream> stream, const std::string& encodingName);
+TBcXMLCodecPtr CreateCodecForStream(TBcStream& stream, const std::string& encodingName);
+TBcXMLCodecPtr CreateCodecForStream(std::unique_ptr<TBcStream> stream, const std::string& encodingName);
 // The same choice over the stream of an existing codec, which hands its stream over.
-TElXMLCodecPtr CreateCodecForCodecStream(TElXMLCodec& source, const std::string& encodingName);
+TBcXMLCodecPtr CreateCodecForCodecStream(TBcXMLCodec& source, const std::string& encodingName);
 // The codec for writing in the named encoding (no stream yet).
-TElXMLCodecPtr CreateCodecForEncoding(const std::string& encodingName);
+TBcXMLCodecPtr CreateCodecForEncoding(const std::string& encodingName);
 // The target takes the source's stream, position and ownership; the source keeps none.
-void TransferCodecStream(TElXMLCodec& source, TElXMLCodec& target);
+void TransferCodecStream(TBcXMLCodec& source, TBcXMLCodec& target);
 
 // The switch a parser makes after reading an XML declaration's encoding.  When the current
 // codec's encoding came from a byte-order mark, the mark decides: a declaration naming the same
 // encoding keeps the current codec (nullptr is returned), any other declaration throws
-// EElXMLEncodingError.  Otherwise a codec for the declared name takes over the stream and is
+// EBcXMLEncodingError.  Otherwise a codec for the declared name takes over the stream and is
 // returned.
-TElXMLCodecPtr SwitchCodecForDeclaration(TElXMLCodec& current, const std::string& declaredEncoding);
+TBcXMLCodecPtr SwitchCodecForDeclaration(TBcXMLCodec& current, const std::string& declaredEncoding);
 
 }  // namespace esocial::engine

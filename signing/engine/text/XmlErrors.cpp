@@ -4,9 +4,9 @@
 
 namespace esocial::engine {
 
-EElException::EElException(std::string message, int errorCode)
+EBcException::EBcException(std::string message, int errorCode)
     : message_(std::move(message)), errorCode_(errorCode) {}
 
-const char* EElException::what() const noexcept { return message_.c_str(); }
+const char* EBcException::what() const noexcept { return message_.c_str(); }
 
 }  // namespace esocial::engine

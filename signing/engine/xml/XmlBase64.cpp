@@ -88,13 +88,13 @@ bool TryDecodeBase64(std::u16string_view text, std::string& out) { return Decode
 
 std::string DecodeBase64(std::u16string_view text) {
     std::string out;
-    if (!DecodeInto(text, out)) throw EElXMLError(kMsgDecodeBase64Failed);
+    if (!DecodeInto(text, out)) throw EBcXMLError(kMsgDecodeBase64Failed);
     return out;
 }
 
 std::string DecodeBase64(std::string_view text) {
     std::string out;
-    if (!DecodeInto(text, out)) throw EElXMLError(kMsgDecodeBase64Failed);
+    if (!DecodeInto(text, out)) throw EBcXMLError(kMsgDecodeBase64Failed);
     return out;
 }
 

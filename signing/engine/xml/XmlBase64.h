@@ -19,7 +19,7 @@ std::string EncodeBase64Octets(std::string_view octets);
 // Strict decoding: only the base64 alphabet, "=" padding at the very end and XML white space
 // (blank, tab, CR, LF) are accepted; white space is skipped anywhere. The significant length must
 // be a multiple of four. Empty text (or only white space) gives no octets.
-// Failure raises EElXMLError "Decode from Base64 failed.".
+// Failure raises EBcXMLError "Decode from Base64 failed.".
 std::string DecodeBase64(std::u16string_view text);
 std::string DecodeBase64(std::string_view text);
 

@@ -10,8 +10,8 @@ namespace esocial::engine {
 namespace {
 
 // The nodes that carry a text: runs, and references for "<", "&" and NUL.
-std::vector<std::unique_ptr<TElXMLDOMNode>> EscapedNodes(const std::u16string& text, TElXMLDOMDocument* doc) {
-    std::vector<std::unique_ptr<TElXMLDOMNode>> nodes;
+std::vector<std::unique_ptr<TBcXMLDOMNode>> EscapedNodes(const std::u16string& text, TBcXMLDOMDocument* doc) {
+    std::vector<std::unique_ptr<TBcXMLDOMNode>> nodes;
     std::u16string run;
     auto flush = [&] {
         if (!run.empty()) nodes.push_back(doc->CreateTextNode(run));
@@ -29,8 +29,8 @@ std::vector<std::unique_ptr<TElXMLDOMNode>> EscapedNodes(const std::u16string& t
     return nodes;
 }
 
-TElXMLDOMDocument* DocumentOf(TElXMLDOMNode* node) {
-    return node->NodeType() == ntDocument ? static_cast<TElXMLDOMDocument*>(node) : node->OwnerDocument();
+TBcXMLDOMDocument* DocumentOf(TBcXMLDOMNode* node) {
+    return node->NodeType() == ntDocument ? static_cast<TBcXMLDOMDocument*>(node) : node->OwnerDocument();
 }
 
 // The character of a reference text, or the text the reference stands for.
@@ -66,9 +66,9 @@ std::u16string ReferenceCharacters(const std::u16string& name) {
     return out;
 }
 
-std::u16string ElementText(const TElXMLDOMElement* element, bool strict) {
+std::u16string ElementText(const TBcXMLDOMElement* element, bool strict) {
     std::u16string out;
-    for (TElXMLDOMNode* c = element->FirstChild(); c; c = c->NextSibling()) {
+    for (TBcXMLDOMNode* c = element->FirstChild(); c; c = c->NextSibling()) {
         switch (c->NodeType()) {
             case ntText: out += c->GetNodeValue(); break;
             case ntEntityReference: {
@@ -78,7 +78,7 @@ std::u16string ElementText(const TElXMLDOMElement* element, bool strict) {
             }
             case ntComment: break;
             default:
-                if (strict) throw EElXMLError(kMsgInvalidXmlElement);
+                if (strict) throw EBcXMLError(kMsgInvalidXmlElement);
                 break;
         }
     }
@@ -94,96 +94,96 @@ bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-bool HasId(const TElXMLDOMElement* e, std::u16string_view id) {
+bool HasId(const TBcXMLDOMElement* e, std::u16string_view id) {
     for (const char16_t* name : {u"Id", u"id", u"ID"})
-        if (TElXMLDOMAttr* a = e->GetAttributeNode(name)) return a->GetNodeValue() == id;
+        if (TBcXMLDOMAttr* a = e->GetAttributeNode(name)) return a->GetNodeValue() == id;
     return false;
 }
 
 }  // namespace
 
-void AppendEscapedText(const std::u16string& text, TElXMLDOMNode* node) {
-    if (node == nullptr) throw EElXMLError(kMsgNoXmlElement);
+void AppendEscapedText(const std::u16string& text, TBcXMLDOMNode* node) {
+    if (node == nullptr) throw EBcXMLError(kMsgNoXmlElement);
     for (auto& n : EscapedNodes(text, DocumentOf(node))) node->AppendChild(std::move(n));
 }
 
-void InsertEscapedText(const std::u16string& text, TElXMLDOMNode* node, TElXMLDOMNode* child) {
-    if (node == nullptr) throw EElXMLError(kMsgNoXmlElement);
+void InsertEscapedText(const std::u16string& text, TBcXMLDOMNode* node, TBcXMLDOMNode* child) {
+    if (node == nullptr) throw EBcXMLError(kMsgNoXmlElement);
     for (auto& n : EscapedNodes(text, DocumentOf(node))) node->InsertBefore(std::move(n), child);
 }
 
-std::u16string GetElementText(const TElXMLDOMElement* element) {
+std::u16string GetElementText(const TBcXMLDOMElement* element) {
     return element == nullptr ? std::u16string() : ElementText(element, false);
 }
 
-std::u16string GetElementTextStrict(const TElXMLDOMElement* element) {
-    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
+std::u16string GetElementTextStrict(const TBcXMLDOMElement* element) {
+    if (element == nullptr) throw EBcXMLError(kMsgNoXmlElement);
     return ElementText(element, true);
 }
 
-TElXMLDOMElement* FindChildByName(const TElXMLDOMNode* parent, std::u16string_view name) {
+TBcXMLDOMElement* FindChildByName(const TBcXMLDOMNode* parent, std::u16string_view name) {
     if (parent == nullptr) return nullptr;
-    for (TElXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling())
-        if (c->NodeType() == ntElement && c->LocalName() == name) return static_cast<TElXMLDOMElement*>(c);
+    for (TBcXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling())
+        if (c->NodeType() == ntElement && c->LocalName() == name) return static_cast<TBcXMLDOMElement*>(c);
     return nullptr;
 }
 
-TElXMLDOMElement* FindChildElement(const TElXMLDOMNode* parent, std::u16string_view name,
+TBcXMLDOMElement* FindChildElement(const TBcXMLDOMNode* parent, std::u16string_view name,
                                    std::u16string_view namespaceURI, std::u16string_view prefix) {
     if (parent == nullptr) return nullptr;
     bool prefixUnbound = true;
     if (parent->NodeType() == ntElement)
-        prefixUnbound = static_cast<const TElXMLDOMElement*>(parent)->LookupNamespaceURI(std::u16string(prefix)).empty();
-    for (TElXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
+        prefixUnbound = static_cast<const TBcXMLDOMElement*>(parent)->LookupNamespaceURI(std::u16string(prefix)).empty();
+    for (TBcXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
         if (c->NodeType() != ntElement || !SameIgnoringCase(c->LocalName(), name)) continue;
         if (c->NamespaceURI() == namespaceURI || (prefixUnbound && c->Prefix() == prefix))
-            return static_cast<TElXMLDOMElement*>(c);
+            return static_cast<TBcXMLDOMElement*>(c);
     }
     return nullptr;
 }
 
-TElXMLDOMElement* FindSigChild(const TElXMLDOMNode* parent, std::u16string_view name) {
+TBcXMLDOMElement* FindSigChild(const TBcXMLDOMNode* parent, std::u16string_view name) {
     return FindChildElement(parent, name, kXmlSignatureNamespace, u"ds");
 }
 
-TElXMLDOMElement* FindEncChild(const TElXMLDOMNode* parent, std::u16string_view name) {
+TBcXMLDOMElement* FindEncChild(const TBcXMLDOMNode* parent, std::u16string_view name) {
     return FindChildElement(parent, name, kXmlEncryptionNamespace, u"xenc");
 }
 
-TElXMLDOMElement* FindChildNS(const TElXMLDOMNode* parent, std::u16string_view name, std::u16string_view namespaceURI) {
+TBcXMLDOMElement* FindChildNS(const TBcXMLDOMNode* parent, std::u16string_view name, std::u16string_view namespaceURI) {
     return FindChildElement(parent, name, namespaceURI, u"");
 }
 
 // The first element in document order, `node` included, that `match` accepts (no recursion).
 template <class Match>
-TElXMLDOMElement* FindElement(TElXMLDOMNode* node, Match match) {
-    TElXMLDOMElement* found = nullptr;
-    auto visit = [&](TElXMLDOMElement* e) {
+TBcXMLDOMElement* FindElement(TBcXMLDOMNode* node, Match match) {
+    TBcXMLDOMElement* found = nullptr;
+    auto visit = [&](TBcXMLDOMElement* e) {
         if (!found && match(e)) found = e;
         return found == nullptr;
     };
     if (node != nullptr && node->NodeType() == ntElement) {
-        WalkElements(static_cast<TElXMLDOMElement*>(node), visit, [](TElXMLDOMElement*) {});
+        WalkElements(static_cast<TBcXMLDOMElement*>(node), visit, [](TBcXMLDOMElement*) {});
         return found;
     }
-    for (TElXMLDOMNode* c = node != nullptr ? node->FirstChild() : nullptr; c && !found; c = c->NextSibling())
-        if (c->NodeType() == ntElement) WalkElements(static_cast<TElXMLDOMElement*>(c), visit, [](TElXMLDOMElement*) {});
+    for (TBcXMLDOMNode* c = node != nullptr ? node->FirstChild() : nullptr; c && !found; c = c->NextSibling())
+        if (c->NodeType() == ntElement) WalkElements(static_cast<TBcXMLDOMElement*>(c), visit, [](TBcXMLDOMElement*) {});
     return found;
 }
 
-TElXMLDOMElement* FindElementById(TElXMLDOMElement* element, std::u16string_view id) {
-    return FindElement(element, [&](const TElXMLDOMElement* e) { return HasId(e, id); });
+TBcXMLDOMElement* FindElementById(TBcXMLDOMElement* element, std::u16string_view id) {
+    return FindElement(element, [&](const TBcXMLDOMElement* e) { return HasId(e, id); });
 }
 
-TElXMLDOMElement* FindElementNS(TElXMLDOMNode* node, std::u16string_view localName, std::u16string_view namespaceURI) {
-    return FindElement(node, [&](const TElXMLDOMElement* e) {
+TBcXMLDOMElement* FindElementNS(TBcXMLDOMNode* node, std::u16string_view localName, std::u16string_view namespaceURI) {
+    return FindElement(node, [&](const TBcXMLDOMElement* e) {
         return e->LocalName() == localName && e->NamespaceURI() == namespaceURI;
     });
 }
 
-void AddNamespaceDeclarations(TElXMLDOMElement* element, std::u16string_view prefixList,
+void AddNamespaceDeclarations(TBcXMLDOMElement* element, std::u16string_view prefixList,
                               const std::u16string& namespaceURI) {
-    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
+    if (element == nullptr) throw EBcXMLError(kMsgNoXmlElement);
     std::size_t i = 0;
     while (i <= prefixList.size()) {
         std::size_t space = prefixList.find(u' ', i);

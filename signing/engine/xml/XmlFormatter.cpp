@@ -10,9 +10,9 @@ namespace esocial::engine {
 
 // Descends into a node for one formatting step; Path and Level are put back when it ends, also
 // when the step raises.
-class TElXMLFormatter::Frame {
+class TBcXMLFormatter::Frame {
 public:
-    Frame(TElXMLFormatter& f, const TElXMLDOMNode* node) : f_(f), path_(f.path_), level_(f.level_) {
+    Frame(TBcXMLFormatter& f, const TBcXMLDOMNode* node) : f_(f), path_(f.path_), level_(f.level_) {
         if (node != nullptr) f.path_.append(u"/").append(Segment(node));
         ++f.level_;
     }
@@ -24,24 +24,24 @@ public:
     Frame& operator=(const Frame&) = delete;
 
 private:
-    TElXMLFormatter& f_;
+    TBcXMLFormatter& f_;
     std::u16string path_;
     int level_;
 };
 
 namespace {
 
-void AddText(const std::u16string& text, TElXMLDOMNode* node) {
+void AddText(const std::u16string& text, TBcXMLDOMNode* node) {
     if (!text.empty()) AppendEscapedText(text, node);
 }
 
 void RequireNode(const void* node) {
-    if (node == nullptr) throw EElXMLError(kMsgNoXmlElement);
+    if (node == nullptr) throw EBcXMLError(kMsgNoXmlElement);
 }
 
 }  // namespace
 
-std::u16string TElXMLFormatter::Segment(const TElXMLDOMNode* node) {
+std::u16string TBcXMLFormatter::Segment(const TBcXMLDOMNode* node) {
     if (node == nullptr) return {};
     struct Row { const char16_t* uri; const char16_t* prefix; };
     static const Row rows[] = {
@@ -59,23 +59,23 @@ std::u16string TElXMLFormatter::Segment(const TElXMLDOMNode* node) {
     return node->NodeName();
 }
 
-void TElXMLFormatter::ResetPath() {
+void TBcXMLFormatter::ResetPath() {
     level_ = 0;
     path_.clear();
 }
 
-void TElXMLFormatter::EnterNode(TElXMLDOMNode* node) {
+void TBcXMLFormatter::EnterNode(TBcXMLDOMNode* node) {
     ++level_;
     if (node != nullptr) path_.append(u"/").append(Segment(node));
 }
 
-void TElXMLFormatter::LeaveNode() {
+void TBcXMLFormatter::LeaveNode() {
     --level_;
     std::size_t slash = path_.rfind(u'/');
     path_.erase(slash == std::u16string::npos ? 0 : slash);
 }
 
-void TElXMLFormatter::AppendElement(TElXMLDOMNode* parent, std::unique_ptr<TElXMLDOMElement>&& child) {
+void TBcXMLFormatter::AppendElement(TBcXMLDOMNode* parent, std::unique_ptr<TBcXMLDOMElement>&& child) {
     RequireNode(parent);
     if (!onFormatElement_) {
         parent->AppendChild(std::move(child));
@@ -87,15 +87,15 @@ void TElXMLFormatter::AppendElement(TElXMLDOMNode* parent, std::unique_ptr<TElXM
         onFormatElement_(*this, child.get(), level_, path_, start, end);
     }
     AddText(start, parent);
-    TElXMLDOMElement* linked = parent->AppendChild(std::move(child));
+    TBcXMLDOMElement* linked = parent->AppendChild(std::move(child));
     AddText(end, linked);
 }
 
-TElXMLDOMElement* TElXMLFormatter::WriteStructure(TElXMLDOMNode* parent, TElXMLCustomElement* structure,
-                                                  TElXMLDOMDocument* document, std::u16string& start,
+TBcXMLDOMElement* TBcXMLFormatter::WriteStructure(TBcXMLDOMNode* parent, TBcXMLCustomElement* structure,
+                                                  TBcXMLDOMDocument* document, std::u16string& start,
                                                   std::u16string& end) {
     RequireNode(structure);
-    std::unique_ptr<TElXMLDOMElement> element;
+    std::unique_ptr<TBcXMLDOMElement> element;
     {
         // The structure writes itself inside the parent's frame, so its own children are formatted
         // one level deeper.
@@ -107,11 +107,11 @@ TElXMLDOMElement* TElXMLFormatter::WriteStructure(TElXMLDOMNode* parent, TElXMLC
     return element.release();
 }
 
-TElXMLDOMElement* TElXMLFormatter::AppendStructure(TElXMLDOMNode* parent, TElXMLCustomElement* structure,
-                                                   TElXMLDOMDocument* document) {
+TBcXMLDOMElement* TBcXMLFormatter::AppendStructure(TBcXMLDOMNode* parent, TBcXMLCustomElement* structure,
+                                                   TBcXMLDOMDocument* document) {
     std::u16string start, end;
-    std::unique_ptr<TElXMLDOMElement> element(WriteStructure(parent, structure, document, start, end));
-    TElXMLDOMElement* raw = element.get();
+    std::unique_ptr<TBcXMLDOMElement> element(WriteStructure(parent, structure, document, start, end));
+    TBcXMLDOMElement* raw = element.get();
     if (parent != nullptr) {
         AddText(start, parent);
         parent->AppendChild(std::move(element));
@@ -121,18 +121,18 @@ TElXMLDOMElement* TElXMLFormatter::AppendStructure(TElXMLDOMNode* parent, TElXML
     return raw;
 }
 
-void TElXMLFormatter::InsertStructure(TElXMLDOMNode* parent, TElXMLDOMNode* refChild, TElXMLDOMDocument* document,
-                                      TElXMLCustomElement* structure) {
+void TBcXMLFormatter::InsertStructure(TBcXMLDOMNode* parent, TBcXMLDOMNode* refChild, TBcXMLDOMDocument* document,
+                                      TBcXMLCustomElement* structure) {
     RequireNode(parent);
     std::u16string start, end;
-    std::unique_ptr<TElXMLDOMElement> element(WriteStructure(parent, structure, document, start, end));
+    std::unique_ptr<TBcXMLDOMElement> element(WriteStructure(parent, structure, document, start, end));
     if (!start.empty()) InsertEscapedText(start, parent, refChild);
-    TElXMLDOMElement* linked = parent->InsertBefore(std::move(element), refChild);
+    TBcXMLDOMElement* linked = parent->InsertBefore(std::move(element), refChild);
     AddText(end, linked);
 }
 
-void TElXMLFormatter::AppendTextElement(TElXMLDOMNode* parent, std::unique_ptr<TElXMLDOMElement>&& child,
-                                        TElXMLTextType textType, const std::u16string& text) {
+void TBcXMLFormatter::AppendTextElement(TBcXMLDOMNode* parent, std::unique_ptr<TBcXMLDOMElement>&& child,
+                                        TBcXMLTextType textType, const std::u16string& text) {
     RequireNode(parent);
     if (!onFormatElement_ && !onFormatText_) {
         AppendEscapedText(text, child.get());
@@ -146,11 +146,11 @@ void TElXMLFormatter::AppendTextElement(TElXMLDOMNode* parent, std::unique_ptr<T
         if (onFormatElement_) onFormatElement_(*this, child.get(), level_, path_, start, end);
     }
     AddText(start, parent);
-    TElXMLDOMElement* linked = parent->AppendChild(std::move(child));
+    TBcXMLDOMElement* linked = parent->AppendChild(std::move(child));
     AddText(end, linked);
 }
 
-void TElXMLFormatter::AppendText(TElXMLDOMNode* node, const std::u16string& text, TElXMLTextType textType) {
+void TBcXMLFormatter::AppendText(TBcXMLDOMNode* node, const std::u16string& text, TBcXMLTextType textType) {
     RequireNode(node);
     if (!onFormatText_) {
         AppendEscapedText(text, node);

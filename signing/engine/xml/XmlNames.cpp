@@ -70,8 +70,8 @@ const char16_t kHex[] = u"0123456789ABCDEF";
 
 }  // namespace
 
-TElXMLName NameFromX509(const X509_NAME* name) {
-    TElXMLName out;
+TBcXMLName NameFromX509(const X509_NAME* name) {
+    TBcXMLName out;
     if (name == nullptr) return out;
     int count = X509_NAME_entry_count(name);
     for (int i = 0; i < count; ++i) {
@@ -81,7 +81,7 @@ TElXMLName NameFromX509(const X509_NAME* name) {
         char oid[128];
         int n = OBJ_obj2txt(oid, sizeof oid, obj, 1);
         if (n <= 0 || n >= static_cast<int>(sizeof oid)) continue;
-        TElXMLNameAttribute attr;
+        TBcXMLNameAttribute attr;
         attr.oid = oid;
         attr.value.assign(reinterpret_cast<const char*>(ASN1_STRING_get0_data(data)),
                           static_cast<std::size_t>(ASN1_STRING_length(data)));
@@ -91,9 +91,9 @@ TElXMLName NameFromX509(const X509_NAME* name) {
     return out;
 }
 
-std::u16string NameValueText(const TElXMLName& name, std::size_t index) {
+std::u16string NameValueText(const TBcXMLName& name, std::size_t index) {
     if (index >= name.attributes.size()) return {};
-    const TElXMLNameAttribute& a = name.attributes[index];
+    const TBcXMLNameAttribute& a = name.attributes[index];
     const std::string& v = a.value;
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(v[k]); };
     std::u16string out;
@@ -130,8 +130,8 @@ std::u16string NameValueText(const TElXMLName& name, std::size_t index) {
     }
 }
 
-std::u16string FormatName(const TElXMLName& name) {
-    const TElXMLDescriptorMap& map = DescriptorMap();
+std::u16string FormatName(const TBcXMLName& name) {
+    const TBcXMLDescriptorMap& map = DescriptorMap();
     std::vector<std::size_t> placed, rest;
     for (std::size_t i = 0; i < name.attributes.size(); ++i)
         (map.OrderOf(name.attributes[i].oid) >= 0 ? placed : rest).push_back(i);
@@ -173,8 +173,8 @@ std::u16string FormatName(const TElXMLName& name) {
     return out;
 }
 
-void ParseName(std::u16string_view text, TElXMLName& name) {
-    const TElXMLDescriptorMap& map = DescriptorMap();
+void ParseName(std::u16string_view text, TBcXMLName& name) {
+    const TBcXMLDescriptorMap& map = DescriptorMap();
     std::u16string pending;
     std::size_t pos = 0;
     bool more = !text.empty();
@@ -214,7 +214,7 @@ void ParseName(std::u16string_view text, TElXMLName& name) {
             oid = narrow;
         }
 
-        TElXMLNameAttribute attr;
+        TBcXMLNameAttribute attr;
         attr.oid = oid;
         attr.stringType = kAsn1Utf8String;
         bool decoded = false;
@@ -260,7 +260,7 @@ void ParseName(std::u16string_view text, TElXMLName& name) {
     }
 }
 
-bool NameContains(const TElXMLName& a, const TElXMLName& b) {
+bool NameContains(const TBcXMLName& a, const TBcXMLName& b) {
     for (std::size_t i = 0; i < a.attributes.size(); ++i) {
         std::u16string text = NameValueText(a, i);
         bool found = false;
@@ -271,45 +271,45 @@ bool NameContains(const TElXMLName& a, const TElXMLName& b) {
     return true;
 }
 
-TElXMLDescriptorMap::TElXMLDescriptorMap() { SetStyle(0); }
+TBcXMLDescriptorMap::TBcXMLDescriptorMap() { SetStyle(0); }
 
-void TElXMLDescriptorMap::AddName(const std::string& oid, const std::u16string& shortName) {
+void TBcXMLDescriptorMap::AddName(const std::string& oid, const std::u16string& shortName) {
     if (oid.empty()) return;
     oids_.push_back(oid);
     names_.push_back(shortName);
     style_ = 2;
 }
 
-void TElXMLDescriptorMap::ClearNames() {
+void TBcXMLDescriptorMap::ClearNames() {
     oids_.clear();
     names_.clear();
     style_ = 2;
 }
 
-void TElXMLDescriptorMap::ClearOrder() {
+void TBcXMLDescriptorMap::ClearOrder() {
     order_.clear();
     style_ = 2;
 }
 
-std::u16string TElXMLDescriptorMap::NameOf(std::string_view oid) const {
+std::u16string TBcXMLDescriptorMap::NameOf(std::string_view oid) const {
     for (std::size_t i = 0; i < oids_.size(); ++i)
         if (oids_[i] == oid) return names_[i];
     return {};
 }
 
-std::string TElXMLDescriptorMap::OIDOf(std::u16string_view shortName) const {
+std::string TBcXMLDescriptorMap::OIDOf(std::u16string_view shortName) const {
     for (std::size_t i = 0; i < names_.size(); ++i)
         if (EqualsIgnoreCase(names_[i], shortName)) return oids_[i];
     return {};
 }
 
-int TElXMLDescriptorMap::OrderOf(std::string_view oid) const {
+int TBcXMLDescriptorMap::OrderOf(std::string_view oid) const {
     for (std::size_t i = 0; i < order_.size(); ++i)
         if (!order_[i].empty() && order_[i] == oid) return static_cast<int>(i);
     return -1;
 }
 
-void TElXMLDescriptorMap::LoadTable(int style) {
+void TBcXMLDescriptorMap::LoadTable(int style) {
     const char* cn = "2.5.4.3";
     const char* c = "2.5.4.6";
     const char* o = "2.5.4.10";
@@ -338,7 +338,7 @@ void TElXMLDescriptorMap::LoadTable(int style) {
     if (style == 1) order_ = {email, cn, ou, o, l, st, c};
 }
 
-void TElXMLDescriptorMap::SetStyle(int style) {
+void TBcXMLDescriptorMap::SetStyle(int style) {
     if (style != 0 && style != 1) return;
     if (style == style_) return;
     oids_.clear();
@@ -348,7 +348,7 @@ void TElXMLDescriptorMap::SetStyle(int style) {
     style_ = style;
 }
 
-void TElXMLDescriptorMap::SetOrder(int position, const std::string& oid) {
+void TBcXMLDescriptorMap::SetOrder(int position, const std::string& oid) {
     if (oid.empty()) return;
     style_ = 2;
     std::size_t at;
@@ -374,8 +374,8 @@ void TElXMLDescriptorMap::SetOrder(int position, const std::string& oid) {
         if (order_[i] == oid) order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-TElXMLDescriptorMap& DescriptorMap() {
-    static TElXMLDescriptorMap map;
+TBcXMLDescriptorMap& DescriptorMap() {
+    static TBcXMLDescriptorMap map;
     return map;
 }
 

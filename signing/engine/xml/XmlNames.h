@@ -16,37 +16,37 @@ inline constexpr int kAsn1BmpString = 30;
 
 // One attribute of a distinguished name: type OID in dotted-decimal form, value octets and the
 // ASN.1 string type of the value.
-struct TElXMLNameAttribute {
+struct TBcXMLNameAttribute {
     std::string oid;
     std::string value;
     int stringType = kAsn1Utf8String;
 };
 
 // A distinguished name: its attributes in the order the name holds them.
-struct TElXMLName {
-    std::vector<TElXMLNameAttribute> attributes;
+struct TBcXMLName {
+    std::vector<TBcXMLNameAttribute> attributes;
 };
 
 // The attributes of an OpenSSL name, in the order of its encoding.
-TElXMLName NameFromX509(const X509_NAME* name);
+TBcXMLName NameFromX509(const X509_NAME* name);
 
 // The value of attribute `index` as text, read by its string type (UTF-8, UniversalString,
 // BMPString; other types byte by byte in the Windows-1252 code page).
-std::u16string NameValueText(const TElXMLName& name, std::size_t index);
+std::u16string NameValueText(const TBcXMLName& name, std::size_t index);
 
 // "CN=..., O=..." with the short names and output order of the descriptor map.
-std::u16string FormatName(const TElXMLName& name);
+std::u16string FormatName(const TBcXMLName& name);
 
 // Adds the attributes named in `text` to `name`; malformed pieces add nothing.
-void ParseName(std::u16string_view text, TElXMLName& name);
+void ParseName(std::u16string_view text, TBcXMLName& name);
 
 // True when every attribute of `a` has, in `b`, one with the same OID and the same value text.
-bool NameContains(const TElXMLName& a, const TElXMLName& b);
+bool NameContains(const TBcXMLName& a, const TBcXMLName& b);
 
 // The process-wide table of attribute short names and output order.
-class TElXMLDescriptorMap {
+class TBcXMLDescriptorMap {
 public:
-    TElXMLDescriptorMap();
+    TBcXMLDescriptorMap();
 
     void AddName(const std::string& oid, const std::u16string& shortName);
     void ClearNames();
@@ -72,6 +72,6 @@ private:
     int style_ = 2;
 };
 
-TElXMLDescriptorMap& DescriptorMap();
+TBcXMLDescriptorMap& DescriptorMap();
 
 }  // namespace esocial::engine

@@ -4,15 +4,15 @@
 
 namespace esocial::engine {
 
-TElComponent::TElComponent(TElComponent* owner) : owner_(owner) {
+TBcComponent::TBcComponent(TBcComponent* owner) : owner_(owner) {
     if (owner_ != nullptr) owner_->owned_.push_back(this);
 }
 
-TElComponent::~TElComponent() {
+TBcComponent::~TBcComponent() {
     destroying_ = true;
     // Owned components go first, last created first.
     while (!owned_.empty()) {
-        TElComponent* c = owned_.back();
+        TBcComponent* c = owned_.back();
         owned_.pop_back();
         c->owner_ = nullptr;
         delete c;
@@ -21,34 +21,34 @@ TElComponent::~TElComponent() {
         auto& list = owner_->owned_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
-    std::vector<TElComponent*> others;
+    std::vector<TBcComponent*> others;
     others.swap(notified_);
-    for (TElComponent* other : others) {
+    for (TBcComponent* other : others) {
         other->Unlink(this);
-        other->Notification(this, TElOperation::opRemove);
+        other->Notification(this, TBcOperation::opRemove);
     }
 }
 
-void TElComponent::Unlink(TElComponent* other) {
+void TBcComponent::Unlink(TBcComponent* other) {
     notified_.erase(std::remove(notified_.begin(), notified_.end(), other), notified_.end());
 }
 
-void TElComponent::FreeNotification(TElComponent* other) {
+void TBcComponent::FreeNotification(TBcComponent* other) {
     if (other == nullptr || other == this) return;
     if (std::find(notified_.begin(), notified_.end(), other) == notified_.end()) notified_.push_back(other);
     if (std::find(other->notified_.begin(), other->notified_.end(), this) == other->notified_.end())
         other->notified_.push_back(this);
 }
 
-void TElComponent::RemoveFreeNotification(TElComponent* other) {
+void TBcComponent::RemoveFreeNotification(TBcComponent* other) {
     if (other == nullptr) return;
     Unlink(other);
     other->Unlink(this);
 }
 
-void TElComponent::Notification(TElComponent*, TElOperation) {}
+void TBcComponent::Notification(TBcComponent*, TBcOperation) {}
 
-void TElXMLProcessor::SetCryptoProviderManager(TElComponent* manager) {
+void TBcXMLProcessor::SetCryptoProviderManager(TBcComponent* manager) {
     if (manager == cryptoProviderManager_) return;
     if (cryptoProviderManager_ != nullptr && !cryptoProviderManager_->Destroying())
         cryptoProviderManager_->RemoveFreeNotification(this);
@@ -56,9 +56,9 @@ void TElXMLProcessor::SetCryptoProviderManager(TElComponent* manager) {
     if (manager != nullptr) manager->FreeNotification(this);
 }
 
-void TElXMLProcessor::Notification(TElComponent* component, TElOperation operation) {
-    TElComponent::Notification(component, operation);
-    if (operation == TElOperation::opRemove && component == cryptoProviderManager_) cryptoProviderManager_ = nullptr;
+void TBcXMLProcessor::Notification(TBcComponent* component, TBcOperation operation) {
+    TBcComponent::Notification(component, operation);
+    if (operation == TBcOperation::opRemove && component == cryptoProviderManager_) cryptoProviderManager_ = nullptr;
 }
 
 }  // namespace esocial::engine

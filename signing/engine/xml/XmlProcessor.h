@@ -6,45 +6,45 @@
 
 namespace esocial::engine {
 
-enum class TElOperation { opInsert, opRemove };
+enum class TBcOperation { opInsert, opRemove };
 
-class TElComponent {
+class TBcComponent {
 public:
-    explicit TElComponent(TElComponent* owner = nullptr);
-    virtual ~TElComponent();
-    TElComponent(const TElComponent&) = delete;
-    TElComponent& operator=(const TElComponent&) = delete;
+    explicit TBcComponent(TBcComponent* owner = nullptr);
+    virtual ~TBcComponent();
+    TBcComponent(const TBcComponent&) = delete;
+    TBcComponent& operator=(const TBcComponent&) = delete;
 
-    TElComponent* Owner() const { return owner_; }
+    TBcComponent* Owner() const { return owner_; }
     // `other` is told (Notification with opRemove) when this component is destroyed.
-    void FreeNotification(TElComponent* other);
-    void RemoveFreeNotification(TElComponent* other);
+    void FreeNotification(TBcComponent* other);
+    void RemoveFreeNotification(TBcComponent* other);
     bool Destroying() const { return destroying_; }
 
 protected:
-    virtual void Notification(TElComponent* component, TElOperation operation);
+    virtual void Notification(TBcComponent* component, TBcOperation operation);
 
 private:
-    void Unlink(TElComponent* other);
-    TElComponent* owner_;
-    std::vector<TElComponent*> owned_;
-    std::vector<TElComponent*> notified_;  // both directions: we tell them, they tell us
+    void Unlink(TBcComponent* other);
+    TBcComponent* owner_;
+    std::vector<TBcComponent*> owned_;
+    std::vector<TBcComponent*> notified_;  // both directions: we tell them, they tell us
     bool destroying_ = false;
 };
 
 // Holds a crypto provider manager it does not own; the reference is cleared when that
 // component is destroyed.
-class TElXMLProcessor : public TElComponent {
+class TBcXMLProcessor : public TBcComponent {
 public:
-    explicit TElXMLProcessor(TElComponent* owner = nullptr) : TElComponent(owner) {}
-    TElComponent* CryptoProviderManager() const { return cryptoProviderManager_; }
-    void SetCryptoProviderManager(TElComponent* manager);
+    explicit TBcXMLProcessor(TBcComponent* owner = nullptr) : TBcComponent(owner) {}
+    TBcComponent* CryptoProviderManager() const { return cryptoProviderManager_; }
+    void SetCryptoProviderManager(TBcComponent* manager);
 
 protected:
-    void Notification(TElComponent* component, TElOperation operation) override;
+    void Notification(TBcComponent* component, TBcOperation operation) override;
 
 private:
-    TElComponent* cryptoProviderManager_ = nullptr;
+    TBcComponent* cryptoProviderManager_ = nullptr;
 };
 
 }  // namespace esocial::engine

@@ -33,62 +33,62 @@ struct CtxFree {
 using CtxPtr = std::unique_ptr<EVP_MD_CTX, CtxFree>;
 
 // A started digest context for a code; errors of the crypto library become security errors.
-CtxPtr StartDigest(TElXMLDigestMethod code) {
+CtxPtr StartDigest(TBcXMLDigestMethod code) {
     const EVP_MD* md = DigestEvpOf(code);
     CtxPtr ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1)
-        throw EElXMLSecurityError(kMsgHashNotSupported);
+        throw EBcXMLSecurityError(kMsgHashNotSupported);
     return ctx;
 }
 
 std::string FinishDigest(EVP_MD_CTX* ctx) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (EVP_DigestFinal_ex(ctx, out, &len) != 1) throw EElXMLSecurityError(kMsgHashNotSupported);
+    if (EVP_DigestFinal_ex(ctx, out, &len) != 1) throw EBcXMLSecurityError(kMsgHashNotSupported);
     return std::string(reinterpret_cast<const char*>(out), len);
 }
 
 }  // namespace
 
-const char* DigestAlgorithmOf(TElXMLDigestMethod code) {
-    if (code >= kDigestCount) throw EElXMLSecurityError(kMsgHashNotSupported);
+const char* DigestAlgorithmOf(TBcXMLDigestMethod code) {
+    if (code >= kDigestCount) throw EBcXMLSecurityError(kMsgHashNotSupported);
     return kDigests[code].openssl;
 }
 
-const EVP_MD* DigestEvpOf(TElXMLDigestMethod code) {
+const EVP_MD* DigestEvpOf(TBcXMLDigestMethod code) {
     const EVP_MD* md = EVP_get_digestbyname(DigestAlgorithmOf(code));
-    if (md == nullptr) throw EElXMLSecurityError(kMsgHashNotSupported);
+    if (md == nullptr) throw EBcXMLSecurityError(kMsgHashNotSupported);
     return md;
 }
 
-std::string HashBytes(const void* data, std::size_t length, TElXMLDigestMethod code) {
+std::string HashBytes(const void* data, std::size_t length, TBcXMLDigestMethod code) {
     CtxPtr ctx = StartDigest(code);
     if (length > 0 && EVP_DigestUpdate(ctx.get(), data, length) != 1)
-        throw EElXMLSecurityError(kMsgHashNotSupported);
+        throw EBcXMLSecurityError(kMsgHashNotSupported);
     return FinishDigest(ctx.get());
 }
 
-std::string HashBytes(std::string_view octets, TElXMLDigestMethod code) {
+std::string HashBytes(std::string_view octets, TBcXMLDigestMethod code) {
     return HashBytes(octets.data(), octets.size(), code);
 }
 
-TElXMLDigestSink::TElXMLDigestSink(TElXMLDigestMethod code) : code_(code), ctx_(StartDigest(code).release()) {}
+TBcXMLDigestSink::TBcXMLDigestSink(TBcXMLDigestMethod code) : code_(code), ctx_(StartDigest(code).release()) {}
 
-TElXMLDigestSink::~TElXMLDigestSink() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
+TBcXMLDigestSink::~TBcXMLDigestSink() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
 
-void TElXMLDigestSink::Write(std::string_view octets) {
+void TBcXMLDigestSink::Write(std::string_view octets) {
     if (!octets.empty() && EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), octets.data(), octets.size()) != 1)
-        throw EElXMLSecurityError(kMsgHashNotSupported);
+        throw EBcXMLSecurityError(kMsgHashNotSupported);
 }
 
-void TElXMLDigestSink::Restart() {
+void TBcXMLDigestSink::Restart() {
     if (EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), DigestEvpOf(code_), nullptr) != 1)
-        throw EElXMLSecurityError(kMsgHashNotSupported);
+        throw EBcXMLSecurityError(kMsgHashNotSupported);
 }
 
-std::string TElXMLDigestSink::Finish() { return FinishDigest(static_cast<EVP_MD_CTX*>(ctx_)); }
+std::string TBcXMLDigestSink::Finish() { return FinishDigest(static_cast<EVP_MD_CTX*>(ctx_)); }
 
-std::string HashStream(std::istream& stream, TElXMLDigestMethod code, std::uint64_t count) {
+std::string HashStream(std::istream& stream, TBcXMLDigestMethod code, std::uint64_t count) {
     CtxPtr ctx = StartDigest(code);
     std::vector<char> buffer(65536);
     std::uint64_t left = count;
@@ -100,7 +100,7 @@ std::string HashStream(std::istream& stream, TElXMLDigestMethod code, std::uint6
         std::streamsize got = stream.gcount();
         if (got <= 0) break;
         if (EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(got)) != 1)
-            throw EElXMLSecurityError(kMsgHashNotSupported);
+            throw EBcXMLSecurityError(kMsgHashNotSupported);
         if (count != 0) left -= static_cast<std::uint64_t>(got);
     }
     // Reaching the end of the stream is the normal way out; let the caller go on using it.
@@ -108,7 +108,7 @@ std::string HashStream(std::istream& stream, TElXMLDigestMethod code, std::uint6
     return FinishDigest(ctx.get());
 }
 
-std::string HashStream(TElStream& stream, TElXMLDigestMethod code, std::uint64_t count) {
+std::string HashStream(TBcStream& stream, TBcXMLDigestMethod code, std::uint64_t count) {
     CtxPtr ctx = StartDigest(code);
     std::vector<char> buffer(65536);
     std::uint64_t left = count;
@@ -119,24 +119,24 @@ std::string HashStream(TElStream& stream, TElXMLDigestMethod code, std::uint64_t
         int64_t got = stream.Read(buffer.data(), want);
         if (got <= 0) break;
         if (EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(got)) != 1)
-            throw EElXMLSecurityError(kMsgHashNotSupported);
+            throw EBcXMLSecurityError(kMsgHashNotSupported);
         if (count != 0) left -= static_cast<std::uint64_t>(got);
     }
     return FinishDigest(ctx.get());
 }
 
-std::u16string DigestMethodURI(TElXMLDigestMethod code) {
+std::u16string DigestMethodURI(TBcXMLDigestMethod code) {
     if (code >= kDigestCount) return {};
     return kDigests[code].uri;
 }
 
-TElXMLDigestMethod DigestMethodFromURI(std::u16string_view uri) {
+TBcXMLDigestMethod DigestMethodFromURI(std::u16string_view uri) {
     for (std::size_t i = 0; i < kDigestCount; ++i)
-        if (uri == kDigests[i].uri) return static_cast<TElXMLDigestMethod>(i);
-    throw EElXMLError(kMsgHashNotSupported);
+        if (uri == kDigests[i].uri) return static_cast<TBcXMLDigestMethod>(i);
+    throw EBcXMLError(kMsgHashNotSupported);
 }
 
-std::u16string CanonicalizationURI(TElXMLCanonicalizationMethod method) {
+std::u16string CanonicalizationURI(TBcXMLCanonicalizationMethod method) {
     switch (method) {
         case xcmCanon:
         case xcmCanonComment:
@@ -145,30 +145,30 @@ std::u16string CanonicalizationURI(TElXMLCanonicalizationMethod method) {
         case xcmMinCanon:
             return WidenAscii(CanonicalizationMethodIdentifier(method));
         default:
-            throw EElXMLSecurityError(kMsgBadCanonicalizationMethod);
+            throw EBcXMLSecurityError(kMsgBadCanonicalizationMethod);
     }
 }
 
-TElXMLCanonicalizationMethod CanonicalizationFromURI(std::u16string_view uri) {
+TBcXMLCanonicalizationMethod CanonicalizationFromURI(std::u16string_view uri) {
     if (uri.empty()) return xcmCanon;
     if (CanonicalXmlURI().Matches(uri)) return xcmCanon;
     if (CanonicalXmlWithCommentsURI().Matches(uri)) return xcmCanonComment;
     if (uri == WidenAscii(kMinimalCanonicalizationURI)) return xcmMinCanon;
     if (ExclusiveCanonicalXmlURI().Matches(uri)) return xcmExclCanon;
     if (ExclusiveCanonicalXmlWithCommentsURI().Matches(uri)) return xcmExclCanonComment;
-    throw EElXMLSecurityError(kMsgBadCanonicalizationMethod);
+    throw EBcXMLSecurityError(kMsgBadCanonicalizationMethod);
 }
 
 std::u16string ExtractIdFromURI(std::u16string_view uri) {
     if (uri.empty()) return {};
-    if (uri.front() != u'#') throw EElXMLError(kMsgBadLocalUri);
+    if (uri.front() != u'#') throw EBcXMLError(kMsgBadLocalUri);
     std::u16string_view rest = uri.substr(1);
     constexpr std::u16string_view kXPointer = u"xpointer(id(";
     if (rest.substr(0, kXPointer.size()) != kXPointer) return std::u16string(rest);
     std::u16string_view inner = rest.substr(kXPointer.size());
     std::size_t close = inner.find(u')');
     std::u16string_view idText = close == std::u16string_view::npos ? inner : inner.substr(0, close);
-    if (idText.empty()) throw EElXMLError("");
+    if (idText.empty()) throw EBcXMLError("");
     std::u16string id;
     for (char16_t c : idText)
         if (c != u'\'' && c != u'"') id.push_back(c);

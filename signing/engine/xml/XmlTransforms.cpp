@@ -34,11 +34,11 @@ std::string IndexMessage(int index) {
     return out;
 }
 
-TElXMLDOMElement* AsElement(TElXMLDOMNode* n) {
-    return n != nullptr && n->NodeType() == ntElement ? static_cast<TElXMLDOMElement*>(n) : nullptr;
+TBcXMLDOMElement* AsElement(TBcXMLDOMNode* n) {
+    return n != nullptr && n->NodeType() == ntElement ? static_cast<TBcXMLDOMElement*>(n) : nullptr;
 }
 
-bool IsSignatureElement(const TElXMLDOMNode* n) {
+bool IsSignatureElement(const TBcXMLDOMNode* n) {
     return n != nullptr && n->NodeType() == ntElement && n->LocalName() == u"Signature" &&
            n->NamespaceURI() == kDsNamespace;
 }
@@ -47,14 +47,14 @@ bool IsSignatureElement(const TElXMLDOMNode* n) {
 
 struct Registry {
     std::shared_mutex lock;
-    std::vector<const TElXMLTransformClass*> classes;
+    std::vector<const TBcXMLTransformClass*> classes;
 };
 
 Registry& TheRegistry() {
     static Registry* registry = [] {
         auto* r = new Registry;
-        r->classes = {&TElXMLNullTransform::ClassInfo(), &TElXMLBase64Transform::ClassInfo(),
-                      &TElXMLC14NTransform::ClassInfo(), &TElXMLEnvelopedSignatureTransform::ClassInfo()};
+        r->classes = {&TBcXMLNullTransform::ClassInfo(), &TBcXMLBase64Transform::ClassInfo(),
+                      &TBcXMLC14NTransform::ClassInfo(), &TBcXMLEnvelopedSignatureTransform::ClassInfo()};
         return r;
     }();
     return *registry;
@@ -62,46 +62,46 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-void RegisterTransform(const TElXMLTransformClass& cls) {
+void RegisterTransform(const TBcXMLTransformClass& cls) {
     Registry& r = TheRegistry();
     std::unique_lock guard(r.lock);
     std::u16string id = cls.defaultAlgorithm();
-    for (const TElXMLTransformClass* c : r.classes)
-        if (c->isAlgorithmSupported(id)) throw EElXMLTransformError(kMsgTransformAlreadyRegistered);
+    for (const TBcXMLTransformClass* c : r.classes)
+        if (c->isAlgorithmSupported(id)) throw EBcXMLTransformError(kMsgTransformAlreadyRegistered);
     r.classes.push_back(&cls);
 }
 
-void UnregisterTransform(const TElXMLTransformClass& cls) {
+void UnregisterTransform(const TBcXMLTransformClass& cls) {
     Registry& r = TheRegistry();
     std::unique_lock guard(r.lock);
     std::u16string id = cls.defaultAlgorithm();
     auto it = std::find_if(r.classes.begin(), r.classes.end(),
-                           [&](const TElXMLTransformClass* c) { return c->defaultAlgorithm() == id; });
+                           [&](const TBcXMLTransformClass* c) { return c->defaultAlgorithm() == id; });
     if (it != r.classes.end()) r.classes.erase(it);
 }
 
-const TElXMLTransformClass* FindTransformClass(std::u16string_view identifier) {
+const TBcXMLTransformClass* FindTransformClass(std::u16string_view identifier) {
     Registry& r = TheRegistry();
     std::shared_lock guard(r.lock);
-    for (const TElXMLTransformClass* c : r.classes)
+    for (const TBcXMLTransformClass* c : r.classes)
         if (c->isAlgorithmSupported(identifier)) return c;
     return nullptr;
 }
 
 // ---- shared operations --------------------------------------------------------------------
 
-std::string CanonicalOctetsOfNode(TElXMLDOMNode* node, TElXMLDOMElement* context) {
+std::string CanonicalOctetsOfNode(TBcXMLDOMNode* node, TBcXMLDOMElement* context) {
     if (node == nullptr) return {};
-    if (TElXMLDOMElement* e = AsElement(node)) return CanonicalUtf8(e, xcmCanon, context);
+    if (TBcXMLDOMElement* e = AsElement(node)) return CanonicalUtf8(e, xcmCanon, context);
     return ToUtf8(GetXML(node, xcmCanon));
 }
 
-std::string CanonicalOctetsOfNodeList(TElXMLDOMNodeList* list, const TElXMLNodeArray& contexts) {
+std::string CanonicalOctetsOfNodeList(TBcXMLDOMNodeList* list, const TBcXMLNodeArray& contexts) {
     if (list == nullptr) return {};
     std::u16string text;
     for (int i = 0; i < list->Count(); ++i) {
-        TElXMLDOMNode* item = list->Item(i);
-        if (TElXMLDOMElement* e = AsElement(item))
+        TBcXMLDOMNode* item = list->Item(i);
+        if (TBcXMLDOMElement* e = AsElement(item))
             text += GetXML(e, xcmCanon, static_cast<std::size_t>(i) < contexts.size() ? contexts[i] : nullptr);
         else
             text += GetXML(item, xcmCanon);
@@ -109,28 +109,28 @@ std::string CanonicalOctetsOfNodeList(TElXMLDOMNodeList* list, const TElXMLNodeA
     return ToUtf8(text);
 }
 
-std::unique_ptr<TElXMLDOMDocument> DocumentFromOctets(const std::string& octets) {
-    auto doc = std::make_unique<TElXMLDOMDocument>();
+std::unique_ptr<TBcXMLDOMDocument> DocumentFromOctets(const std::string& octets) {
+    auto doc = std::make_unique<TBcXMLDOMDocument>();
     if (!octets.empty()) doc->LoadFromBytes(octets, u"", false);
     return doc;
 }
 
-std::unique_ptr<TElXMLDOMNodeList> NodeListForNode(std::unique_ptr<TElXMLDOMNode> node) {
+std::unique_ptr<TBcXMLDOMNodeList> NodeListForNode(std::unique_ptr<TBcXMLDOMNode> node) {
     if (!node) return nullptr;
-    TElXMLDOMDocument* doc = node->OwnerDocument();
-    std::unique_ptr<TElXMLDOMElement> holder = doc->CreateElement(u" ");
+    TBcXMLDOMDocument* doc = node->OwnerDocument();
+    std::unique_ptr<TBcXMLDOMElement> holder = doc->CreateElement(u" ");
     holder->AppendChild(std::move(node));
-    return std::make_unique<TElXMLDOMNodeList>(holder.release(), true);
+    return std::make_unique<TBcXMLDOMNodeList>(holder.release(), true);
 }
 
 // ---- base ---------------------------------------------------------------------------------
 
-TElXMLTransform::TElXMLTransform(const TElXMLTransformClass& cls, bool groupable, bool absorbable)
+TBcXMLTransform::TBcXMLTransform(const TBcXMLTransformClass& cls, bool groupable, bool absorbable)
     : class_(&cls), algorithm_(cls.defaultAlgorithm()), groupable_(groupable), absorbable_(absorbable) {}
 
-TElXMLTransform::~TElXMLTransform() { ClearResults(); }
+TBcXMLTransform::~TBcXMLTransform() { ClearResults(); }
 
-void TElXMLTransform::ClearResults() {
+void TBcXMLTransform::ClearResults() {
     // Nodes first: they may belong to the parsed document.
     list_.reset();
     contexts_.clear();
@@ -141,53 +141,53 @@ void TElXMLTransform::ClearResults() {
     document_.reset();
 }
 
-bool TElXMLTransform::Absorb(const TElXMLTransform&) { return false; }
+bool TBcXMLTransform::Absorb(const TBcXMLTransform&) { return false; }
 
-void TElXMLTransform::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLTransform::Reset() {
+    TBcXMLCustomElement::Reset();
     algorithm_.clear();
 }
 
-void TElXMLTransform::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLTransform::ReadElement(TBcXMLDOMElement* element) {
     Reset();
-    if (element == nullptr) throw EElXMLTransformError(kMsgNoXmlElement);
-    TElXMLCustomElement::ReadElement(element);
+    if (element == nullptr) throw EBcXMLTransformError(kMsgNoXmlElement);
+    TBcXMLCustomElement::ReadElement(element);
     algorithm_ = element->GetAttribute(u"Algorithm");
-    if (!class_->isAlgorithmSupported(algorithm_)) throw EElXMLTransformError(kMsgBadTransformAlgorithm);
+    if (!class_->isAlgorithmSupported(algorithm_)) throw EBcXMLTransformError(kMsgBadTransformAlgorithm);
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLTransform::WriteElement(TElXMLDOMDocument* document, TElXMLCustomFormatter*) {
-    if (document == nullptr) throw EElXMLTransformError(kMsgNoXmlDocument);
-    std::unique_ptr<TElXMLDOMElement> e = document->CreateElementNS(kDsNamespace, u"Transform");
+std::unique_ptr<TBcXMLDOMElement> TBcXMLTransform::WriteElement(TBcXMLDOMDocument* document, TBcXMLCustomFormatter*) {
+    if (document == nullptr) throw EBcXMLTransformError(kMsgNoXmlDocument);
+    std::unique_ptr<TBcXMLDOMElement> e = document->CreateElementNS(kDsNamespace, u"Transform");
     e->SetAttribute(u"Algorithm", algorithm_);
     SetXMLElement(e.get());
     return e;
 }
 
-TElXMLTransformResult TElXMLTransform::SetData(std::string octets) {
+TBcXMLTransformResult TBcXMLTransform::SetData(std::string octets) {
     data_ = std::move(octets);
     return trData;
 }
 
-TElXMLTransformResult TElXMLTransform::SetNode(std::unique_ptr<TElXMLDOMNode> owned, TElXMLDOMNode* node,
-                                               TElXMLDOMElement* context) {
+TBcXMLTransformResult TBcXMLTransform::SetNode(std::unique_ptr<TBcXMLDOMNode> owned, TBcXMLDOMNode* node,
+                                               TBcXMLDOMElement* context) {
     ownedNode_ = std::move(owned);
     node_ = ownedNode_ ? ownedNode_.get() : node;
     context_ = context;
     return trNode;
 }
 
-TElXMLTransformResult TElXMLTransform::SetList(std::unique_ptr<TElXMLDOMNodeList> list, TElXMLNodeArray contexts) {
+TBcXMLTransformResult TBcXMLTransform::SetList(std::unique_ptr<TBcXMLDOMNodeList> list, TBcXMLNodeArray contexts) {
     list_ = std::move(list);
     contexts_ = std::move(contexts);
     return trNodeList;
 }
 
-TElXMLDOMElement* TElXMLTransform::ParseKept(const std::string& octets, const char* transformName) {
+TBcXMLDOMElement* TBcXMLTransform::ParseKept(const std::string& octets, const char* transformName) {
     try {
         document_ = DocumentFromOctets(octets);
-    } catch (const EElException& e) {
-        throw EElXMLTransformError(Format(kMsgCannotApplyToBinary, transformName, e.Message()));
+    } catch (const EBcException& e) {
+        throw EBcXMLTransformError(Format(kMsgCannotApplyToBinary, transformName, e.Message()));
     }
     return document_->DocumentElement();
 }
@@ -199,34 +199,34 @@ std::u16string NullAlgorithm() { return kDsNamespace + u"null"; }
 bool NullSupports(std::u16string_view id) { return id == NullAlgorithm(); }
 }  // namespace
 
-const TElXMLTransformClass& TElXMLNullTransform::ClassInfo() {
-    static const TElXMLTransformClass cls{"TElXMLNullTransform", NullAlgorithm, NullSupports,
-                                          [] { return std::unique_ptr<TElXMLTransform>(new TElXMLNullTransform); }};
+const TBcXMLTransformClass& TBcXMLNullTransform::ClassInfo() {
+    static const TBcXMLTransformClass cls{"TBcXMLNullTransform", NullAlgorithm, NullSupports,
+                                          [] { return std::unique_ptr<TBcXMLTransform>(new TBcXMLNullTransform); }};
     return cls;
 }
 
-TElXMLNullTransform::TElXMLNullTransform() : TElXMLTransform(ClassInfo(), true, true) {}
+TBcXMLNullTransform::TBcXMLNullTransform() : TBcXMLTransform(ClassInfo(), true, true) {}
 
-std::unique_ptr<TElXMLTransform> TElXMLNullTransform::Clone() const { return std::make_unique<TElXMLNullTransform>(); }
+std::unique_ptr<TBcXMLTransform> TBcXMLNullTransform::Clone() const { return std::make_unique<TBcXMLNullTransform>(); }
 
-bool TElXMLNullTransform::Absorb(const TElXMLTransform& other) { return &other.Class() == &ClassInfo(); }
+bool TBcXMLNullTransform::Absorb(const TBcXMLTransform& other) { return &other.Class() == &ClassInfo(); }
 
-TElXMLTransformResult TElXMLNullTransform::TransformData(const std::string& octets) {
+TBcXMLTransformResult TBcXMLNullTransform::TransformData(const std::string& octets) {
     ClearResults();
     return SetData(octets);
 }
 
-TElXMLTransformResult TElXMLNullTransform::TransformNode(TElXMLDOMNode* node, TElXMLDOMElement* context) {
+TBcXMLTransformResult TBcXMLNullTransform::TransformNode(TBcXMLDOMNode* node, TBcXMLDOMElement* context) {
     ClearResults();
     if (node == nullptr) return SetNode(nullptr, nullptr, context);
     return SetNode(node->CloneNode(true), nullptr, context != nullptr ? context : AsElement(node->ParentNode()));
 }
 
-TElXMLTransformResult TElXMLNullTransform::TransformNodeList(TElXMLDOMNodeList* list, const TElXMLNodeArray& contexts) {
+TBcXMLTransformResult TBcXMLNullTransform::TransformNodeList(TBcXMLDOMNodeList* list, const TBcXMLNodeArray& contexts) {
     ClearResults();
-    TElXMLDOMNode* first = list != nullptr ? list->Item(0) : nullptr;
+    TBcXMLDOMNode* first = list != nullptr ? list->Item(0) : nullptr;
     if (first == nullptr || first->ParentNode() == nullptr) return SetList(nullptr, contexts);
-    return SetList(std::make_unique<TElXMLDOMNodeList>(first->ParentNode(), false), contexts);
+    return SetList(std::make_unique<TBcXMLDOMNodeList>(first->ParentNode(), false), contexts);
 }
 
 // ---- base64 -------------------------------------------------------------------------------
@@ -237,39 +237,39 @@ bool Base64Supports(std::u16string_view id) { return id == Base64Algorithm(); }
 
 std::string DecodeForTransform(std::u16string_view text) {
     std::string out;
-    if (!TryDecodeBase64(text, out)) throw EElXMLTransformError(kMsgBase64TransformFailed);
+    if (!TryDecodeBase64(text, out)) throw EBcXMLTransformError(kMsgBase64TransformFailed);
     return out;
 }
 }  // namespace
 
-const TElXMLTransformClass& TElXMLBase64Transform::ClassInfo() {
-    static const TElXMLTransformClass cls{"TElXMLBase64Transform", Base64Algorithm, Base64Supports,
-                                          [] { return std::unique_ptr<TElXMLTransform>(new TElXMLBase64Transform); }};
+const TBcXMLTransformClass& TBcXMLBase64Transform::ClassInfo() {
+    static const TBcXMLTransformClass cls{"TBcXMLBase64Transform", Base64Algorithm, Base64Supports,
+                                          [] { return std::unique_ptr<TBcXMLTransform>(new TBcXMLBase64Transform); }};
     return cls;
 }
 
-TElXMLBase64Transform::TElXMLBase64Transform() : TElXMLTransform(ClassInfo(), false, false) {}
+TBcXMLBase64Transform::TBcXMLBase64Transform() : TBcXMLTransform(ClassInfo(), false, false) {}
 
-std::unique_ptr<TElXMLTransform> TElXMLBase64Transform::Clone() const { return std::make_unique<TElXMLBase64Transform>(); }
+std::unique_ptr<TBcXMLTransform> TBcXMLBase64Transform::Clone() const { return std::make_unique<TBcXMLBase64Transform>(); }
 
-TElXMLTransformResult TElXMLBase64Transform::TransformData(const std::string& octets) {
+TBcXMLTransformResult TBcXMLBase64Transform::TransformData(const std::string& octets) {
     ClearResults();
     std::u16string text(octets.begin(), octets.end());
     for (std::size_t i = 0; i < octets.size(); ++i) text[i] = static_cast<unsigned char>(octets[i]);
     return SetData(DecodeForTransform(text));
 }
 
-TElXMLTransformResult TElXMLBase64Transform::TransformNode(TElXMLDOMNode* node, TElXMLDOMElement*) {
+TBcXMLTransformResult TBcXMLBase64Transform::TransformNode(TBcXMLDOMNode* node, TBcXMLDOMElement*) {
     ClearResults();
-    TElXMLDOMElement* e = AsElement(node);
+    TBcXMLDOMElement* e = AsElement(node);
     return SetData(DecodeForTransform(e != nullptr ? GetElementText(e) : std::u16string()));
 }
 
-TElXMLTransformResult TElXMLBase64Transform::TransformNodeList(TElXMLDOMNodeList* list, const TElXMLNodeArray&) {
+TBcXMLTransformResult TBcXMLBase64Transform::TransformNodeList(TBcXMLDOMNodeList* list, const TBcXMLNodeArray&) {
     ClearResults();
     std::u16string text;
     for (int i = 0; list != nullptr && i < list->Count(); ++i)
-        if (TElXMLDOMElement* e = AsElement(list->Item(i))) text += GetElementText(e);
+        if (TBcXMLDOMElement* e = AsElement(list->Item(i))) text += GetElementText(e);
     return SetData(DecodeForTransform(text));
 }
 
@@ -279,7 +279,7 @@ namespace {
 std::u16string C14NAlgorithm() { return CanonicalizationURI(xcmCanon); }
 
 // The method an identifier names, or xcmNone for an identifier of no canonicalization.
-TElXMLCanonicalizationMethod MethodOf(std::u16string_view id) {
+TBcXMLCanonicalizationMethod MethodOf(std::u16string_view id) {
     if (CanonicalXmlURI().Matches(id)) return xcmCanon;
     if (CanonicalXmlWithCommentsURI().Matches(id)) return xcmCanonComment;
     if (id == WidenAscii(kMinimalCanonicalizationURI)) return xcmMinCanon;
@@ -290,40 +290,40 @@ TElXMLCanonicalizationMethod MethodOf(std::u16string_view id) {
 
 bool C14NSupports(std::u16string_view id) { return MethodOf(id) != xcmNone; }
 
-bool IsExclusive(TElXMLCanonicalizationMethod m) { return m == xcmExclCanon || m == xcmExclCanonComment; }
+bool IsExclusive(TBcXMLCanonicalizationMethod m) { return m == xcmExclCanon || m == xcmExclCanonComment; }
 }  // namespace
 
-const TElXMLTransformClass& TElXMLC14NTransform::ClassInfo() {
-    static const TElXMLTransformClass cls{"TElXMLC14NTransform", C14NAlgorithm, C14NSupports,
-                                          [] { return std::unique_ptr<TElXMLTransform>(new TElXMLC14NTransform); }};
+const TBcXMLTransformClass& TBcXMLC14NTransform::ClassInfo() {
+    static const TBcXMLTransformClass cls{"TBcXMLC14NTransform", C14NAlgorithm, C14NSupports,
+                                          [] { return std::unique_ptr<TBcXMLTransform>(new TBcXMLC14NTransform); }};
     return cls;
 }
 
-TElXMLC14NTransform::TElXMLC14NTransform() : TElXMLTransform(ClassInfo(), true, true) {}
+TBcXMLC14NTransform::TBcXMLC14NTransform() : TBcXMLTransform(ClassInfo(), true, true) {}
 
-void TElXMLC14NTransform::SetCanonicalizationMethod(TElXMLCanonicalizationMethod method) {
-    if (method <= xcmNone || method > xcmMinCanon) throw EElXMLTransformError(kMsgBadCanonicalizationMethod);
+void TBcXMLC14NTransform::SetCanonicalizationMethod(TBcXMLCanonicalizationMethod method) {
+    if (method <= xcmNone || method > xcmMinCanon) throw EBcXMLTransformError(kMsgBadCanonicalizationMethod);
     method_ = method;
     SetAlgorithm(CanonicalizationURI(method));
     if (!IsExclusive(method)) prefixList_.clear();
 }
 
-void TElXMLC14NTransform::SetInclusiveNamespacesPrefixList(const std::u16string& list) {
-    if (!IsExclusive(method_)) throw EElXMLTransformError(kMsgNoPrefixList);
+void TBcXMLC14NTransform::SetInclusiveNamespacesPrefixList(const std::u16string& list) {
+    if (!IsExclusive(method_)) throw EBcXMLTransformError(kMsgNoPrefixList);
     prefixList_ = list;
 }
 
-std::unique_ptr<TElXMLTransform> TElXMLC14NTransform::Clone() const {
-    auto copy = std::make_unique<TElXMLC14NTransform>();
+std::unique_ptr<TBcXMLTransform> TBcXMLC14NTransform::Clone() const {
+    auto copy = std::make_unique<TBcXMLC14NTransform>();
     copy->method_ = method_;
     copy->prefixList_ = prefixList_;
     copy->SetAlgorithm(Algorithm());
     return copy;
 }
 
-bool TElXMLC14NTransform::Absorb(const TElXMLTransform& other) {
+bool TBcXMLC14NTransform::Absorb(const TBcXMLTransform& other) {
     if (&other.Class() != &ClassInfo()) return false;
-    const auto& o = static_cast<const TElXMLC14NTransform&>(other);
+    const auto& o = static_cast<const TBcXMLC14NTransform&>(other);
     if (o.method_ == xcmCanon) {
         method_ = xcmCanon;
         prefixList_.clear();
@@ -357,32 +357,32 @@ bool TElXMLC14NTransform::Absorb(const TElXMLTransform& other) {
     return false;
 }
 
-void TElXMLC14NTransform::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLC14NTransform::ReadElement(TBcXMLDOMElement* element) {
     method_ = xcmCanon;
     prefixList_.clear();
-    TElXMLCustomElement::Reset();
-    if (element == nullptr) throw EElXMLTransformError(kMsgNoXmlElement);
-    TElXMLCustomElement::ReadElement(element);
+    TBcXMLCustomElement::Reset();
+    if (element == nullptr) throw EBcXMLTransformError(kMsgNoXmlElement);
+    TBcXMLCustomElement::ReadElement(element);
     std::u16string id = element->GetAttribute(u"Algorithm");
-    TElXMLCanonicalizationMethod method = MethodOf(id);
-    if (method == xcmNone) throw EElXMLTransformError(kMsgBadTransformAlgorithm);
+    TBcXMLCanonicalizationMethod method = MethodOf(id);
+    if (method == xcmNone) throw EBcXMLTransformError(kMsgBadTransformAlgorithm);
     SetCanonicalizationMethod(method);
     if (!IsExclusive(method)) return;
-    for (TElXMLDOMNode* c = element->FirstChild(); c; c = c->NextSibling()) {
+    for (TBcXMLDOMNode* c = element->FirstChild(); c; c = c->NextSibling()) {
         if (c->NodeType() == ntText || c->NodeType() == ntComment) continue;
         if (c->NodeType() == ntElement && c->LocalName() == u"InclusiveNamespaces") {
-            prefixList_ = static_cast<TElXMLDOMElement*>(c)->GetAttribute(u"PrefixList");
+            prefixList_ = static_cast<TBcXMLDOMElement*>(c)->GetAttribute(u"PrefixList");
             continue;
         }
-        throw EElXMLTransformError(kMsgInvalidXmlElement);
+        throw EBcXMLTransformError(kMsgInvalidXmlElement);
     }
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLC14NTransform::WriteElement(TElXMLDOMDocument* document,
-                                                                      TElXMLCustomFormatter* formatter) {
-    std::unique_ptr<TElXMLDOMElement> e = TElXMLTransform::WriteElement(document, formatter);
+std::unique_ptr<TBcXMLDOMElement> TBcXMLC14NTransform::WriteElement(TBcXMLDOMDocument* document,
+                                                                      TBcXMLCustomFormatter* formatter) {
+    std::unique_ptr<TBcXMLDOMElement> e = TBcXMLTransform::WriteElement(document, formatter);
     if (IsExclusive(method_) && !prefixList_.empty()) {
-        std::unique_ptr<TElXMLDOMElement> inc = document->CreateElementNS(kExclusiveNamespace, u"InclusiveNamespaces");
+        std::unique_ptr<TBcXMLDOMElement> inc = document->CreateElementNS(kExclusiveNamespace, u"InclusiveNamespaces");
         inc->SetAttributeNS(u"", u"xmlns:ec", kExclusiveNamespace);
         inc->SetAttribute(u"PrefixList", prefixList_);
         if (formatter != nullptr) formatter->AppendElement(e.get(), std::move(inc));
@@ -391,39 +391,39 @@ std::unique_ptr<TElXMLDOMElement> TElXMLC14NTransform::WriteElement(TElXMLDOMDoc
     return e;
 }
 
-std::u16string TElXMLC14NTransform::Canonical(TElXMLDOMNode* node, TElXMLDOMElement* context) const {
-    TElXMLDOMElement* e = AsElement(node);
+std::u16string TBcXMLC14NTransform::Canonical(TBcXMLDOMNode* node, TBcXMLDOMElement* context) const {
+    TBcXMLDOMElement* e = AsElement(node);
     if (e != nullptr && IsExclusive(method_)) return GetXMLExclusive(e, method_, prefixList_);
     if (e != nullptr) return GetXML(e, method_, context);
     return GetXML(node, method_);
 }
 
-TElXMLTransformResult TElXMLC14NTransform::TransformNode(TElXMLDOMNode* node, TElXMLDOMElement* context) {
+TBcXMLTransformResult TBcXMLC14NTransform::TransformNode(TBcXMLDOMNode* node, TBcXMLDOMElement* context) {
     ClearResults();
     if (node == nullptr) return SetData({});
-    TElXMLDOMElement* e = AsElement(node);
+    TBcXMLDOMElement* e = AsElement(node);
     if (e != nullptr && !IsExclusive(method_)) return SetData(CanonicalUtf8(e, method_, context));
     return SetData(ToUtf8(Canonical(node, context)));
 }
 
-TElXMLTransformResult TElXMLC14NTransform::TransformNodeList(TElXMLDOMNodeList* list, const TElXMLNodeArray& contexts) {
+TBcXMLTransformResult TBcXMLC14NTransform::TransformNodeList(TBcXMLDOMNodeList* list, const TBcXMLNodeArray& contexts) {
     ClearResults();
     std::u16string text;
     for (int i = 0; list != nullptr && i < list->Count(); ++i) {
-        TElXMLDOMNode* item = list->Item(i);
-        TElXMLDOMElement* context = static_cast<std::size_t>(i) < contexts.size() ? contexts[i] : nullptr;
+        TBcXMLDOMNode* item = list->Item(i);
+        TBcXMLDOMElement* context = static_cast<std::size_t>(i) < contexts.size() ? contexts[i] : nullptr;
         text += Canonical(item, context);
     }
     return SetData(ToUtf8(text));
 }
 
-TElXMLTransformResult TElXMLC14NTransform::TransformData(const std::string& octets) {
+TBcXMLTransformResult TBcXMLC14NTransform::TransformData(const std::string& octets) {
     ClearResults();
-    std::unique_ptr<TElXMLDOMDocument> doc;
+    std::unique_ptr<TBcXMLDOMDocument> doc;
     try {
         doc = DocumentFromOctets(octets);
-    } catch (const EElException& e) {
-        throw EElXMLTransformError(Format(kMsgCannotApplyToBinary, "C14N", e.Message()));
+    } catch (const EBcException& e) {
+        throw EBcXMLTransformError(Format(kMsgCannotApplyToBinary, "C14N", e.Message()));
     }
     std::string out = ToUtf8(Canonical(doc->DocumentElement(), nullptr));
     if (doc->DocumentElement() == nullptr) out.clear();
@@ -437,86 +437,86 @@ std::u16string EnvelopedAlgorithm() { return kDsNamespace + u"enveloped-signatur
 bool EnvelopedSupports(std::u16string_view id) { return id == EnvelopedAlgorithm(); }
 }  // namespace
 
-const TElXMLTransformClass& TElXMLEnvelopedSignatureTransform::ClassInfo() {
-    static const TElXMLTransformClass cls{
-        "TElXMLEnvelopedSignatureTransform", EnvelopedAlgorithm, EnvelopedSupports,
-        [] { return std::unique_ptr<TElXMLTransform>(new TElXMLEnvelopedSignatureTransform); }};
+const TBcXMLTransformClass& TBcXMLEnvelopedSignatureTransform::ClassInfo() {
+    static const TBcXMLTransformClass cls{
+        "TBcXMLEnvelopedSignatureTransform", EnvelopedAlgorithm, EnvelopedSupports,
+        [] { return std::unique_ptr<TBcXMLTransform>(new TBcXMLEnvelopedSignatureTransform); }};
     return cls;
 }
 
-TElXMLEnvelopedSignatureTransform::TElXMLEnvelopedSignatureTransform() : TElXMLTransform(ClassInfo(), true, true) {}
+TBcXMLEnvelopedSignatureTransform::TBcXMLEnvelopedSignatureTransform() : TBcXMLTransform(ClassInfo(), true, true) {}
 
-TElXMLDOMElement* TElXMLEnvelopedSignatureTransform::SignatureElement() const {
+TBcXMLDOMElement* TBcXMLEnvelopedSignatureTransform::SignatureElement() const {
     if (signature_ != nullptr) return signature_;
-    for (TElXMLDOMNode* n = XMLElement(); n != nullptr; n = n->ParentNode())
-        if (IsSignatureElement(n)) return static_cast<TElXMLDOMElement*>(n);
+    for (TBcXMLDOMNode* n = XMLElement(); n != nullptr; n = n->ParentNode())
+        if (IsSignatureElement(n)) return static_cast<TBcXMLDOMElement*>(n);
     return nullptr;
 }
 
-std::unique_ptr<TElXMLTransform> TElXMLEnvelopedSignatureTransform::Clone() const {
-    auto copy = std::make_unique<TElXMLEnvelopedSignatureTransform>();
+std::unique_ptr<TBcXMLTransform> TBcXMLEnvelopedSignatureTransform::Clone() const {
+    auto copy = std::make_unique<TBcXMLEnvelopedSignatureTransform>();
     copy->SetAlgorithm(Algorithm());
     copy->SetXMLElement(XMLElement());
     copy->signature_ = signature_;
     return copy;
 }
 
-bool TElXMLEnvelopedSignatureTransform::Absorb(const TElXMLTransform& other) { return &other.Class() == &ClassInfo(); }
+bool TBcXMLEnvelopedSignatureTransform::Absorb(const TBcXMLTransform& other) { return &other.Class() == &ClassInfo(); }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLEnvelopedSignatureTransform::CopyWithout(TElXMLDOMNode* node,
-                                                                              const TElXMLDOMElement* signature) const {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLEnvelopedSignatureTransform::CopyWithout(TBcXMLDOMNode* node,
+                                                                              const TBcXMLDOMElement* signature) const {
     if (signature == nullptr || !node->IsAncestorOf(signature)) return node->CloneNode(true);
-    std::unique_ptr<TElXMLDOMNode> copy = node->CloneNode(false);
-    auto* copyElement = static_cast<TElXMLDOMElement*>(copy.get());
+    std::unique_ptr<TBcXMLDOMNode> copy = node->CloneNode(false);
+    auto* copyElement = static_cast<TBcXMLDOMElement*>(copy.get());
     // The copy's children keep the prefixes and URIs they have in place.
     copyElement->SetReconciliationSuppressed(true);
-    for (TElXMLDOMNode* c = node->FirstChild(); c; c = c->NextSibling()) {
+    for (TBcXMLDOMNode* c = node->FirstChild(); c; c = c->NextSibling()) {
         if (c == signature) continue;
-        std::unique_ptr<TElXMLDOMNode> child = CopyWithout(c, signature);
+        std::unique_ptr<TBcXMLDOMNode> child = CopyWithout(c, signature);
         if (child) copy->AppendChild(std::move(child));
     }
     copyElement->SetReconciliationSuppressed(false);
     return copy;
 }
 
-TElXMLTransformResult TElXMLEnvelopedSignatureTransform::TransformNode(TElXMLDOMNode* node, TElXMLDOMElement* context) {
+TBcXMLTransformResult TBcXMLEnvelopedSignatureTransform::TransformNode(TBcXMLDOMNode* node, TBcXMLDOMElement* context) {
     ClearResults();
     return Envelope(node, context);
 }
 
-TElXMLTransformResult TElXMLEnvelopedSignatureTransform::Envelope(TElXMLDOMNode* node, TElXMLDOMElement* context) {
+TBcXMLTransformResult TBcXMLEnvelopedSignatureTransform::Envelope(TBcXMLDOMNode* node, TBcXMLDOMElement* context) {
     if (node == nullptr) return SetNode(nullptr, nullptr, context);
-    TElXMLDOMElement* signature = SignatureElement();
-    TElXMLDOMElement* outContext = context != nullptr ? context : AsElement(node->ParentNode());
+    TBcXMLDOMElement* signature = SignatureElement();
+    TBcXMLDOMElement* outContext = context != nullptr ? context : AsElement(node->ParentNode());
     if (node == signature) return SetNode(nullptr, nullptr, outContext);
     // The declarations the canonical writer would add in place are made before copying, so that
     // the detached copy keeps the namespaces it has in its document.
-    if (TElXMLDOMElement* e = AsElement(node)) CompleteSubtreeNamespaces(e);
+    if (TBcXMLDOMElement* e = AsElement(node)) CompleteSubtreeNamespaces(e);
     return SetNode(CopyWithout(node, signature), nullptr, outContext);
 }
 
-TElXMLTransformResult TElXMLEnvelopedSignatureTransform::TransformNodeList(TElXMLDOMNodeList* list,
-                                                                           const TElXMLNodeArray& contexts) {
+TBcXMLTransformResult TBcXMLEnvelopedSignatureTransform::TransformNodeList(TBcXMLDOMNodeList* list,
+                                                                           const TBcXMLNodeArray& contexts) {
     ClearResults();
     if (list == nullptr || list->Count() == 0) return SetList(nullptr, {});
-    TElXMLDOMElement* signature = SignatureElement();
-    TElXMLDOMDocument* doc = list->Item(0)->OwnerDocument();
-    std::unique_ptr<TElXMLDOMElement> holder = doc->CreateElement(u" ");
+    TBcXMLDOMElement* signature = SignatureElement();
+    TBcXMLDOMDocument* doc = list->Item(0)->OwnerDocument();
+    std::unique_ptr<TBcXMLDOMElement> holder = doc->CreateElement(u" ");
     holder->SetReconciliationSuppressed(true);
-    TElXMLDOMElement* holderRaw = holder.get();
-    auto outList = std::make_unique<TElXMLDOMNodeList>(holder.release(), true);
-    TElXMLNodeArray outContexts;
+    TBcXMLDOMElement* holderRaw = holder.get();
+    auto outList = std::make_unique<TBcXMLDOMNodeList>(holder.release(), true);
+    TBcXMLNodeArray outContexts;
     for (int i = 0; i < list->Count(); ++i) {
-        TElXMLDOMNode* item = list->Item(i);
+        TBcXMLDOMNode* item = list->Item(i);
         if (item == signature) continue;
-        if (TElXMLDOMElement* e = AsElement(item)) CompleteSubtreeNamespaces(e);
+        if (TBcXMLDOMElement* e = AsElement(item)) CompleteSubtreeNamespaces(e);
         holderRaw->AppendChild(CopyWithout(item, signature));
         outContexts.push_back(static_cast<std::size_t>(i) < contexts.size() ? contexts[i] : AsElement(item->ParentNode()));
     }
     return SetList(std::move(outList), std::move(outContexts));
 }
 
-TElXMLTransformResult TElXMLEnvelopedSignatureTransform::TransformData(const std::string& octets) {
+TBcXMLTransformResult TBcXMLEnvelopedSignatureTransform::TransformData(const std::string& octets) {
     ClearResults();
     // The parsed document is kept with the results: the output node is a copy made in it.
     return Envelope(ParseKept(octets, "Enveloped Signature"), nullptr);
@@ -524,54 +524,54 @@ TElXMLTransformResult TElXMLEnvelopedSignatureTransform::TransformData(const std
 
 // ---- chain --------------------------------------------------------------------------------
 
-TElXMLTransformChain::TElXMLTransformChain(std::u16string namespaceURI) : namespaceURI_(std::move(namespaceURI)) {}
+TBcXMLTransformChain::TBcXMLTransformChain(std::u16string namespaceURI) : namespaceURI_(std::move(namespaceURI)) {}
 
-TElXMLTransformChain::~TElXMLTransformChain() = default;
+TBcXMLTransformChain::~TBcXMLTransformChain() = default;
 
-int TElXMLTransformChain::Add(std::unique_ptr<TElXMLTransform> transform) {
+int TBcXMLTransformChain::Add(std::unique_ptr<TBcXMLTransform> transform) {
     if (!transform) return -1;
     items_.push_back(std::move(transform));
     return Count() - 1;
 }
 
-TElXMLTransform* TElXMLTransformChain::Items(int index) const {
-    if (index < 0 || index >= Count()) throw EElXMLTransformError(IndexMessage(index));
+TBcXMLTransform* TBcXMLTransformChain::Items(int index) const {
+    if (index < 0 || index >= Count()) throw EBcXMLTransformError(IndexMessage(index));
     return items_[static_cast<std::size_t>(index)].get();
 }
 
-std::unique_ptr<TElXMLTransformChain> TElXMLTransformChain::Clone(const std::u16string& namespaceURI) const {
-    auto copy = std::make_unique<TElXMLTransformChain>(namespaceURI);
+std::unique_ptr<TBcXMLTransformChain> TBcXMLTransformChain::Clone(const std::u16string& namespaceURI) const {
+    auto copy = std::make_unique<TBcXMLTransformChain>(namespaceURI);
     for (const auto& t : items_) copy->Add(t->Clone());
     return copy;
 }
 
-void TElXMLTransformChain::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLTransformChain::Reset() {
+    TBcXMLCustomElement::Reset();
     items_.clear();
 }
 
-void TElXMLTransformChain::ReadElement(TElXMLDOMElement* element) {
-    if (element == nullptr) throw EElXMLTransformError(kMsgNoXmlElement);
-    if (element->LocalName() != u"Transforms") throw EElXMLTransformError(kMsgInvalidXmlElement);
-    TElXMLCustomElement::ReadElement(element);
-    for (TElXMLDOMNode* c = element->FirstChild(); c; c = c->NextSibling()) {
+void TBcXMLTransformChain::ReadElement(TBcXMLDOMElement* element) {
+    if (element == nullptr) throw EBcXMLTransformError(kMsgNoXmlElement);
+    if (element->LocalName() != u"Transforms") throw EBcXMLTransformError(kMsgInvalidXmlElement);
+    TBcXMLCustomElement::ReadElement(element);
+    for (TBcXMLDOMNode* c = element->FirstChild(); c; c = c->NextSibling()) {
         if (c->NodeType() == ntText || c->NodeType() == ntComment) continue;
         if (c->NodeType() != ntElement || c->LocalName() != u"Transform")
-            throw EElXMLTransformError(kMsgInvalidXmlElement);
-        auto* te = static_cast<TElXMLDOMElement*>(c);
-        const TElXMLTransformClass* cls = FindTransformClass(te->GetAttribute(u"Algorithm"));
-        if (cls == nullptr) throw EElXMLTransformError(kMsgUnsupportedTransform);
-        std::unique_ptr<TElXMLTransform> t = cls->create();
-        TElXMLTransform* raw = t.get();
+            throw EBcXMLTransformError(kMsgInvalidXmlElement);
+        auto* te = static_cast<TBcXMLDOMElement*>(c);
+        const TBcXMLTransformClass* cls = FindTransformClass(te->GetAttribute(u"Algorithm"));
+        if (cls == nullptr) throw EBcXMLTransformError(kMsgUnsupportedTransform);
+        std::unique_ptr<TBcXMLTransform> t = cls->create();
+        TBcXMLTransform* raw = t.get();
         Add(std::move(t));
         raw->ReadElement(te);
     }
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLTransformChain::WriteElement(TElXMLDOMDocument* document,
-                                                                       TElXMLCustomFormatter* formatter) {
-    if (document == nullptr) throw EElXMLTransformError(kMsgNoXmlDocument);
-    std::unique_ptr<TElXMLDOMElement> e =
+std::unique_ptr<TBcXMLDOMElement> TBcXMLTransformChain::WriteElement(TBcXMLDOMDocument* document,
+                                                                       TBcXMLCustomFormatter* formatter) {
+    if (document == nullptr) throw EBcXMLTransformError(kMsgNoXmlDocument);
+    std::unique_ptr<TBcXMLDOMElement> e =
         document->CreateElementNS(namespaceURI_.empty() ? kDsNamespace : namespaceURI_, u"Transforms");
     SetXMLElement(e.get());
     for (const auto& t : items_) {
@@ -581,9 +581,9 @@ std::unique_ptr<TElXMLDOMElement> TElXMLTransformChain::WriteElement(TElXMLDOMDo
     return e;
 }
 
-std::vector<std::unique_ptr<TElXMLTransform>> TElXMLTransformChain::Prepare() const {
-    std::vector<std::unique_ptr<TElXMLTransform>> prepared;
-    auto other = [&](const TElXMLTransform& t) {
+std::vector<std::unique_ptr<TBcXMLTransform>> TBcXMLTransformChain::Prepare() const {
+    std::vector<std::unique_ptr<TBcXMLTransform>> prepared;
+    auto other = [&](const TBcXMLTransform& t) {
         if (t.Absorbable() && !prepared.empty() && prepared.back()->Absorb(t)) return;
         prepared.push_back(t.Clone());
     };
@@ -592,14 +592,14 @@ std::vector<std::unique_ptr<TElXMLTransform>> TElXMLTransformChain::Prepare() co
         std::size_t end = i;
         while (end + 1 < items_.size() && items_[end]->Groupable()) ++end;
         bool closing = !items_[end]->Groupable();
-        auto accumulator = std::make_unique<TElXMLC14NTransform>();
+        auto accumulator = std::make_unique<TBcXMLC14NTransform>();
         bool used = false;
         for (std::size_t k = i; k < (closing ? end : end + 1); ++k) {
-            const TElXMLTransform& t = *items_[k];
-            if (&t.Class() == &TElXMLC14NTransform::ClassInfo()) {
+            const TBcXMLTransform& t = *items_[k];
+            if (&t.Class() == &TBcXMLC14NTransform::ClassInfo()) {
                 if (accumulator->Absorb(t)) used = true;
                 else prepared.push_back(t.Clone());
-            } else if (&t.Class() == &TElXMLNullTransform::ClassInfo()) {
+            } else if (&t.Class() == &TBcXMLNullTransform::ClassInfo()) {
                 // never runs
             } else {
                 other(t);
@@ -612,12 +612,12 @@ std::vector<std::unique_ptr<TElXMLTransform>> TElXMLTransformChain::Prepare() co
     return prepared;
 }
 
-std::string TElXMLTransformChain::Run(int kind, const std::string& octets, TElXMLDOMNode* node,
-                                      TElXMLDOMElement* context, TElXMLDOMNodeList* list,
-                                      const TElXMLNodeArray& contexts) {
-    std::vector<std::unique_ptr<TElXMLTransform>> prepared = Prepare();
+std::string TBcXMLTransformChain::Run(int kind, const std::string& octets, TBcXMLDOMNode* node,
+                                      TBcXMLDOMElement* context, TBcXMLDOMNodeList* list,
+                                      const TBcXMLNodeArray& contexts) {
+    std::vector<std::unique_ptr<TBcXMLTransform>> prepared = Prepare();
     std::string data = kind == trData ? octets : std::string();
-    TElXMLNodeArray arrays = contexts;
+    TBcXMLNodeArray arrays = contexts;
     for (auto& t : prepared) {
         if (kind == trNodeList) kind = t->TransformNodeList(list, arrays);
         else if (kind == trNode) kind = t->TransformNode(node, context);
@@ -633,22 +633,22 @@ std::string TElXMLTransformChain::Run(int kind, const std::string& octets, TElXM
     return data;
 }
 
-void TElXMLTransformChain::TransformNodeTo(TElXMLDOMNode* node, TElXMLDOMElement* context, TElXMLOctetSink& sink) {
-    TElXMLDOMElement* e = AsElement(node);
+void TBcXMLTransformChain::TransformNodeTo(TBcXMLDOMNode* node, TBcXMLDOMElement* context, TBcXMLOctetSink& sink) {
+    TBcXMLDOMElement* e = AsElement(node);
     if (e != nullptr && (context == nullptr || context == e->ParentNode())) {
-        std::vector<std::unique_ptr<TElXMLTransform>> prepared = Prepare();
+        std::vector<std::unique_ptr<TBcXMLTransform>> prepared = Prepare();
         // The transforms that run here, in this order: an enveloped signature, then a
         // canonicalization (which the end of the chain supplies when it is missing).
         std::size_t i = 0;
-        TElXMLDOMElement* skip = nullptr;
+        TBcXMLDOMElement* skip = nullptr;
         bool fits = true;
-        if (i < prepared.size() && &prepared[i]->Class() == &TElXMLEnvelopedSignatureTransform::ClassInfo()) {
-            skip = static_cast<TElXMLEnvelopedSignatureTransform&>(*prepared[i]).SignatureElement();
+        if (i < prepared.size() && &prepared[i]->Class() == &TBcXMLEnvelopedSignatureTransform::ClassInfo()) {
+            skip = static_cast<TBcXMLEnvelopedSignatureTransform&>(*prepared[i]).SignatureElement();
             ++i;
         }
-        TElXMLCanonicalizationMethod method = xcmCanon;
-        if (i < prepared.size() && &prepared[i]->Class() == &TElXMLC14NTransform::ClassInfo()) {
-            method = static_cast<TElXMLC14NTransform&>(*prepared[i]).CanonicalizationMethod();
+        TBcXMLCanonicalizationMethod method = xcmCanon;
+        if (i < prepared.size() && &prepared[i]->Class() == &TBcXMLC14NTransform::ClassInfo()) {
+            method = static_cast<TBcXMLC14NTransform&>(*prepared[i]).CanonicalizationMethod();
             ++i;
         }
         fits = i == prepared.size() && (method == xcmCanon || method == xcmCanonComment) && e != skip;
@@ -657,15 +657,15 @@ void TElXMLTransformChain::TransformNodeTo(TElXMLDOMNode* node, TElXMLDOMElement
     sink.Write(TransformNode(node, context));
 }
 
-std::string TElXMLTransformChain::TransformData(const std::string& octets) {
+std::string TBcXMLTransformChain::TransformData(const std::string& octets) {
     return Run(trData, octets, nullptr, nullptr, nullptr, {});
 }
 
-std::string TElXMLTransformChain::TransformNode(TElXMLDOMNode* node, TElXMLDOMElement* context) {
+std::string TBcXMLTransformChain::TransformNode(TBcXMLDOMNode* node, TBcXMLDOMElement* context) {
     return Run(trNode, {}, node, context, nullptr, {});
 }
 
-std::string TElXMLTransformChain::TransformNodeList(TElXMLDOMNodeList* list, const TElXMLNodeArray& contexts) {
+std::string TBcXMLTransformChain::TransformNodeList(TBcXMLDOMNodeList* list, const TBcXMLNodeArray& contexts) {
     return Run(trNodeList, {}, nullptr, nullptr, list, contexts);
 }
 

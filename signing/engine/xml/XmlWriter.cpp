@@ -63,7 +63,7 @@ bool CodePointLess(std::u16string_view a, std::u16string_view b) {
     return a.size() < b.size();
 }
 
-bool IsDeclaration(const TElXMLDOMAttr* a) { return a->Prefix() == kXmlns; }
+bool IsDeclaration(const TBcXMLDOMAttr* a) { return a->Prefix() == kXmlns; }
 
 // Equal texts, compared a block at a time (names and URIs are compared for every element).
 bool SameText(std::u16string_view a, std::u16string_view b) {
@@ -71,7 +71,7 @@ bool SameText(std::u16string_view a, std::u16string_view b) {
 }
 
 // Whether `prefix` is bound to `uri` in `scope` (as scope.Lookup(prefix) == uri, without a copy).
-bool BoundTo(const TElXMLNamespaceScope& scope, const std::u16string& prefix, const std::u16string& uri) {
+bool BoundTo(const TBcXMLNamespaceScope& scope, const std::u16string& prefix, const std::u16string& uri) {
     if (const std::u16string* bound = scope.Find(prefix)) return SameText(*bound, uri);
     if (prefix == u"xml") return SameText(kXMLNamespace, uri);
     return uri.empty();
@@ -79,7 +79,7 @@ bool BoundTo(const TElXMLNamespaceScope& scope, const std::u16string& prefix, co
 
 // The canonical order of attributes: namespace declarations by declared prefix (the default one
 // first), then the others by namespace URI (none first) and local name.
-bool CanonicalAttrLess(const TElXMLDOMAttr* a, const TElXMLDOMAttr* b) {
+bool CanonicalAttrLess(const TBcXMLDOMAttr* a, const TBcXMLDOMAttr* b) {
     bool da = IsDeclaration(a), db = IsDeclaration(b);
     if (da != db) return da;
     if (!da && a->NamespaceURI() != b->NamespaceURI()) return CodePointLess(a->NamespaceURI(), b->NamespaceURI());
@@ -88,7 +88,7 @@ bool CanonicalAttrLess(const TElXMLDOMAttr* a, const TElXMLDOMAttr* b) {
 }
 
 // Name written for an attribute: "prefix:local" when both are present, else them joined.
-std::u16string AttributeName(const TElXMLDOMAttr* a) {
+std::u16string AttributeName(const TBcXMLDOMAttr* a) {
     if (!a->Prefix().empty() && !a->LocalName().empty()) return a->Prefix() + u":" + a->LocalName();
     return a->Prefix() + a->LocalName();
 }
@@ -100,7 +100,7 @@ bool IsDecimal(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsHex(char16_t c) { return IsDecimal(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 // The reference text of an entity reference node (the name for nodes made without a value).
-std::u16string ReferenceText(const TElXMLDOMNode* n) {
+std::u16string ReferenceText(const TBcXMLDOMNode* n) {
     std::u16string v = n->GetNodeValue();
     return v.empty() ? n->NodeName() : v;
 }
@@ -124,13 +124,13 @@ bool CharacterReference(std::u16string_view text, char32_t& cp) {
     return true;
 }
 
-bool WritesComments(TElXMLCanonicalizationMethod mode) { return mode != xcmCanon && mode != xcmExclCanon; }
+bool WritesComments(TBcXMLCanonicalizationMethod mode) { return mode != xcmCanon && mode != xcmExclCanon; }
 
 // UTF-8 made as the writer goes, with no UTF-16 text in between: either into a block of the
 // output's own, handed on each time it fills, or straight into the string the octets end up in.
 // A surrogate pair cut between two writes is joined; a unit without its partner is written as
 // `lone`.
-class Utf8Output : public TElXMLOutput {
+class Utf8Output : public TBcXMLOutput {
 public:
     ~Utf8Output() override {
         if (direct_) bytes_->resize(used_);
@@ -275,7 +275,7 @@ private:
 // is written in place, with no block in between, up to the first flush.
 class Utf8StreamOutput : public Utf8Output {
 public:
-    explicit Utf8StreamOutput(TElStream& stream) : Utf8Output(U'?', InPlace(stream)), stream_(stream) {}
+    explicit Utf8StreamOutput(TBcStream& stream) : Utf8Output(U'?', InPlace(stream)), stream_(stream) {}
     ~Utf8StreamOutput() override {
         try {
             Flush();
@@ -292,36 +292,36 @@ public:
     }
 
 private:
-    static std::string* InPlace(TElStream& stream) {
-        if (typeid(stream) != typeid(TElMemoryStream)) return nullptr;
-        auto& memory = static_cast<TElMemoryStream&>(stream);
+    static std::string* InPlace(TBcStream& stream) {
+        if (typeid(stream) != typeid(TBcMemoryStream)) return nullptr;
+        auto& memory = static_cast<TBcMemoryStream&>(stream);
         return memory.GetPosition() == memory.GetSize() ? &memory.Data() : nullptr;
     }
     void Deliver(std::string_view bytes) override {
         std::size_t done = 0;
         while (done < bytes.size()) {
             const int64_t n = stream_.Write(bytes.data() + done, static_cast<int64_t>(bytes.size() - done));
-            if (n <= 0) throw EElXMLError("Cannot write the output stream");
+            if (n <= 0) throw EBcXMLError("Cannot write the output stream");
             done += static_cast<std::size_t>(n);
         }
     }
     void Settled() override { stream_.Seek(0, TSeekOrigin::soEnd); }
-    TElStream& stream_;
+    TBcStream& stream_;
 };
 
 // UTF-8 handed to an octet sink a block at a time, as ToUtf8 would make it (U+FFFD for a lone unit);
 // a collecting sink gets it written in place.
 class Utf8SinkOutput : public Utf8Output {
 public:
-    explicit Utf8SinkOutput(TElXMLOctetSink& sink)
-        : Utf8Output(0xFFFD, typeid(sink) == typeid(TElXMLStringSink) ? &static_cast<TElXMLStringSink&>(sink).Data()
+    explicit Utf8SinkOutput(TBcXMLOctetSink& sink)
+        : Utf8Output(0xFFFD, typeid(sink) == typeid(TBcXMLStringSink) ? &static_cast<TBcXMLStringSink&>(sink).Data()
                                                                       : nullptr),
           sink_(sink) {}
     std::u16string EncodingName() const override { return u"utf-8"; }
 
 private:
     void Deliver(std::string_view bytes) override { sink_.Write(bytes); }
-    TElXMLOctetSink& sink_;
+    TBcXMLOctetSink& sink_;
 };
 
 // Raised inside an in-place canonical write that cannot promise the copying path's output.
@@ -329,12 +329,12 @@ struct NotInPlace {};
 
 class Writer {
 public:
-    Writer(TElXMLOutput& out, TElXMLCanonicalizationMethod mode, const TElXMLDOMNode* node)
+    Writer(TBcXMLOutput& out, TBcXMLCanonicalizationMethod mode, const TBcXMLDOMNode* node)
         : out_(out), utf8_(dynamic_cast<Utf8Output*>(&out)),
-          text_(typeid(out) == typeid(TElXMLStringOutput) ? &static_cast<TElXMLStringOutput&>(out).Text() : &buf_),
+          text_(typeid(out) == typeid(TBcXMLStringOutput) ? &static_cast<TBcXMLStringOutput&>(out).Text() : &buf_),
           mode_(mode), canonical_(IsCanonicalMode(mode)),
           comments_(WritesComments(mode)),
-          everything_(dynamic_cast<TElXMLStringOutput*>(&out) != nullptr || utf8_ != nullptr),
+          everything_(dynamic_cast<TBcXMLStringOutput*>(&out) != nullptr || utf8_ != nullptr),
           budget_(node->OwnerDocument() != nullptr ? node->OwnerDocument()->EntityExpansionBudget()
                                                    : kEntityExpansionFixedBudget) {
         // A string target starts with room for a block of units: grown from nothing through
@@ -351,18 +351,18 @@ public:
     // carries the declarations and xml:lang in scope: `carried` are those (free attributes),
     // `skip` is an element below left out with its subtree. Throws NotInPlace when an element
     // holds what only a copy's namespace reconciliation would settle.
-    void InPlace(TElXMLDOMElement* root, std::vector<std::unique_ptr<TElXMLDOMAttr>> carried, TElXMLDOMElement* skip) {
+    void InPlace(TBcXMLDOMElement* root, std::vector<std::unique_ptr<TBcXMLDOMAttr>> carried, TBcXMLDOMElement* skip) {
         inPlaceRoot_ = root;
         carried_ = std::move(carried);
         skip_ = skip;
         ElementTree(root);
     }
 
-    void Node(TElXMLDOMNode* n) {
+    void Node(TBcXMLDOMNode* n) {
         switch (n->NodeType()) {
-            case ntDocument: Document(static_cast<TElXMLDOMDocument*>(n)); break;
+            case ntDocument: Document(static_cast<TBcXMLDOMDocument*>(n)); break;
             case ntElement: {
-                auto* e = static_cast<TElXMLDOMElement*>(n);
+                auto* e = static_cast<TBcXMLDOMElement*>(n);
                 // In the exclusive forms an element is written through its exclusive copy (a whole
                 // document too), unless it is that copy already.
                 if ((mode_ == xcmExclCanon || mode_ == xcmExclCanonComment) && !e->ExclusiveCopy())
@@ -371,7 +371,7 @@ public:
                     ElementTree(e);
                 break;
             }
-            case ntAttribute: Attribute(static_cast<TElXMLDOMAttr*>(n)); break;
+            case ntAttribute: Attribute(static_cast<TBcXMLDOMAttr*>(n)); break;
             case ntText: Text(CharacterData(n), InAttribute(n), u'"'); break;
             case ntCDATASection: CData(CharacterData(n), InAttribute(n)); break;
             case ntComment: Comment(CharacterData(n)); break;
@@ -385,7 +385,7 @@ private:
     // What stands between "<?" and "?>": the parser keeps target and data together in the value
     // (its instructions carry the target " "); an instruction made through the tree has its
     // target apart, and it is written in front of the data.
-    static std::u16string InstructionText(const TElXMLDOMNode* n) {
+    static std::u16string InstructionText(const TBcXMLDOMNode* n) {
         const std::u16string& target = n->LocalName();
         std::u16string data = n->GetNodeValue();
         if (target.empty() || target == u" ") return data;
@@ -393,11 +393,11 @@ private:
     }
 
     // The text of a text, section or comment node, read where it is held.
-    static std::u16string_view CharacterData(const TElXMLDOMNode* n) {
-        return static_cast<const TElXMLDOMCharacterData*>(n)->Data();
+    static std::u16string_view CharacterData(const TBcXMLDOMNode* n) {
+        return static_cast<const TBcXMLDOMCharacterData*>(n)->Data();
     }
 
-    static bool InAttribute(const TElXMLDOMNode* n) {
+    static bool InAttribute(const TBcXMLDOMNode* n) {
         return n->ParentNode() != nullptr && n->ParentNode()->NodeType() == ntAttribute;
     }
 
@@ -464,7 +464,7 @@ private:
     void Markup(std::u16string_view s) {
         if (!everything_)
             ForEachCodePoint(s, [&](char32_t c) {
-                if (!out_.CanEncode(c)) throw EElXMLEncodingError("Character cannot be written in the target encoding");
+                if (!out_.CanEncode(c)) throw EBcXMLEncodingError("Character cannot be written in the target encoding");
             });
         Put(s);
     }
@@ -523,7 +523,7 @@ private:
         else Char(c);
     }
 
-    void Document(TElXMLDOMDocument* d) {
+    void Document(TBcXMLDOMDocument* d) {
         Flush();
         // The canonical form of a document is UTF-8 without byte-order mark or declaration; the
         // nodes around the document element are set apart from it by line feeds.
@@ -546,18 +546,18 @@ private:
             if (d->Standalone() == 1) Markup(u" standalone=\"yes\"");
             Markup(u"?>");
         }
-        for (TElXMLDOMNode* c = d->FirstChild(); c; c = c->NextSibling()) {
+        for (TBcXMLDOMNode* c = d->FirstChild(); c; c = c->NextSibling()) {
             if (c == d->DocumentElement() && d->DocumentType() != nullptr) DocumentType(*d->DocumentType());
             Node(c);
         }
     }
 
-    void CanonicalTopLevel(TElXMLDOMDocument* d) {
+    void CanonicalTopLevel(TBcXMLDOMDocument* d) {
         bool afterRoot = false;
-        for (TElXMLDOMNode* c = d->FirstChild(); c; c = c->NextSibling()) {
+        for (TBcXMLDOMNode* c = d->FirstChild(); c; c = c->NextSibling()) {
             if (c == d->DocumentElement()) {
                 // The element's own canonical form: exclusive modes drop what it does not use.
-                Markup(GetXML(static_cast<TElXMLDOMElement*>(c), mode_, nullptr));
+                Markup(GetXML(static_cast<TBcXMLDOMElement*>(c), mode_, nullptr));
                 afterRoot = true;
                 continue;
             }
@@ -611,7 +611,7 @@ private:
     // Plain output keeps the document type, so that the references to its entities and its
     // attribute defaults still mean what they meant: the name, the external identifier and an
     // internal subset with the entity declarations and attribute defaults the tree holds.
-    void DocumentType(const TElXMLDOMDocumentType& t) {
+    void DocumentType(const TBcXMLDOMDocumentType& t) {
         Markup(u"<!DOCTYPE ");
         Markup(t.Name());
         if (!t.PublicId().empty()) {
@@ -639,19 +639,19 @@ private:
     // An element with its subtree, without recursion: the open elements are the scope's levels,
     // so a deep tree costs heap, not stack. The bindings in force where the element stands are
     // loaded first, so namespace completion and the canonical omission of declarations see them.
-    void ElementTree(TElXMLDOMElement* root) {
+    void ElementTree(TBcXMLDOMElement* root) {
         const std::size_t base = scope_.Depth();
         scope_.EnterAncestry(root->ParentNode());
         bindings_ = ++bindingsMade_;
-        TElXMLDOMNode* n = root;
+        TBcXMLDOMNode* n = root;
         while (n != nullptr) {
             if (n == skip_ && n != root) {
                 // Left out as if removed; its namespaces are completed as a copy would have them.
                 CompleteSubtreeNamespaces(skip_);
             } else if (n->NodeType() == ntElement) {
                 if (open_.size() >= kMaxElementDepth)
-                    throw EElXMLError("Elements nested too deeply to be written");
-                auto* e = static_cast<TElXMLDOMElement*>(n);
+                    throw EBcXMLError("Elements nested too deeply to be written");
+                auto* e = static_cast<TBcXMLDOMElement*>(n);
                 if (StartTag(e)) {
                     n = e->FirstChild();
                     continue;
@@ -662,7 +662,7 @@ private:
             // `n` is written: close the elements it ends, up to one with a later sibling.
             while (n != root && n->NextSibling() == nullptr) {
                 n = n->ParentNode();
-                EndTag(static_cast<TElXMLDOMElement*>(n));
+                EndTag(static_cast<TBcXMLDOMElement*>(n));
             }
             n = n == root ? nullptr : n->NextSibling();
         }
@@ -672,7 +672,7 @@ private:
     }
 
     // An element's name as NodeName gives it, written without building it.
-    void QualifiedName(const TElXMLDOMElement* e) {
+    void QualifiedName(const TBcXMLDOMElement* e) {
         if (!e->Prefix().empty()) {
             Markup(e->Prefix());
             Put(u':');
@@ -680,7 +680,7 @@ private:
         Markup(e->LocalName());
     }
 
-    void EndTag(TElXMLDOMElement* e) {
+    void EndTag(TBcXMLDOMElement* e) {
         const NameTags* tags = nullptr;
         if (TakesTags()) {
             tags = open_.back().tags;
@@ -732,7 +732,7 @@ private:
         const std::uint64_t key = reinterpret_cast<std::uintptr_t>(local) * 31 + reinterpret_cast<std::uintptr_t>(prefix);
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
     }
-    const NameTags* Tags(const TElXMLDOMElement* e) {
+    const NameTags* Tags(const TBcXMLDOMElement* e) {
         const std::u16string* prefix = &e->Prefix();
         const std::u16string* local = &e->LocalName();
         if (tagSlots_.empty()) tagSlots_.assign(64, TagSlot{});
@@ -776,7 +776,7 @@ private:
     // Whether the element's prefix is bound to its namespace where it stands (so that neither
     // namespace completion nor the in-place check has anything to do for its name). Elements
     // mostly share one name's prefix and namespace under the same bindings: that answer is kept.
-    bool NameBound(const TElXMLDOMElement* e) {
+    bool NameBound(const TBcXMLDOMElement* e) {
         const std::u16string* prefix = &e->Prefix();
         const std::u16string* uri = &e->NamespaceURI();
         if (boundPrefix_ == prefix && boundUri_ == uri && boundUnder_ == bindings_) return true;
@@ -789,8 +789,8 @@ private:
 
     // Writes the start tag and opens the element's scope level; true when its children follow
     // (else the element is written whole and its level closed).
-    bool StartTag(TElXMLDOMElement* e) {
-        TElXMLDOMNamedNodeMap* map = e->Attributes();
+    bool StartTag(TBcXMLDOMElement* e) {
+        TBcXMLDOMNamedNodeMap* map = e->Attributes();
         const int count = map->Count();
         // An element without attributes whose name is bound where it stands changes no binding
         // and has nothing to complete or check: it opens no scope level.
@@ -802,7 +802,7 @@ private:
             // them changes the bindings.
             bool plain = true;
             for (int i = 0; i < count; ++i) {
-                const TElXMLDOMAttr* a = map->Item(i);
+                const TBcXMLDOMAttr* a = map->Item(i);
                 const std::u16string& p = a->Prefix();
                 if (p == kXmlns || (p.empty() && a->LocalName().starts_with(u"xmlns:"))) bindings_ = ++bindingsMade_;
                 else if (!p.empty()) plain = false;
@@ -832,14 +832,14 @@ private:
                 return false;
             }
         } else if (map->Count() > 0 || e == inPlaceRoot_ || HasAttributeDefaults(e)) {
-            std::vector<TElXMLDOMAttr*>& attrs = attrs_;  // one list for every start tag
+            std::vector<TBcXMLDOMAttr*>& attrs = attrs_;  // one list for every start tag
             attrs.clear();
             for (int i = 0; i < map->Count(); ++i) attrs.push_back(map->Item(i));
             if (e == inPlaceRoot_)
                 for (const auto& a : carried_) attrs.push_back(a.get());
             // Attribute defaults of the internal subset appear in the canonical form.
-            std::vector<std::unique_ptr<TElXMLDOMAttr>> defaults;
-            TElXMLDOMDocument* doc = e->OwnerDocument();
+            std::vector<std::unique_ptr<TBcXMLDOMAttr>> defaults;
+            TBcXMLDOMDocument* doc = e->OwnerDocument();
             if (doc != nullptr && doc->DocumentType() != nullptr) {
                 for (const tRandomData2& def : doc->DocumentType()->AttributeDefaults()) {
                     if (def.ElementName != e->LocalName() || HasAttribute(e, def.AttributeName)) continue;
@@ -847,7 +847,7 @@ private:
                         return a->LocalName() == def.AttributeName;
                     });
                     if (already) continue;
-                    std::unique_ptr<TElXMLDOMAttr> a = doc->CreateAttribute(def.AttributeName);
+                    std::unique_ptr<TBcXMLDOMAttr> a = doc->CreateAttribute(def.AttributeName);
                     CountExpansion(def.Value.size());
                     a->SetNodeValue(def.Value);
                     a->SetDefault(true);
@@ -856,7 +856,7 @@ private:
                 }
             }
             std::sort(attrs.begin(), attrs.end(), CanonicalAttrLess);
-            for (TElXMLDOMAttr* a : attrs) {
+            for (TBcXMLDOMAttr* a : attrs) {
                 if (IsDeclaration(a) && Superfluous(e, a)) continue;
                 Put(u' ');
                 Attribute(a);
@@ -868,14 +868,14 @@ private:
         return false;
     }
 
-    static bool HasAttributeDefaults(const TElXMLDOMElement* e) {
-        const TElXMLDOMDocument* doc = e->OwnerDocument();
+    static bool HasAttributeDefaults(const TBcXMLDOMElement* e) {
+        const TBcXMLDOMDocument* doc = e->OwnerDocument();
         return doc != nullptr && doc->DocumentType() != nullptr && !doc->DocumentType()->AttributeDefaults().empty();
     }
 
     // A declaration is left out when the nearest ancestor holding the same declared name gives it
     // the same value; with no such ancestor, only an empty one outside exclusive copies is.
-    bool Superfluous(const TElXMLDOMElement* e, const TElXMLDOMAttr* d) const {
+    bool Superfluous(const TBcXMLDOMElement* e, const TBcXMLDOMAttr* d) const {
         std::u16string value = d->GetNodeValue();
         // Written in place, the top element stands for a copy with nothing around it.
         if (e == inPlaceRoot_) return value.empty() && !e->ExclusiveCopy();
@@ -883,7 +883,7 @@ private:
         return value.empty() && !e->ExclusiveCopy();
     }
 
-    bool HasAttribute(const TElXMLDOMElement* e, const std::u16string& name) const {
+    bool HasAttribute(const TBcXMLDOMElement* e, const std::u16string& name) const {
         if (e->HasAttribute(name)) return true;
         if (e != inPlaceRoot_) return false;
         return std::any_of(carried_.begin(), carried_.end(), [&](const auto& a) { return a->NodeName() == name; });
@@ -892,14 +892,14 @@ private:
     // A copy's namespace reconciliation leaves an element alone when its name and the prefixed
     // names of its attributes are bound to their URIs where it stands (what completion makes
     // true in a consistent tree); anything else is left to the copying path.
-    void CheckInPlace(const TElXMLDOMElement* e) const {
+    void CheckInPlace(const TBcXMLDOMElement* e) const {
         if (e->ExclusiveCopy()) throw NotInPlace{};
         if (!e->NamespaceURI().empty() && !BoundTo(scope_, e->Prefix(), e->NamespaceURI())) throw NotInPlace{};
-        auto check = [&](const TElXMLDOMAttr* a) {
+        auto check = [&](const TBcXMLDOMAttr* a) {
             if (a->Prefix().empty() || a->Prefix() == kXmlns) return;
             if (!BoundTo(scope_, a->Prefix(), a->NamespaceURI())) throw NotInPlace{};
         };
-        TElXMLDOMNamedNodeMap* map = e->Attributes();
+        TBcXMLDOMNamedNodeMap* map = e->Attributes();
         for (int i = 0; i < map->Count(); ++i) check(map->Item(i));
         if (e == inPlaceRoot_)
             for (const auto& a : carried_) check(a.get());
@@ -909,16 +909,16 @@ private:
     // against the document's budget, so that a small tree cannot be written out as a huge one.
     void CountExpansion(std::size_t units) {
         expanded_ += units;
-        if (expanded_ > budget_) throw EElXMLError("Entity references expand beyond the limit for this document");
+        if (expanded_ > budget_) throw EBcXMLError("Entity references expand beyond the limit for this document");
     }
 
-    void Attribute(TElXMLDOMAttr* a) {
+    void Attribute(TBcXMLDOMAttr* a) {
         Markup(AttributeName(a));
         char16_t quote = canonical_ ? u'"' : a->QuoteChar();
         if (quote != u'"' && quote != u'\'') quote = u'"';
         Put(u'=');
         Put(quote);
-        for (TElXMLDOMNode* c = a->FirstChild(); c; c = c->NextSibling()) {
+        for (TBcXMLDOMNode* c = a->FirstChild(); c; c = c->NextSibling()) {
             if (c->NodeType() == ntEntityReference) Reference(c, true, quote);
             else if (c->NodeType() == ntText) Text(CharacterData(c), true, quote);
             else Text(c->GetNodeValue(), true, quote);
@@ -994,7 +994,7 @@ private:
         Put("?>");
     }
 
-    void Reference(TElXMLDOMNode* n, bool inAttr, char16_t quote) {
+    void Reference(TBcXMLDOMNode* n, bool inAttr, char16_t quote) {
         std::u16string text = ReferenceText(n);
         char32_t cp = 0;
         bool isChar = CharacterReference(text, cp);
@@ -1030,32 +1030,32 @@ private:
             // A declared entity stands for its replacement text with its own references expanded
             // (and, inside an attribute, its white space made blanks), escaped like any other text.
             // A name nothing declares has no text to give.
-            TElXMLDOMDocument* doc = n->OwnerDocument();
+            TBcXMLDOMDocument* doc = n->OwnerDocument();
             if (doc == nullptr || doc->DocumentType() == nullptr || doc->DocumentType()->FindEntity(text) == nullptr)
                 return;
             std::u16string resolved = n->GetNodeValue() == text
-                                          ? static_cast<const TElXMLDOMEntityReference*>(n)->ResolvedText(inAttr)
+                                          ? static_cast<const TBcXMLDOMEntityReference*>(n)->ResolvedText(inAttr)
                                           : doc->CreateEntityReference(text)->ResolvedText(inAttr);
             CountExpansion(resolved.size());
             Text(resolved, inAttr, quote);
         }
     }
 
-    TElXMLOutput& out_;
+    TBcXMLOutput& out_;
     Utf8Output* utf8_;      // the target when it takes UTF-8 as the writer goes
     std::u16string* text_;  // else where UTF-16 goes: the target's own string, or buf_
-    TElXMLCanonicalizationMethod mode_;
+    TBcXMLCanonicalizationMethod mode_;
     bool canonical_;
     bool comments_;
     bool everything_;  // the output holds every character (a string target)
     std::u16string buf_;
-    TElXMLNamespaceScope scope_;
+    TBcXMLNamespaceScope scope_;
     std::uint64_t budget_;
     std::uint64_t expanded_ = 0;
-    TElXMLDOMElement* inPlaceRoot_ = nullptr;
-    std::vector<std::unique_ptr<TElXMLDOMAttr>> carried_;
-    TElXMLDOMElement* skip_ = nullptr;
-    std::vector<TElXMLDOMAttr*> attrs_;
+    TBcXMLDOMElement* inPlaceRoot_ = nullptr;
+    std::vector<std::unique_ptr<TBcXMLDOMAttr>> carried_;
+    TBcXMLDOMElement* skip_ = nullptr;
+    std::vector<TBcXMLDOMAttr*> attrs_;
     // The bindings in force are numbered: a new number whenever an element declares or has
     // declarations completed; an element's end brings back the number of its parent.
     std::uint64_t bindings_ = 0;
@@ -1082,25 +1082,25 @@ private:
 
 // Adds an attribute without the side effects of SetAttributeNS (no reconciliation, no change of
 // the element's namespace), for the declarations the canonical writer copies onto its copies.
-void AddAttributeQuietly(TElXMLDOMElement* e, const std::u16string& uri, const std::u16string& prefix,
+void AddAttributeQuietly(TBcXMLDOMElement* e, const std::u16string& uri, const std::u16string& prefix,
                          const std::u16string& localName, const std::u16string& value) {
-    std::unique_ptr<TElXMLDOMAttr> a = e->OwnerDocument()->CreateAttributeNS(uri, u"a");
+    std::unique_ptr<TBcXMLDOMAttr> a = e->OwnerDocument()->CreateAttributeNS(uri, u"a");
     a->SetPrefix(prefix);
     a->SetLocalName(localName);
     a->SetNodeValue(value);
-    std::unique_ptr<TElXMLDOMAttr> replaced = e->Attributes()->SetNamedItemNS(std::move(a));
+    std::unique_ptr<TBcXMLDOMAttr> replaced = e->Attributes()->SetNamedItemNS(std::move(a));
 }
 
 
-std::u16string WriteToString(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode) {
-    TElXMLStringOutput out;
+std::u16string WriteToString(TBcXMLDOMNode* node, TBcXMLCanonicalizationMethod mode) {
+    TBcXMLStringOutput out;
     WriteNode(node, mode, out);
     return out.TakeText();
 }
 
-std::unique_ptr<TElXMLDOMElement> CloneElement(const TElXMLDOMElement* e) {
-    std::unique_ptr<TElXMLDOMNode> copy = e->CloneNode(true);
-    return std::unique_ptr<TElXMLDOMElement>(static_cast<TElXMLDOMElement*>(copy.release()));
+std::unique_ptr<TBcXMLDOMElement> CloneElement(const TBcXMLDOMElement* e) {
+    std::unique_ptr<TBcXMLDOMNode> copy = e->CloneNode(true);
+    return std::unique_ptr<TBcXMLDOMElement>(static_cast<TBcXMLDOMElement*>(copy.release()));
 }
 
 bool IsXmlBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -1125,19 +1125,19 @@ bool Listed(const std::vector<std::u16string>& list, const std::u16string& prefi
     return std::find(list.begin(), list.end(), prefix) != list.end();
 }
 
-void DropUnlistedDeclarations(TElXMLDOMElement* root, const std::vector<std::u16string>& list) {
-    WalkElements(root, [&](TElXMLDOMElement* e) {
+void DropUnlistedDeclarations(TBcXMLDOMElement* root, const std::vector<std::u16string>& list) {
+    WalkElements(root, [&](TBcXMLDOMElement* e) {
         e->Attributes()->RemoveIf(
-            [&](const TElXMLDOMAttr* a) { return IsDeclaration(a) && !Listed(list, a->LocalName()); });
+            [&](const TBcXMLDOMAttr* a) { return IsDeclaration(a) && !Listed(list, a->LocalName()); });
     });
 }
 
 // Marks an exclusive copy and declares, on the outermost element that uses it, every prefix
 // whose binding in the copy differs from the one its user needs. The copy stands alone, so only
 // its own declarations are in scope.
-void PrepareExclusiveCopy(TElXMLDOMElement* root) {
-    TElXMLNamespaceScope scope;
-    ForEachElementInScope(root, scope, [](TElXMLDOMElement* e, TElXMLNamespaceScope& s) {
+void PrepareExclusiveCopy(TBcXMLDOMElement* root) {
+    TBcXMLNamespaceScope scope;
+    ForEachElementInScope(root, scope, [](TBcXMLDOMElement* e, TBcXMLNamespaceScope& s) {
         e->SetExclusiveCopy(true);
         e->SetReconciliationSuppressed(true);
         auto declare = [&](const std::u16string& p, const std::u16string& uri) {
@@ -1145,9 +1145,9 @@ void PrepareExclusiveCopy(TElXMLDOMElement* root) {
             s.Declare(p, uri);
         };
         if (e->Prefix() != u"xml" && s.Lookup(e->Prefix()) != e->NamespaceURI()) declare(e->Prefix(), e->NamespaceURI());
-        TElXMLDOMNamedNodeMap* map = e->Attributes();
+        TBcXMLDOMNamedNodeMap* map = e->Attributes();
         for (int i = 0; i < map->Count(); ++i) {
-            TElXMLDOMAttr* a = map->Item(i);
+            TBcXMLDOMAttr* a = map->Item(i);
             const std::u16string p = a->Prefix();
             if (p.empty() || p == kXmlns || p == u"xml") continue;
             if (s.Lookup(p) != a->NamespaceURI()) declare(p, a->NamespaceURI());
@@ -1159,10 +1159,10 @@ void PrepareExclusiveCopy(TElXMLDOMElement* root) {
 
 // A free copy of an ancestor's attribute that a subtree written alone carries on its top element
 // (a namespace declaration or xml:lang whose name `present` does not hold yet), or none.
-std::unique_ptr<TElXMLDOMAttr> CarriedCopy(const TElXMLDOMAttr* attr, std::unordered_set<std::u16string>& present) {
+std::unique_ptr<TBcXMLDOMAttr> CarriedCopy(const TBcXMLDOMAttr* attr, std::unordered_set<std::u16string>& present) {
     bool carried = IsDeclaration(attr) || (attr->Prefix() == u"xml" && attr->LocalName() == u"lang");
     if (!carried || !present.insert(attr->NodeName()).second) return nullptr;
-    std::unique_ptr<TElXMLDOMAttr> added = attr->OwnerDocument()->CreateAttributeNS(attr->NamespaceURI(), u"a");
+    std::unique_ptr<TBcXMLDOMAttr> added = attr->OwnerDocument()->CreateAttributeNS(attr->NamespaceURI(), u"a");
     added->SetPrefix(attr->Prefix());
     added->SetLocalName(attr->LocalName());
     added->SetNodeValue(attr->GetNodeValue());
@@ -1171,12 +1171,12 @@ std::unique_ptr<TElXMLDOMAttr> CarriedCopy(const TElXMLDOMAttr* attr, std::unord
 
 // True when CompleteNamespaces would declare something on `e` (`scope`: its bindings, its own
 // declarations entered).
-bool WouldComplete(const TElXMLDOMElement* e, const TElXMLNamespaceScope& scope) {
+bool WouldComplete(const TBcXMLDOMElement* e, const TBcXMLNamespaceScope& scope) {
     const std::u16string& prefix = e->Prefix();
     if (prefix != u"xml" && prefix != kXmlns && !BoundTo(scope, prefix, e->NamespaceURI())) return true;
-    TElXMLDOMNamedNodeMap* map = e->Attributes();
+    TBcXMLDOMNamedNodeMap* map = e->Attributes();
     for (int i = 0; i < map->Count(); ++i) {
-        const TElXMLDOMAttr* a = map->Item(i);
+        const TBcXMLDOMAttr* a = map->Item(i);
         const std::u16string& p = a->Prefix();
         if (p.empty() || p == kXmlns || p == u"xml") continue;
         if (!BoundTo(scope, p, a->NamespaceURI()) && !e->HasAttribute(u"xmlns:" + p)) return true;
@@ -1189,33 +1189,33 @@ bool WouldComplete(const TElXMLDOMElement* e, const TElXMLNamespaceScope& scope)
 // tree holds something only that path handles: declarations made as plain "xmlns:p" attributes
 // or missing declarations above the element, an exclusive copy, names that reconciliation would
 // change.
-bool WriteInPlace(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* skip,
-                  TElXMLOutput& out) {
+bool WriteInPlace(TBcXMLDOMElement* e, TBcXMLCanonicalizationMethod mode, TBcXMLDOMElement* skip,
+                  TBcXMLOutput& out) {
     if (mode != xcmCanon && mode != xcmCanonComment) return false;
     if (e->ExclusiveCopy()) return false;
-    std::vector<TElXMLDOMElement*> ancestors;  // nearest first
-    for (TElXMLDOMNode* p = e->ParentNode(); p != nullptr && p->NodeType() == ntElement; p = p->ParentNode())
-        ancestors.push_back(static_cast<TElXMLDOMElement*>(p));
-    TElXMLNamespaceScope scope;
+    std::vector<TBcXMLDOMElement*> ancestors;  // nearest first
+    for (TBcXMLDOMNode* p = e->ParentNode(); p != nullptr && p->NodeType() == ntElement; p = p->ParentNode())
+        ancestors.push_back(static_cast<TBcXMLDOMElement*>(p));
+    TBcXMLNamespaceScope scope;
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
         scope.Enter(*it);
         if (WouldComplete(*it, scope)) return false;
-        TElXMLDOMNamedNodeMap* map = (*it)->Attributes();
+        TBcXMLDOMNamedNodeMap* map = (*it)->Attributes();
         for (int i = 0; i < map->Count(); ++i) {
             std::u16string declared;
-            const TElXMLDOMAttr* a = map->Item(i);
-            if (!IsDeclaration(a) && TElXMLNamespaceScope::DeclaredPrefix(a, declared)) return false;
+            const TBcXMLDOMAttr* a = map->Item(i);
+            if (!IsDeclaration(a) && TBcXMLNamespaceScope::DeclaredPrefix(a, declared)) return false;
         }
     }
     // The declarations and xml:lang in scope from above, nearest first, that the element does not
     // hold itself: a copy would carry them on its top element.
     std::unordered_set<std::u16string> present;
     for (int i = 0; i < e->Attributes()->Count(); ++i) present.insert(e->Attributes()->Item(i)->NodeName());
-    std::vector<std::unique_ptr<TElXMLDOMAttr>> carried;
-    for (TElXMLDOMElement* a : ancestors) {
-        TElXMLDOMNamedNodeMap* map = a->Attributes();
+    std::vector<std::unique_ptr<TBcXMLDOMAttr>> carried;
+    for (TBcXMLDOMElement* a : ancestors) {
+        TBcXMLDOMNamedNodeMap* map = a->Attributes();
         for (int i = 0; i < map->Count(); ++i) {
-            if (std::unique_ptr<TElXMLDOMAttr> added = CarriedCopy(map->Item(i), present))
+            if (std::unique_ptr<TBcXMLDOMAttr> added = CarriedCopy(map->Item(i), present))
                 carried.push_back(std::move(added));
         }
     }
@@ -1231,8 +1231,8 @@ bool WriteInPlace(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TElXML
 
 }  // namespace
 
-bool WriteCanonicalInPlace(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* skip,
-                           TElXMLOctetSink& sink) {
+bool WriteCanonicalInPlace(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mode, TBcXMLDOMElement* skip,
+                           TBcXMLOctetSink& sink) {
     if (element == nullptr || element == skip) return false;
     {
         // The output settles what it wrote into the sink before the sink may start over.
@@ -1243,35 +1243,35 @@ bool WriteCanonicalInPlace(TElXMLDOMElement* element, TElXMLCanonicalizationMeth
     return false;
 }
 
-std::string CanonicalUtf8(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* context) {
+std::string CanonicalUtf8(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mode, TBcXMLDOMElement* context) {
     if (element == nullptr) return {};
     if (context == nullptr || context == element->ParentNode()) {
-        TElXMLStringSink sink;
+        TBcXMLStringSink sink;
         if (WriteCanonicalInPlace(element, mode, nullptr, sink)) return std::move(sink.Data());
     }
     return ToUtf8(GetXML(element, mode, context));
 }
 
-bool IsCanonicalMode(TElXMLCanonicalizationMethod mode) {
+bool IsCanonicalMode(TBcXMLCanonicalizationMethod mode) {
     return mode == xcmCanon || mode == xcmCanonComment || mode == xcmExclCanon || mode == xcmExclCanonComment;
 }
 
-void CompleteNamespaces(TElXMLDOMElement* e) {
-    TElXMLNamespaceScope scope;
+void CompleteNamespaces(TBcXMLDOMElement* e) {
+    TBcXMLNamespaceScope scope;
     scope.EnterAncestry(e);
     CompleteNamespaces(e, scope);
 }
 
-void CompleteSubtreeNamespaces(TElXMLDOMElement* root) {
-    TElXMLNamespaceScope scope;
+void CompleteSubtreeNamespaces(TBcXMLDOMElement* root) {
+    TBcXMLNamespaceScope scope;
     scope.EnterAncestry(root->ParentNode());
-    ForEachElementInScope(root, scope, [](TElXMLDOMElement* e, TElXMLNamespaceScope& s) {
+    ForEachElementInScope(root, scope, [](TBcXMLDOMElement* e, TBcXMLNamespaceScope& s) {
         CompleteNamespaces(e, s);
         return true;
     });
 }
 
-void CompleteNamespaces(TElXMLDOMElement* e, TElXMLNamespaceScope& scope) {
+void CompleteNamespaces(TBcXMLDOMElement* e, TBcXMLNamespaceScope& scope) {
     // Names are copied only when a declaration is added (adding one may change them).
     if (e->Prefix() != u"xml" && e->Prefix() != kXmlns && !BoundTo(scope, e->Prefix(), e->NamespaceURI())) {
         const std::u16string prefix = e->Prefix();
@@ -1279,9 +1279,9 @@ void CompleteNamespaces(TElXMLDOMElement* e, TElXMLNamespaceScope& scope) {
         e->SetAttributeNS(u"", u"xmlns:" + prefix, uri);
         scope.Declare(prefix, uri);
     }
-    TElXMLDOMNamedNodeMap* map = e->Attributes();
+    TBcXMLDOMNamedNodeMap* map = e->Attributes();
     for (int i = 0; i < map->Count(); ++i) {
-        TElXMLDOMAttr* a = map->Item(i);
+        TBcXMLDOMAttr* a = map->Item(i);
         if (a->Prefix().empty() || a->Prefix() == kXmlns || a->Prefix() == u"xml") continue;
         if (BoundTo(scope, a->Prefix(), a->NamespaceURI())) continue;
         const std::u16string p = a->Prefix();
@@ -1293,31 +1293,31 @@ void CompleteNamespaces(TElXMLDOMElement* e, TElXMLNamespaceScope& scope) {
     }
 }
 
-void WriteNode(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode, TElXMLOutput& output) {
+void WriteNode(TBcXMLDOMNode* node, TBcXMLCanonicalizationMethod mode, TBcXMLOutput& output) {
     if (node == nullptr) return;
     Writer w(output, mode, node);
     w.Node(node);
     w.Finish();
 }
 
-std::u16string GetXML(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode) {
+std::u16string GetXML(TBcXMLDOMNode* node, TBcXMLCanonicalizationMethod mode) {
     if (node != nullptr && node->NodeType() == ntElement)
-        return GetXML(static_cast<TElXMLDOMElement*>(node), mode, nullptr);
+        return GetXML(static_cast<TBcXMLDOMElement*>(node), mode, nullptr);
     if (node == nullptr) return {};
     return WriteToString(node, mode);
 }
 
-std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* context) {
+std::u16string GetXML(TBcXMLDOMElement* e, TBcXMLCanonicalizationMethod mode, TBcXMLDOMElement* context) {
     if (e == nullptr) return {};
     if (mode == xcmExclCanon || mode == xcmExclCanonComment) return GetXMLExclusive(e, mode, u"");
     if (context == nullptr || context == e->ParentNode()) {
-        TElXMLStringOutput out;
+        TBcXMLStringOutput out;
         if (WriteInPlace(e, mode, nullptr, out)) return out.TakeText();
     }
     if (!e->ExclusiveCopy()) CompleteSubtreeNamespaces(e);
     if (!IsCanonicalMode(mode) || e->ExclusiveCopy()) return WriteToString(e, mode);
 
-    std::unique_ptr<TElXMLDOMElement> copy = CloneElement(e);
+    std::unique_ptr<TBcXMLDOMElement> copy = CloneElement(e);
     // Bring in the namespace declarations and xml:lang in scope from the ancestors, nearest first.
     // The copy's own namespaces are reconciled afterwards, once those declarations are present, so
     // that an element keeps the prefix it has in its place.
@@ -1325,13 +1325,13 @@ std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TE
     // linear time.
     std::unordered_set<std::u16string> present;
     for (int i = 0; i < copy->Attributes()->Count(); ++i) present.insert(copy->Attributes()->Item(i)->NodeName());
-    TElXMLDOMNode* start = context != nullptr ? static_cast<TElXMLDOMNode*>(context) : e->ParentNode();
-    for (TElXMLDOMNode* p = start; p != nullptr && p->NodeType() == ntElement; p = p->ParentNode()) {
-        auto* a = static_cast<TElXMLDOMElement*>(p);
+    TBcXMLDOMNode* start = context != nullptr ? static_cast<TBcXMLDOMNode*>(context) : e->ParentNode();
+    for (TBcXMLDOMNode* p = start; p != nullptr && p->NodeType() == ntElement; p = p->ParentNode()) {
+        auto* a = static_cast<TBcXMLDOMElement*>(p);
         CompleteNamespaces(a);
-        TElXMLDOMNamedNodeMap* map = a->Attributes();
+        TBcXMLDOMNamedNodeMap* map = a->Attributes();
         for (int i = 0; i < map->Count(); ++i) {
-            if (std::unique_ptr<TElXMLDOMAttr> added = CarriedCopy(map->Item(i), present))
+            if (std::unique_ptr<TBcXMLDOMAttr> added = CarriedCopy(map->Item(i), present))
                 copy->Attributes()->AppendNew(std::move(added));
         }
     }
@@ -1340,12 +1340,12 @@ std::u16string GetXML(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode, TE
     return WriteToString(copy.get(), mode);
 }
 
-std::u16string GetXMLExclusive(TElXMLDOMElement* e, TElXMLCanonicalizationMethod mode,
+std::u16string GetXMLExclusive(TBcXMLDOMElement* e, TBcXMLCanonicalizationMethod mode,
                                const std::u16string& prefixList) {
     if (e == nullptr) return {};
     if (mode != xcmExclCanon && mode != xcmExclCanonComment) return GetXML(e, mode, nullptr);
     std::vector<std::u16string> list = ParsePrefixList(prefixList);
-    std::unique_ptr<TElXMLDOMElement> copy = CloneElement(e);
+    std::unique_ptr<TBcXMLDOMElement> copy = CloneElement(e);
     DropUnlistedDeclarations(copy.get(), list);
     // Listed prefixes in scope where the element stands are rendered on the copy's top element,
     // as inclusive canonicalization would.
@@ -1365,9 +1365,9 @@ namespace {
 // A stream target: the text layer's codec for the encoding writes into the caller's stream.
 // Characters the encoding cannot hold are found beforehand with a probe of the same character
 // set, so that the writer can put character references in their place.
-class CodecStreamOutput : public TElXMLOutput {
+class CodecStreamOutput : public TBcXMLOutput {
 public:
-    CodecStreamOutput(TElStream& stream, const std::string& name, bool unicode)
+    CodecStreamOutput(TBcStream& stream, const std::string& name, bool unicode)
         : codec_(CreateCodecForEncoding(name)), unicode_(unicode) {
         codec_->SetStream(&stream);
         name_ = FromUtf8(codec_->GetEncodingName());
@@ -1399,7 +1399,7 @@ public:
         probe_->ResetState();
         // The probe closes what it wrote (a UTF-7 run), so that its bytes stand alone.
         if (probe_->ConvertFromUCS(cp) >= 0 && probe_->WriteFinish() >= 0 && probeBuffer_.Size() > 0) {
-            TElMemoryStream bytes(std::string(reinterpret_cast<const char*>(probeBuffer_.Data()),
+            TBcMemoryStream bytes(std::string(reinterpret_cast<const char*>(probeBuffer_.Data()),
                                               static_cast<std::size_t>(probeBuffer_.Size())));
             decodeBuffer_.Clear();
             decoder_->ResetState();
@@ -1424,7 +1424,7 @@ public:
     void Flush() override { codec_->Flush(); }
 
 private:
-    TElXMLCodecPtr codec_;
+    TBcXMLCodecPtr codec_;
     bool unicode_;
     std::u16string name_;
     mutable TPlConvBuffer probeBuffer_;
@@ -1443,7 +1443,7 @@ std::u16string LowerAscii(std::u16string s) {
 
 }  // namespace
 
-std::unique_ptr<TElXMLOutput> CreateStreamOutput(TElStream& stream, const std::u16string& encodingName) {
+std::unique_ptr<TBcXMLOutput> CreateStreamOutput(TBcStream& stream, const std::u16string& encodingName) {
     std::u16string name = encodingName.empty() ? std::u16string(u"utf-8") : LowerAscii(encodingName);
     bool unicode = name == u"utf-8" || name == u"utf8" || name == u"utf-16" || name == u"utf-16le" ||
                    name == u"utf16" || name == u"utf16le" || name == u"utf-16be" || name == u"utf16be";
@@ -1451,27 +1451,27 @@ std::unique_ptr<TElXMLOutput> CreateStreamOutput(TElStream& stream, const std::u
     return std::make_unique<CodecStreamOutput>(stream, ToUtf8(name), unicode);
 }
 
-void SaveToStream(TElXMLDOMDocument* document, TElStream& stream, TElXMLCanonicalizationMethod mode,
+void SaveToStream(TBcXMLDOMDocument* document, TBcStream& stream, TBcXMLCanonicalizationMethod mode,
                   const std::u16string& encodingName) {
-    std::unique_ptr<TElXMLOutput> out = CreateStreamOutput(stream, encodingName);
+    std::unique_ptr<TBcXMLOutput> out = CreateStreamOutput(stream, encodingName);
     WriteNode(document, mode, *out);
 }
 
-std::string SaveToBytes(TElXMLDOMDocument* document, TElXMLCanonicalizationMethod mode,
+std::string SaveToBytes(TBcXMLDOMDocument* document, TBcXMLCanonicalizationMethod mode,
                         const std::u16string& encodingName) {
-    TElMemoryStream memory;
+    TBcMemoryStream memory;
     SaveToStream(document, memory, mode, encodingName);
     return std::move(memory.Data());
 }
 
-void SaveToFile(TElXMLDOMDocument* document, const std::string& fileName, TElXMLCanonicalizationMethod mode) {
+void SaveToFile(TBcXMLDOMDocument* document, const std::string& fileName, TBcXMLCanonicalizationMethod mode) {
     const std::string bytes = SaveToBytes(document, mode);
 
     std::string temp = fileName + ".XXXXXX";
     std::vector<char> pattern(temp.begin(), temp.end());
     pattern.push_back('\0');
     int fd = mkstemp(pattern.data());
-    if (fd < 0) throw EElXMLError("Cannot create file " + fileName + ": " + std::strerror(errno));
+    if (fd < 0) throw EBcXMLError("Cannot create file " + fileName + ": " + std::strerror(errno));
     temp.assign(pattern.data());
     // A replaced file keeps its permissions; a new one gets the usual ones for the user.
     struct stat st {};
@@ -1497,7 +1497,7 @@ void SaveToFile(TElXMLDOMDocument* document, const std::string& fileName, TElXML
     if (ok && std::rename(temp.c_str(), fileName.c_str()) == 0) return;
     if (error == 0) error = errno;
     std::remove(temp.c_str());
-    throw EElXMLError("Cannot write file " + fileName + ": " + std::strerror(error));
+    throw EBcXMLError("Cannot write file " + fileName + ": " + std::strerror(error));
 }
 
 }  // namespace esocial::engine

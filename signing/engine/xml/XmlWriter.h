@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "Stream.h"
 #include "VersionUri.h"
 #include "XmlSupport.h"
@@ -24,9 +24,9 @@
 namespace esocial::engine {
 
 // Where a write goes: characters in, encoded octets (or UTF-16 text) out.
-class TElXMLOutput {
+class TBcXMLOutput {
 public:
-    virtual ~TElXMLOutput() = default;
+    virtual ~TBcXMLOutput() = default;
     // Starts the output: the byte-order mark of the encoding, where it has one and it is wanted.
     virtual void WriteStart(bool /*byteOrderMark*/) {}
     // The name written in the XML declaration ("utf-8", "utf-16", ...).
@@ -40,7 +40,7 @@ public:
 };
 
 // Characters collected into a UTF-16 string; no byte-order mark; named "utf-16".
-class TElXMLStringOutput : public TElXMLOutput {
+class TBcXMLStringOutput : public TBcXMLOutput {
 public:
     std::u16string EncodingName() const override { return u"utf-16"; }
     bool CanEncode(char32_t) const override { return true; }
@@ -56,29 +56,29 @@ private:
 // An output that encodes into a stream (not owned) in the named encoding through the text layer's
 // codec for it: "utf-8" when the name is empty; a name no character set answers to gives
 // ISO-8859-1, and the declaration then names that set.
-std::unique_ptr<TElXMLOutput> CreateStreamOutput(TElStream& stream, const std::u16string& encodingName);
+std::unique_ptr<TBcXMLOutput> CreateStreamOutput(TBcStream& stream, const std::u16string& encodingName);
 
 // Writes `node` (any kind; a document with its declaration) to `output` in `mode`.
-void WriteNode(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode, TElXMLOutput& output);
+void WriteNode(TBcXMLDOMNode* node, TBcXMLCanonicalizationMethod mode, TBcXMLOutput& output);
 
 // The document into a stream in the named encoding, starting with the encoding's byte-order mark.
 // The stream is left open at its new position.
-void SaveToStream(TElXMLDOMDocument* document, TElStream& stream, TElXMLCanonicalizationMethod mode,
+void SaveToStream(TBcXMLDOMDocument* document, TBcStream& stream, TBcXMLCanonicalizationMethod mode,
                   const std::u16string& encodingName);
 // The octets SaveToStream writes into an empty memory stream, made in one growing buffer that is
 // handed over as it is (no copy of the output).
-std::string SaveToBytes(TElXMLDOMDocument* document, TElXMLCanonicalizationMethod mode,
+std::string SaveToBytes(TBcXMLDOMDocument* document, TBcXMLCanonicalizationMethod mode,
                         const std::u16string& encodingName = u"utf-8");
 // The document into a new UTF-8 file. The file is written to a temporary file in the same folder
 // and renamed over the target, so a failure leaves any earlier file as it was.
-void SaveToFile(TElXMLDOMDocument* document, const std::string& fileName, TElXMLCanonicalizationMethod mode);
+void SaveToFile(TBcXMLDOMDocument* document, const std::string& fileName, TBcXMLCanonicalizationMethod mode);
 
 // A node written into a string. For an element in an inclusive canonical mode this is the
 // canonical form of its subtree in its current place: namespace declarations and xml:lang in
 // scope from `context` (the element's parent when none is given) and its ancestors are included.
 // Exclusive modes go to GetXMLExclusive with an empty prefix list.
-std::u16string GetXML(TElXMLDOMNode* node, TElXMLCanonicalizationMethod mode);
-std::u16string GetXML(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* context);
+std::u16string GetXML(TBcXMLDOMNode* node, TBcXMLCanonicalizationMethod mode);
+std::u16string GetXML(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mode, TBcXMLDOMElement* context);
 
 // Canonical XML 1.0 (xcmCanon or xcmCanonComment) of an element's subtree in its place, as
 // UTF-8 into `sink`, in one pass over the tree without copying it; `skip`, an element below, is
@@ -86,28 +86,28 @@ std::u16string GetXML(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mo
 // element's parent as context) over a copy without `skip`. Returns false, with the sink
 // restarted, when the tree holds something only the copying path handles (the caller takes that
 // path then); the namespace completion done meanwhile is the one that path does too.
-bool WriteCanonicalInPlace(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode, TElXMLDOMElement* skip,
-                           TElXMLOctetSink& sink);
+bool WriteCanonicalInPlace(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mode, TBcXMLDOMElement* skip,
+                           TBcXMLOctetSink& sink);
 // The canonical form of an element in UTF-8, as ToUtf8(GetXML(element, mode, context)).
-std::string CanonicalUtf8(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode,
-                          TElXMLDOMElement* context = nullptr);
+std::string CanonicalUtf8(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mode,
+                          TBcXMLDOMElement* context = nullptr);
 
 // Exclusive canonical form of an element's subtree; `prefixList` is the InclusiveNamespaces
 // PrefixList ("#default" names the default namespace). Listed prefixes in scope at the element
 // are rendered on it. Other modes give GetXML.
-std::u16string GetXMLExclusive(TElXMLDOMElement* element, TElXMLCanonicalizationMethod mode,
+std::u16string GetXMLExclusive(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mode,
                                const std::u16string& prefixList);
 
 // Namespace completion: declares on the element the prefixes that its name and attributes use
 // but that are not bound (or bound elsewhere) where it stands. Changes the tree.
-void CompleteNamespaces(TElXMLDOMElement* element);
+void CompleteNamespaces(TBcXMLDOMElement* element);
 // The same for an element whose bindings `scope` holds (its own declarations entered); the
 // declarations it adds are entered too.
-void CompleteNamespaces(TElXMLDOMElement* element, TElXMLNamespaceScope& scope);
+void CompleteNamespaces(TBcXMLDOMElement* element, TBcXMLNamespaceScope& scope);
 // Namespace completion of an element and every element below it, parents first.
-void CompleteSubtreeNamespaces(TElXMLDOMElement* element);
+void CompleteSubtreeNamespaces(TBcXMLDOMElement* element);
 
 // True for the canonical modes (inclusive or exclusive, with or without comments).
-bool IsCanonicalMode(TElXMLCanonicalizationMethod mode);
+bool IsCanonicalMode(TBcXMLCanonicalizationMethod mode);
 
 }  // namespace esocial::engine

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Drivers.h"
-#include "ElXMLDOM.h"
-#include "ElXMLKeyInfo.h"
-#include "ElXMLReference.h"
-#include "ElXMLSigner.h"
+#include "BcXMLDOM.h"
+#include "BcXMLKeyInfo.h"
+#include "BcXMLReference.h"
+#include "BcXMLSigner.h"
 #include "XmlErrors.h"
 #include "XmlTransforms.h"
 #include "form/TfrmMain.h"
@@ -23,16 +23,16 @@ namespace cd = esocial::certdialog;
 
 namespace {
 
-std::unique_ptr<TElXMLReferenceList> makeReferences(TElXMLDOMNode* target) {
-    auto reference = std::make_unique<TElXMLReference>();
+std::unique_ptr<TBcXMLReferenceList> makeReferences(TBcXMLDOMNode* target) {
+    auto reference = std::make_unique<TBcXMLReference>();
     reference->DigestMethod = xdmSHA256;
     reference->TargetNode = target;
     reference->SetURI(u"");
-    reference->TransformChain().Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
-    auto c14n = std::make_unique<TElXMLC14NTransform>();
+    reference->TransformChain().Add(std::make_unique<TBcXMLEnvelopedSignatureTransform>());
+    auto c14n = std::make_unique<TBcXMLC14NTransform>();
     c14n->SetCanonicalizationMethod(xcmCanon);
     reference->TransformChain().Add(std::move(c14n));
-    auto references = std::make_unique<TElXMLReferenceList>();
+    auto references = std::make_unique<TBcXMLReferenceList>();
     references->Add(std::move(reference));
     return references;
 }
@@ -44,21 +44,21 @@ void checkSignable(TfrmMain& form) {
     // a node of its own, so a document with neither cannot be signed.
     int found = form.fncgetNode("eSocial", 0);
     if (found == 0) found = form.fncgetNode("infoEmpregador", 0);
-    if (found == 0) throw EElXMLError("No node to sign: the document has no eSocial element.");
+    if (found == 0) throw EBcXMLError("No node to sign: the document has no eSocial element.");
     if (!form.document().DocumentElement())
-        throw EElXMLError("No node to sign: the document has no element.");
-    if (form.fncgetNode("Id", 0) == 0) throw EElXMLError("The document has no Id node to sign.");
+        throw EBcXMLError("No node to sign: the document has no element.");
+    if (form.fncgetNode("Id", 0) == 0) throw EBcXMLError("The document has no Id node to sign.");
 }
 
 namespace {
 
 // Signs with `keyData` (none: the signer fails with its "no key data" error).
-void sign(TfrmMain& form, TElXMLKeyInfoX509Data* keyData) {
+void sign(TfrmMain& form, TBcXMLKeyInfoX509Data* keyData) {
     // The reference's URI "" names the whole document, so its digest covers the document
     // element (which holds the node found by checkSignable) whatever node was found: what the
     // signature claims is exactly what it covers.
     auto references = makeReferences(form.document().DocumentElement());
-    TElXMLSigner signer;
+    TBcXMLSigner signer;
     signer.SignatureType = xstEnveloped;
     signer.SetCanonicalizationMethod(xcmCanon);
     signer.SignatureMethodType = xmtSig;
@@ -73,17 +73,17 @@ void sign(TfrmMain& form, TElXMLKeyInfoX509Data* keyData) {
 
     // The signature goes into the document element, whatever comments or instructions come
     // before it in the tree.
-    TElXMLDOMNode* holder = form.document().DocumentElement();
+    TBcXMLDOMNode* holder = form.document().DocumentElement();
     try {
         signer.WriteSignature(holder);
     } catch (const std::exception& e) {
-        throw EElXMLError(std::string("Erro ao tentar salvar assinatura. (") + e.what() + ")");
+        throw EBcXMLError(std::string("Erro ao tentar salvar assinatura. (") + e.what() + ")");
     }
     form.prcAtualizaArvore();
 }
 
 // Key information: the certificate alone (no key value, issuer-serial or subject name).
-void setCertificate(TElXMLKeyInfoX509Data& keyData, const esocial::crypto::Certificate& certificate,
+void setCertificate(TBcXMLKeyInfoX509Data& keyData, const esocial::crypto::Certificate& certificate,
                     std::shared_ptr<esocial::crypto::PrivateKey> key) {
     keyData.Certificate = certificate;
     keyData.PrivateKey = std::move(key);
@@ -96,35 +96,35 @@ void setCertificate(TElXMLKeyInfoX509Data& keyData, const esocial::crypto::Certi
 void signWithKey(TfrmMain& form, const esocial::crypto::Certificate& certificate,
                  std::shared_ptr<esocial::crypto::PrivateKey> key) {
     checkSignable(form);
-    TElXMLKeyInfoX509Data keyData;
+    TBcXMLKeyInfoX509Data keyData;
     setCertificate(keyData, certificate, std::move(key));
     sign(form, &keyData);
 }
 
 void checkSignedOutput(const std::string& bytes) {
-    TElXMLDOMDocument document;
+    TBcXMLDOMDocument document;
     document.LoadFromBytes(bytes, u"utf-8", true);
-    TElXMLDOMElement* root = document.DocumentElement();
+    TBcXMLDOMElement* root = document.DocumentElement();
     int count = 0;
-    TElXMLDOMElement* signature = nullptr;
-    for (TElXMLDOMNode* child = root ? root->FirstChild() : nullptr; child; child = child->NextSibling()) {
+    TBcXMLDOMElement* signature = nullptr;
+    for (TBcXMLDOMNode* child = root ? root->FirstChild() : nullptr; child; child = child->NextSibling()) {
         if (child->NodeType() != ntElement || child->LocalName() != u"Signature" ||
             child->NamespaceURI() != kXmlSignatureNamespace)
             continue;
         ++count;
-        signature = static_cast<TElXMLDOMElement*>(child);
+        signature = static_cast<TBcXMLDOMElement*>(child);
     }
     if (count != 1)
-        throw EElXMLError("The signed document holds " + std::to_string(count) +
+        throw EBcXMLError("The signed document holds " + std::to_string(count) +
                           " signatures in its document element instead of one.");
-    TElXMLVerifier verifier;
+    TBcXMLVerifier verifier;
     verifier.LoadSignatureElement(signature);
     std::vector<std::string> failures;
     if (!verifier.ValidateReferences(&failures))
-        throw EElXMLError("The signed document does not verify: " +
+        throw EBcXMLError("The signed document does not verify: " +
                           (failures.empty() ? std::string("reference") : failures.front()));
     if (!verifier.ValidateSignature())
-        throw EElXMLError("The signed document does not verify: signature value");
+        throw EBcXMLError("The signed document does not verify: signature value");
 }
 
 namespace {
@@ -168,7 +168,7 @@ bool signDocument(TfrmMain& form) {
     }
     esocial::crypto::CertStore& chosenStore = dialog ? dialog->store() : *store;
 
-    TElXMLKeyInfoX509Data keyData;
+    TBcXMLKeyInfoX509Data keyData;
     if (row >= 0) {
         const auto index = static_cast<std::size_t>(row);
         setCertificate(keyData, chosenStore.At(index).certificate, chosenStore.PrivateKeyOf(index));

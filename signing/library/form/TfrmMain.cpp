@@ -10,8 +10,8 @@
 
 #include <QString>
 
-#include "ElXMLDOM.h"
-#include "ElXMLSigner.h"
+#include "BcXMLDOM.h"
+#include "BcXMLSigner.h"
 #include "XmlElementText.h"
 #include "XmlErrors.h"
 #include "Stream.h"
@@ -46,7 +46,7 @@ bool blank(std::u16string_view text) {
 
 // Whether the tree lists a node: elements, attributes, entity references, and text, CDATA and
 // comments that are not blank. Instructions and the document type are left out.
-bool listed(const TElXMLDOMNode* node) {
+bool listed(const TBcXMLDOMNode* node) {
     switch (node->NodeType()) {
     case ntElement:
     case ntAttribute:
@@ -56,13 +56,13 @@ bool listed(const TElXMLDOMNode* node) {
     case ntCDATASection:
     case ntComment:
         // Read in place: no copy of every text of the document only to look at it.
-        return !blank(static_cast<const TElXMLDOMCharacterData*>(node)->Data());
+        return !blank(static_cast<const TBcXMLDOMCharacterData*>(node)->Data());
     default:
         return false;
     }
 }
 
-std::string treeText(const TElXMLDOMNode* node) {
+std::string treeText(const TBcXMLDOMNode* node) {
     if (node->NodeType() == ntEntityReference) return "#entity reference";
     // Most names have no prefix: convert the local name as it stands, without building the
     // qualified name first.
@@ -112,7 +112,7 @@ void showErrorBox(const std::string& message) {
                                 esocial::forms::MessageIcon::Critical);
 }
 
-TfrmMain::TfrmMain() : FDocument(std::make_unique<TElXMLDOMDocument>()) { prcAtualizaArvore(); }
+TfrmMain::TfrmMain() : FDocument(std::make_unique<TBcXMLDOMDocument>()) { prcAtualizaArvore(); }
 
 TfrmMain::~TfrmMain() {
     tree_.clear();
@@ -128,7 +128,7 @@ void TfrmMain::loadFromBytes(const std::string& bytes) {
         FDocument->LoadFromBytes(bytes, u"utf-8", true);
     } catch (const std::exception& e) {
         // Nothing of a document that did not parse whole is kept, signed or saved.
-        FDocument = std::make_unique<TElXMLDOMDocument>();
+        FDocument = std::make_unique<TBcXMLDOMDocument>();
         prcAtualizaArvore();
         showErrorBox(e.what());
         throw;
@@ -138,7 +138,7 @@ void TfrmMain::loadFromBytes(const std::string& bytes) {
 }
 
 std::string TfrmMain::serialize() const {
-    TElMemoryStream stream;
+    TBcMemoryStream stream;
     // The saved document is about as long as the one read, and the signature adds a little.
     reserveLarge(stream.Data(), loadedBytes_ + 16384);
     SaveToStream(FDocument.get(), stream, xcmNone, u"utf-8");
@@ -171,14 +171,14 @@ const std::vector<TfrmMain::TreeNode>& TfrmMain::tvXML() const {
 void TfrmMain::prcremoveNode(std::string_view name) {
     for (std::size_t i = 1; listedUpTo(i); ++i) {
         if (tree_[i].text != name) continue;
-        TElXMLDOMNode* node = tree_[i].node;
+        TBcXMLDOMNode* node = tree_[i].node;
         const int type = node->NodeType();
         if (type == ntElement || type == ntText || type == ntCDATASection) {
-            if (TElXMLDOMNode* parent = node->ParentNode()) parent->RemoveChild(node);
+            if (TBcXMLDOMNode* parent = node->ParentNode()) parent->RemoveChild(node);
         } else if (type == ntAttribute && tree_[i].parent >= 0 &&
                    tree_[static_cast<std::size_t>(tree_[i].parent)].node->NodeType() == ntElement) {
-            auto* owner = static_cast<TElXMLDOMElement*>(tree_[static_cast<std::size_t>(tree_[i].parent)].node);
-            owner->RemoveAttributeNode(static_cast<TElXMLDOMAttr*>(node));
+            auto* owner = static_cast<TBcXMLDOMElement*>(tree_[static_cast<std::size_t>(tree_[i].parent)].node);
+            owner->RemoveAttributeNode(static_cast<TBcXMLDOMAttr*>(node));
         }
         prcAtualizaArvore();
         return;
@@ -189,7 +189,7 @@ void TfrmMain::prcAtualizaArvore() {
     tree_.clear();
     queued_.clear();
     tree_.push_back({ToUtf8(FDocument->NodeName()), FDocument.get(), -1});
-    if (TElXMLDOMNode* first = FDocument->FirstChild()) queued_.push_back({0, first, true});
+    if (TBcXMLDOMNode* first = FDocument->FirstChild()) queued_.push_back({0, first, true});
 }
 
 bool TfrmMain::listedUpTo(std::size_t index) const {
@@ -205,13 +205,13 @@ bool TfrmMain::listedUpTo(std::size_t index) const {
     return true;
 }
 
-void TfrmMain::fncAdicionaNo(int parent, TElXMLDOMNode* node) const {
+void TfrmMain::fncAdicionaNo(int parent, TBcXMLDOMNode* node) const {
     // Depth first, in document order: a node, its attributes, then its children. A node the
     // index leaves out is left out with everything it holds.
     if (!listed(node)) return;
     tree_.push_back({treeText(node), node, parent});
     const int self = static_cast<int>(tree_.size()) - 1;
-    if (TElXMLDOMNode* first = node->FirstChild()) queued_.push_back({self, first, true});
+    if (TBcXMLDOMNode* first = node->FirstChild()) queued_.push_back({self, first, true});
     if (auto* attributes = node->Attributes())
         for (int i = attributes->Count() - 1; i >= 0; --i) queued_.push_back({self, attributes->Item(i), false});
 }
@@ -219,18 +219,18 @@ void TfrmMain::fncAdicionaNo(int parent, TElXMLDOMNode* node) const {
 bool TfrmMain::prcAssinaXML() { return signDocument(*this); }
 
 void TfrmMain::btnRemoveSignatureClick(int selected) {
-    TElXMLDOMNode* node = (selected >= 0 && listedUpTo(static_cast<std::size_t>(selected)))
+    TBcXMLDOMNode* node = (selected >= 0 && listedUpTo(static_cast<std::size_t>(selected)))
                               ? tree_[static_cast<std::size_t>(selected)].node
                               : FDocument.get();
     if (node->NodeType() == ntElement) {
-        for (TElXMLDOMNode* up = node; up && up->NodeType() == ntElement; up = up->ParentNode())
+        for (TBcXMLDOMNode* up = node; up && up->NodeType() == ntElement; up = up->ParentNode())
             if (up->LocalName() == u"Signature") {
                 node = up;
                 break;
             }
     }
     if (node->NodeType() == ntDocument) node = FDocument->DocumentElement();
-    auto* element = (node && node->NodeType() == ntElement) ? static_cast<TElXMLDOMElement*>(node) : nullptr;
+    auto* element = (node && node->NodeType() == ntElement) ? static_cast<TBcXMLDOMElement*>(node) : nullptr;
     if (!element || (element->LocalName() != u"Signature" &&
                      !FindElementNS(element, u"Signature", kXmlSignatureNamespace))) {
         esocial::forms::showMessage(nullptr, QStringLiteral("NF-e"),
@@ -238,11 +238,11 @@ void TfrmMain::btnRemoveSignatureClick(int selected) {
                                     esocial::forms::MessageIcon::Information);
         return;
     }
-    TElXMLVerifier verifier;
+    TBcXMLVerifier verifier;
     try {
         verifier.LoadSignatureElement(element);
     } catch (const std::exception& e) {
-        throw EElXMLError(std::string("Signature data loading failed. (") + e.what() + ")");
+        throw EBcXMLError(std::string("Signature data loading failed. (") + e.what() + ")");
     }
     verifier.DetachSignature();
     prcAtualizaArvore();

@@ -11,8 +11,8 @@
 #include <vector>
 
 namespace esocial::engine {
-class TElXMLDOMDocument;
-class TElXMLDOMNode;
+class TBcXMLDOMDocument;
+class TBcXMLDOMNode;
 }  // namespace esocial::engine
 
 namespace belcora {
@@ -23,7 +23,7 @@ public:
     // the document's node name), the DOM node, and the index of its parent entry (-1 at the top).
     struct TreeNode {
         std::string text;
-        esocial::engine::TElXMLDOMNode* node = nullptr;
+        esocial::engine::TBcXMLDOMNode* node = nullptr;
         int parent = -1;
     };
 
@@ -71,24 +71,24 @@ public:
 
     // The whole index (listed to its end first).
     const std::vector<TreeNode>& tvXML() const;
-    esocial::engine::TElXMLDOMDocument& document() { return *FDocument; }
+    esocial::engine::TBcXMLDOMDocument& document() { return *FDocument; }
     // The bytes prcSalvaXML writes.
     std::string serialize() const;
 
 private:
     // Lists `node` (when the index shows it) under entry `parent` and queues what it holds.
-    void fncAdicionaNo(int parent, esocial::engine::TElXMLDOMNode* node) const;
+    void fncAdicionaNo(int parent, esocial::engine::TBcXMLDOMNode* node) const;
     // Lists entries until entry `index` exists; false when the index ends before it.
     bool listedUpTo(std::size_t index) const;
 
-    std::unique_ptr<esocial::engine::TElXMLDOMDocument> FDocument;
+    std::unique_ptr<esocial::engine::TBcXMLDOMDocument> FDocument;
     std::size_t loadedBytes_ = 0;  // the length of the document read last
     // The entries listed so far, and the nodes still to list (the next one last) with the entry
     // each goes under; a queued child brings its following siblings after it. Both are remade by
     // prcAtualizaArvore after every change to the document.
     struct Queued {
         int parent;
-        esocial::engine::TElXMLDOMNode* node;
+        esocial::engine::TBcXMLDOMNode* node;
         bool withSiblings;
     };
     mutable std::vector<TreeNode> tree_;

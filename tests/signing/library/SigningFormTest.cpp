@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "Drivers.h"
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "form/SignatureProfile.h"
 #include "form/TfrmMain.h"
 #include "platform/forms/Dialogs.h"

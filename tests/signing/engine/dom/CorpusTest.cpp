@@ -98,15 +98,15 @@ std::string LibxmlDump(const std::string& path, std::string& error) {
 
 // --- our reading
 
-void DumpOurs(const TElXMLDOMNode* n, Dump& d) {
+void DumpOurs(const TBcXMLDOMNode* n, Dump& d) {
   for (; n; n = n->NextSibling()) {
     switch (n->NodeType()) {
       case ntElement: {
         d.Line("E {" + A(n->NamespaceURI()) + "}" + A(n->LocalName()));
         std::vector<std::string> ns, attrs;
-        const TElXMLDOMNamedNodeMap* m = n->Attributes();
+        const TBcXMLDOMNamedNodeMap* m = n->Attributes();
         for (int i = 0; i < m->Count(); ++i) {
-          const TElXMLDOMAttr* a = m->Item(i);
+          const TBcXMLDOMAttr* a = m->Item(i);
           if (a->IsNamespaceDeclaration())
             ns.push_back("N " + A(a->LocalName()) + "=" + A(a->Value()));
           else
@@ -120,7 +120,7 @@ void DumpOurs(const TElXMLDOMNode* n, Dump& d) {
       case ntText:
       case ntCDATASection: d.Text(A(n->GetNodeValue())); break;
       case ntEntityReference:
-        d.Text(A(static_cast<const TElXMLDOMEntityReference*>(n)->ResolvedText()));
+        d.Text(A(static_cast<const TBcXMLDOMEntityReference*>(n)->ResolvedText()));
         break;
       case ntComment: d.Line("C " + A(n->GetNodeValue())); break;
       case ntProcessingInstruction: {
@@ -142,10 +142,10 @@ std::string OurDump(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   try {
     doc.LoadFromBytes(ss.str(), u"utf-8");
-  } catch (const EElException& e) {
+  } catch (const EBcException& e) {
     error = e.Message();
     return "";
   }

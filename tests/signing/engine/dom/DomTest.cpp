@@ -10,8 +10,8 @@ const std::u16string kDs = u"http://www.w3.org/2000/09/xmldsig#";
 
 class Dom : public ::testing::Test {
  protected:
-  TElXMLDOMDocument doc;
-  TElXMLDOMElement* Root(const std::u16string& name = u"root") {
+  TBcXMLDOMDocument doc;
+  TBcXMLDOMElement* Root(const std::u16string& name = u"root") {
     return doc.AppendChild(doc.CreateElement(name));
   }
 };
@@ -63,13 +63,13 @@ TEST_F(Dom, FactoryErrors) {
       {[&] { doc.DocumentElement()->SetAttributeNS(u"u", u"p:", u"v"); },
        "EXMLDOMSyntax: SetAttributeNS w/ empty name"},
       {[&] { doc.CloneNode(true); },
-       "EXMLDOMNotSupported: CloneNode isn't implemented for TElXMLDOMDocument"},
+       "EXMLDOMNotSupported: CloneNode isn't implemented for TBcXMLDOMDocument"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.call), c.error);
 }
 
 TEST_F(Dom, AppendInsertRemoveKeepTheLinksRight) {
-  TElXMLDOMElement* r = Root();
+  TBcXMLDOMElement* r = Root();
   auto* b = r->AppendChild(doc.CreateElement(u"b"));
   auto* a = r->InsertBefore(doc.CreateElement(u"a"), b);
   auto* c = r->InsertBefore(doc.CreateElement(u"c"), nullptr);  // none: append
@@ -94,21 +94,21 @@ TEST_F(Dom, AppendInsertRemoveKeepTheLinksRight) {
   EXPECT_EQ(r->FirstChild(), nullptr);
   EXPECT_EQ(r->LastChild(), nullptr);
   r->RemoveChild(nullptr);  // nothing happens
-  EXPECT_EQ(r->AppendChild(std::unique_ptr<TElXMLDOMElement>()), nullptr);
-  EXPECT_EQ(r->InsertBefore(std::unique_ptr<TElXMLDOMElement>(), r), nullptr);
+  EXPECT_EQ(r->AppendChild(std::unique_ptr<TBcXMLDOMElement>()), nullptr);
+  EXPECT_EQ(r->InsertBefore(std::unique_ptr<TBcXMLDOMElement>(), r), nullptr);
   auto detached = doc.DetachChild(r);
   EXPECT_EQ(doc.DocumentElement(), nullptr);
   EXPECT_EQ(detached->ParentNode(), nullptr);
 }
 
 TEST_F(Dom, TreeOperationErrorsLeaveTheTreeAndTheCallersNode) {
-  TElXMLDOMElement* r = Root();
-  TElXMLDOMElement* child = r->AppendChild(doc.CreateElement(u"child"));
-  TElXMLDOMElement* grand = child->AppendChild(doc.CreateElement(u"grand"));
-  TElXMLDOMDocument other;
+  TBcXMLDOMElement* r = Root();
+  TBcXMLDOMElement* child = r->AppendChild(doc.CreateElement(u"child"));
+  TBcXMLDOMElement* grand = child->AppendChild(doc.CreateElement(u"grand"));
+  TBcXMLDOMDocument other;
   auto foreign = other.CreateElement(u"f");
   auto free = doc.CreateElement(u"free");
-  TElXMLDOMElement* freeChild = free->AppendChild(doc.CreateElement(u"inner"));
+  TBcXMLDOMElement* freeChild = free->AppendChild(doc.CreateElement(u"inner"));
   // A free node whose subtree holds the target: cycle through the caller-owned node.
   EXPECT_EQ(ErrorOf([&] { freeChild->AppendChild(std::move(free)); }),
             "EXMLDOMHierarchyRequest: Node.AppendChild -> cycled appending");
@@ -116,8 +116,8 @@ TEST_F(Dom, TreeOperationErrorsLeaveTheTreeAndTheCallersNode) {
   EXPECT_EQ(ErrorOf([&] { freeChild->InsertBefore(std::move(free), nullptr); }),
             "EXMLDOMHierarchyRequest: Node.AppendChild -> cycled appending");
   auto innerDoc = doc.CreateElement(u"x");
-  TElXMLDOMElement* x = innerDoc->AppendChild(doc.CreateElement(u"y"));
-  TElXMLDOMElement* z = x->AppendChild(doc.CreateElement(u"z"));
+  TBcXMLDOMElement* x = innerDoc->AppendChild(doc.CreateElement(u"y"));
+  TBcXMLDOMElement* z = x->AppendChild(doc.CreateElement(u"z"));
   EXPECT_EQ(ErrorOf([&] { x->InsertBefore(std::move(innerDoc), z); }),
             "EXMLDOMHierarchyRequest: Node.InsertBefore -> cycled inserting");
   ASSERT_TRUE(innerDoc);
@@ -130,7 +130,7 @@ TEST_F(Dom, TreeOperationErrorsLeaveTheTreeAndTheCallersNode) {
             "EXMLDOMHierarchyRequest: Node.InsertBefore");
   ASSERT_TRUE(free);
   // A node already in the tree, wrapped by mistake, is refused and handed back untouched.
-  std::unique_ptr<TElXMLDOMNode> misuse(grand);
+  std::unique_ptr<TBcXMLDOMNode> misuse(grand);
   EXPECT_EQ(ErrorOf([&] { r->AppendChild(std::move(misuse)); }),
             "EXMLDOMHierarchyRequest: Node.AppendChild -> cannot reuse node");
   EXPECT_EQ(ErrorOf([&] { r->InsertBefore(std::move(misuse), child); }),
@@ -145,14 +145,14 @@ TEST_F(Dom, TreeOperationErrorsLeaveTheTreeAndTheCallersNode) {
   // Appending a node to itself.
   EXPECT_EQ(ErrorOf([&] {
               auto self = doc.CreateElement(u"s");
-              TElXMLDOMElement* raw = self.get();
+              TBcXMLDOMElement* raw = self.get();
               raw->AppendChild(std::move(self));
             }),
             "EXMLDOMHierarchyRequest: Node.AppendChild -> cycled appending");
 }
 
 TEST_F(Dom, AttributesByNameAndNamespace) {
-  TElXMLDOMElement* r = Root();
+  TBcXMLDOMElement* r = Root();
   r->SetAttribute(u"Id", u"ID1");
   r->SetAttribute(u"Id", u"ID2");  // same attribute
   EXPECT_EQ(r->Attributes()->Count(), 1);
@@ -167,7 +167,7 @@ TEST_F(Dom, AttributesByNameAndNamespace) {
   r->RemoveAttribute(u"Id");
   r->RemoveAttribute(u"Id");  // nothing
   EXPECT_EQ(r->Attributes()->Count(), 1);
-  TElXMLDOMAttr* xa = r->GetAttributeNode(u"x:a");
+  TBcXMLDOMAttr* xa = r->GetAttributeNode(u"x:a");
   auto taken = r->RemoveAttributeNode(xa);
   ASSERT_TRUE(taken);
   EXPECT_EQ(taken->OwnerMap(), nullptr);
@@ -176,23 +176,23 @@ TEST_F(Dom, AttributesByNameAndNamespace) {
 }
 
 TEST_F(Dom, SetNamedItemReplacesInPlace) {
-  TElXMLDOMElement* r = Root();
+  TBcXMLDOMElement* r = Root();
   r->SetAttribute(u"a", u"1");
   r->SetAttribute(u"b", u"2");
   r->SetAttribute(u"c", u"3");
   auto nb = doc.CreateAttribute(u"b");
   nb->SetNodeValue(u"new");
-  TElXMLDOMAttr* raw = nb.get();
+  TBcXMLDOMAttr* raw = nb.get();
   auto old = r->Attributes()->SetNamedItemNS(std::move(nb));
   ASSERT_TRUE(old);
   EXPECT_EQ(A(old->Value()), "2");
   EXPECT_EQ(r->Attributes()->Item(1), raw);
   EXPECT_EQ(raw->OwnerElement(), r);
-  std::unique_ptr<TElXMLDOMAttr> misuse(raw);  // an attribute that already has its map
+  std::unique_ptr<TBcXMLDOMAttr> misuse(raw);  // an attribute that already has its map
   EXPECT_EQ(ErrorOf([&] { r->Attributes()->SetNamedItemNS(std::move(misuse)); }),
             "EXMLDOMInUseAttribute: NamedNodeMap.SetNamedItemNS");
   (void)misuse.release();
-  TElXMLDOMDocument other;
+  TBcXMLDOMDocument other;
   auto foreign = other.CreateAttribute(u"z");
   EXPECT_EQ(ErrorOf([&] { r->Attributes()->SetNamedItemNS(std::move(foreign)); }),
             "EXMLDOMWrongDocument: NamedNodeMap.SetNamedItemNS");
@@ -202,9 +202,9 @@ TEST_F(Dom, SetNamedItemReplacesInPlace) {
 }
 
 TEST_F(Dom, AttributeValueFromItsChildren) {
-  TElXMLDOMElement* r = Root();
+  TBcXMLDOMElement* r = Root();
   r->SetAttribute(u"v", u"");
-  TElXMLDOMAttr* a = r->GetAttributeNode(u"v");
+  TBcXMLDOMAttr* a = r->GetAttributeNode(u"v");
   a->RemoveAllChildren();
   a->AppendChild(doc.CreateTextNode(u"x"));
   a->AppendChild(doc.CreateEntityReference(u"amp"));
@@ -219,12 +219,12 @@ TEST_F(Dom, AttributeValueFromItsChildren) {
 }
 
 TEST_F(Dom, NamespaceDeclarationsAndLookup) {
-  TElXMLDOMElement* r = Root();
+  TBcXMLDOMElement* r = Root();
   r->SetAttributeNS(u"", u"xmlns", u"urn:default");
   r->SetAttributeNS(u"", u"xmlns:p", u"urn:p");
   EXPECT_EQ(A(r->NamespaceURI()), "urn:default");  // adopted from the default declaration
   EXPECT_EQ(A(r->GetAttributeNode(u"xmlns:")->NodeName()), "xmlns:");
-  TElXMLDOMElement* c = r->AppendChild(doc.CreateElement(u"c"));
+  TBcXMLDOMElement* c = r->AppendChild(doc.CreateElement(u"c"));
   EXPECT_EQ(A(c->LookupNamespaceURI(u"")), "urn:default");
   EXPECT_EQ(A(c->LookupNamespaceURI(u"p")), "urn:p");
   EXPECT_EQ(A(c->LookupNamespaceURI(u"q")), "");
@@ -234,7 +234,7 @@ TEST_F(Dom, NamespaceDeclarationsAndLookup) {
   EXPECT_EQ(r->Attributes()->Count(), 2);
   EXPECT_EQ(A(r->NamespaceURI()), "urn:other");
   // A plain "xmlns" attribute is no declaration for the look-up, and GetAttribute tells them apart.
-  TElXMLDOMElement* d = r->AppendChild(doc.CreateElement(u"d"));
+  TBcXMLDOMElement* d = r->AppendChild(doc.CreateElement(u"d"));
   d->SetAttribute(u"xmlns", u"urn:plain");
   EXPECT_EQ(A(d->GetAttribute(u"xmlns")), "urn:plain");
   EXPECT_EQ(A(r->GetAttribute(u"xmlns")), "");
@@ -245,7 +245,7 @@ TEST_F(Dom, NamespaceDeclarationsAndLookup) {
 }
 
 TEST_F(Dom, ReconciliationOnAppend) {
-  TElXMLDOMElement* r = Root();
+  TBcXMLDOMElement* r = Root();
   r->SetAttributeNS(u"", u"xmlns", u"http://www.esocial.gov.br/schema/evt");
   r->SetAttributeNS(u"", u"xmlns:ds", kDs);
   // Its own namespace under another default that has no prefix for it: keeps the empty
@@ -294,7 +294,7 @@ TEST_F(Dom, ReconciliationOnAppend) {
 }
 
 TEST_F(Dom, CloneNode) {
-  TElXMLDOMElement* r = Root();
+  TBcXMLDOMElement* r = Root();
   r->SetAttributeNS(u"", u"xmlns:p", u"urn:p");
   r->SetAttribute(u"Id", u"a");
   r->GetAttributeNode(u"Id")->SetQuoteChar(u'\'');
@@ -306,14 +306,14 @@ TEST_F(Dom, CloneNode) {
   r->AppendChild(doc.CreateEntityReference(u"amp"));
 
   auto shallow = r->CloneNode(false);
-  auto* se = static_cast<TElXMLDOMElement*>(shallow.get());
+  auto* se = static_cast<TBcXMLDOMElement*>(shallow.get());
   EXPECT_FALSE(se->HasChildNodes());
   EXPECT_EQ(se->Attributes()->Count(), 2);
   EXPECT_EQ(A(se->GetAttribute(u"Id")), "a");
   EXPECT_EQ(se->GetAttributeNode(u"Id")->QuoteChar(), u'\'');
   EXPECT_EQ(se->ParentNode(), nullptr);
 
-  TElXMLDOMDocument other;
+  TBcXMLDOMDocument other;
   auto deep = r->CloneNode(true, &other);
   EXPECT_EQ(deep->OwnerDocument(), &other);
   std::vector<int> types;
@@ -327,14 +327,14 @@ TEST_F(Dom, CloneNode) {
   EXPECT_EQ(dc->FirstChild()->OwnerDocument(), &other);
   EXPECT_EQ(A(deep->LastChild()->GetNodeValue()), "amp");
   // An attribute copied alone: deep copies its value, shallow does not.
-  TElXMLDOMAttr* id = r->GetAttributeNode(u"Id");
+  TBcXMLDOMAttr* id = r->GetAttributeNode(u"Id");
   EXPECT_EQ(A(id->CloneNode(true)->GetNodeValue()), "a");
   EXPECT_EQ(A(id->CloneNode(false)->GetNodeValue()), "");
   auto dt = doc.CreateDocumentType(u"root");
   dt->SetSystemId(u"sys");
   dt->Entities().push_back({u"e", u"v"});
   auto dtc = dt->CloneNode(true);
-  auto* dtt = static_cast<TElXMLDOMDocumentType*>(dtc.get());
+  auto* dtt = static_cast<TBcXMLDOMDocumentType*>(dtc.get());
   EXPECT_EQ(A(dtt->Name()), "root");
   EXPECT_EQ(A(dtt->SystemId()), "sys");
   EXPECT_TRUE(dtt->Entities().empty());
@@ -342,13 +342,13 @@ TEST_F(Dom, CloneNode) {
 
 // Kinds, names, URIs, values and attributes of a subtree, in document order (a copied
 // reference keeps its text, not its name).
-std::string Shape(const TElXMLDOMNode* n) {
+std::string Shape(const TBcXMLDOMNode* n) {
   const std::string name = n->NodeType() == ntEntityReference ? "" : A(n->NodeName());
   std::string r = std::to_string(n->NodeType()) + "<" + name + "|" + A(n->NamespaceURI()) + "|" +
                   A(n->GetNodeValue());
-  if (const TElXMLDOMNamedNodeMap* m = n->Attributes())
+  if (const TBcXMLDOMNamedNodeMap* m = n->Attributes())
     for (int i = 0; i < m->Count(); ++i) r += " @" + A(m->Item(i)->NodeName()) + "=" + A(m->Item(i)->Value());
-  for (const TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) r += Shape(c);
+  for (const TBcXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) r += Shape(c);
   return r + ">";
 }
 
@@ -356,61 +356,61 @@ TEST_F(Dom, DeepCopyOfAParsedTreeIsTheSameTree) {
   doc.LoadFromBytes(
       "<a xmlns='urn:a' xmlns:p='urn:p' x='1'><p:b y='&amp;'>t<c/>u<![CDATA[v]]></p:b>"
       "<!--k--><d><e><f>&#65;</f></e><g/></d><?pi z?>tail</a>");
-  TElXMLDOMDocument other;
+  TBcXMLDOMDocument other;
   auto copy = doc.DocumentElement()->CloneNode(true, &other);
   EXPECT_EQ(Shape(copy.get()), Shape(doc.DocumentElement()));
 }
 
 TEST_F(Dom, NodeListFilters) {
-  TElXMLDOMElement* r = Root();
+  TBcXMLDOMElement* r = Root();
   r->AppendChild(doc.CreateElementNS(u"urn:a", u"x"));
   r->AppendChild(doc.CreateElementNS(u"urn:b", u"x"));
   r->AppendChild(doc.CreateElementNS(u"urn:a", u"y"));
   r->AppendChild(doc.CreateTextNode(u"t"));
-  TElXMLDOMNodeList all(r, false);
+  TBcXMLDOMNodeList all(r, false);
   EXPECT_EQ(all.Count(), 4);
-  TElXMLDOMNodeList byName(r, false, u"x");
+  TBcXMLDOMNodeList byName(r, false, u"x");
   EXPECT_EQ(byName.Count(), 2);
-  TElXMLDOMNodeList byNs(r, false, u"*", u"urn:a");
+  TBcXMLDOMNodeList byNs(r, false, u"*", u"urn:a");
   EXPECT_EQ(byNs.Count(), 2);
   EXPECT_EQ(A(byNs.Item(1)->LocalName()), "y");
-  TElXMLDOMNodeList both(r, false, u"x", u"urn:b");
+  TBcXMLDOMNodeList both(r, false, u"x", u"urn:b");
   EXPECT_EQ(both.Count(), 1);
   EXPECT_EQ(both.Item(1), nullptr);
   EXPECT_EQ(both.Item(-1), nullptr);
   // An owning list destroys its (free) node.
   auto holder = doc.CreateElement(u"h");
   holder->AppendChild(doc.CreateElement(u"k"));
-  TElXMLDOMNodeList owning(holder.release(), true);
+  TBcXMLDOMNodeList owning(holder.release(), true);
   EXPECT_EQ(owning.Count(), 1);
 }
 
 TEST(DomCollections, NodeSet) {
-  TElXMLDOMDocument doc;
-  TElXMLNodeSet set;
+  TBcXMLDOMDocument doc;
+  TBcXMLNodeSet set;
   auto e = doc.CreateElement(u"e");
   EXPECT_EQ(set.Add(nullptr), -1);
   EXPECT_EQ(set.Add(e.get()), 0);
   EXPECT_EQ(set.Add(e.get()), 1);
   EXPECT_TRUE(set.Contains(e.get()));
-  EXPECT_EQ(ErrorOf([&] { set.Item(set.Count()); }), "EElXMLError: Index out of bounds (2).");
-  EXPECT_EQ(ErrorOf([&] { set.Delete(-1); }), "EElXMLError: Index out of bounds (-1).");
+  EXPECT_EQ(ErrorOf([&] { set.Item(set.Count()); }), "EBcXMLError: Index out of bounds (2).");
+  EXPECT_EQ(ErrorOf([&] { set.Delete(-1); }), "EBcXMLError: Index out of bounds (-1).");
   set.Delete(0);
   EXPECT_EQ(set.Count(), 1);
   set.Clear();
   EXPECT_EQ(set.Count(), 0);
   // An owning set destroys what it holds (checked by the address sanitizer build).
-  TElXMLNodeSet owning(true);
+  TBcXMLNodeSet owning(true);
   owning.Add(doc.CreateElement(u"a").release());
   owning.Add(doc.CreateTextNode(u"b").release());
   owning.Delete(1);
   EXPECT_EQ(owning.Count(), 1);
   // Nodes still linked, a node with its own child, and one node twice: each is taken out of its
   // place and destroyed once.
-  TElXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"r"));
+  TBcXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"r"));
   root->SetAttribute(u"a", u"1");
-  TElXMLDOMElement* c = root->AppendChild(doc.CreateElement(u"c"));
-  TElXMLDOMElement* g = c->AppendChild(doc.CreateElement(u"g"));
+  TBcXMLDOMElement* c = root->AppendChild(doc.CreateElement(u"c"));
+  TBcXMLDOMElement* g = c->AppendChild(doc.CreateElement(u"g"));
   owning.Add(g);
   owning.Add(c);
   owning.Add(c);
@@ -421,26 +421,26 @@ TEST(DomCollections, NodeSet) {
 }
 
 TEST(DomCollections, NamespaceMap) {
-  TElXMLNamespaceMap map;
+  TBcXMLNamespaceMap map;
   ASSERT_EQ(map.Count(), 2);
   EXPECT_EQ(A(map.Prefixes(0)), "");
   EXPECT_EQ(A(map.URIs(0)), "");
   EXPECT_EQ(A(map.Prefixes(1)), "xml");
   EXPECT_EQ(A(map.URIs(1)), "http://www.w3.org/XML/1998/namespace");
   EXPECT_EQ(ErrorOf([&] { map.AddNamespace(u"", u"urn:x"); }),
-            "EElXMLError: Cannot override default prefix");
+            "EBcXMLError: Cannot override default prefix");
   map.AddNamespace(u"", u"");
   map.AddNamespace(u"ds", u"urn:1");
   map.AddNamespace(u"ds", u"urn:2");
   EXPECT_EQ(map.Count(), 3);
   EXPECT_EQ(A(map.GetNamespaceURI(u"ds")), "urn:2");
   EXPECT_EQ(A(map.GetNamespaceURI(u"nope")), "");
-  EXPECT_EQ(ErrorOf([&] { map.URIs(3); }), "EElXMLError: Index out of bounds (3).");
-  EXPECT_EQ(ErrorOf([&] { map.Prefixes(-1); }), "EElXMLError: Index out of bounds (-1).");
+  EXPECT_EQ(ErrorOf([&] { map.URIs(3); }), "EBcXMLError: Index out of bounds (3).");
+  EXPECT_EQ(ErrorOf([&] { map.Prefixes(-1); }), "EBcXMLError: Index out of bounds (-1).");
 }
 
 TEST_F(Dom, InnerXmlAndFragments) {
-  TElXMLDOMElement* r = Root();
+  TBcXMLDOMElement* r = Root();
   r->SetAttributeNS(u"", u"xmlns:p", u"urn:p");
   r->AppendChild(doc.CreateElement(u"old"));
   r->SetInnerXML(u"<p:a x='1'>t</p:a>tail");
@@ -448,15 +448,15 @@ TEST_F(Dom, InnerXmlAndFragments) {
   EXPECT_EQ(A(r->FirstChild()->NamespaceURI()), "urn:p");  // sees the declarations above
   EXPECT_EQ(A(r->LastChild()->GetNodeValue()), "tail");
   // A failure leaves the element as it was; positions count characters of the text.
-  TElXMLDOMNode* first = r->FirstChild();
+  TBcXMLDOMNode* first = r->FirstChild();
   EXPECT_EQ(ErrorOf([&] { r->SetInnerXML(u"<a>x</b>"); }),
             "EXMLDOMSyntax: XML parse error at position 8 (0x8): "
-            "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]");
+            "TBcXMLDOMElement: closing tag name mismatch: [a] vs [b]");
   EXPECT_EQ(r->FirstChild(), first);
   EXPECT_EQ(r->ChildNodes()->Count(), 2);
   EXPECT_EQ(ErrorOf([&] { r->SetInnerXML(u"<a>"); }),
             "EXMLDOMSyntax: XML parse error at position 3 (0x3): "
-            "TElXMLDOMElement: end of input inside element [a]");
+            "TBcXMLDOMElement: end of input inside element [a]");
   EXPECT_EQ(r->ChildNodes()->Count(), 2);
   r->SetInnerXML(u"");
   r->SetInnerXML(u"");
@@ -483,11 +483,11 @@ TEST_F(Dom, ParsedNodesKeptPastTheirDocumentCanStillBeDestroyed) {
   large += "</r>";
   for (const std::string& bytes : {std::string("<r xmlns='urn:x'><a k='v'>t<b/></a><c>texto mais longo que sete</c></r>"), large}) {
     SCOPED_TRACE(bytes.size());
-    std::unique_ptr<TElXMLDOMNode> kept, keptLast;
+    std::unique_ptr<TBcXMLDOMNode> kept, keptLast;
     {
-      TElXMLDOMDocument parsed;
+      TBcXMLDOMDocument parsed;
       parsed.LoadFromBytes(bytes);
-      TElXMLDOMElement* root = parsed.DocumentElement();
+      TBcXMLDOMElement* root = parsed.DocumentElement();
       kept = root->DetachChild(root->FirstChild());
       keptLast = root->DetachChild(root->LastChild());
       EXPECT_EQ(A(kept->NamespaceURI()), "urn:x");
@@ -503,7 +503,7 @@ TEST_F(Dom, ParsedNodesKeptPastTheirDocumentCanStillBeDestroyed) {
     }
     EXPECT_EQ(kept->FirstChild()->NodeType(), ntText);
     // (Names belong to the document and went with it; texts belong to their nodes.)
-    EXPECT_EQ(A(static_cast<TElXMLDOMText*>(keptLast->FirstChild())->Data()), "texto mais longo que sete");
+    EXPECT_EQ(A(static_cast<TBcXMLDOMText*>(keptLast->FirstChild())->Data()), "texto mais longo que sete");
     kept.reset();
     keptLast.reset();
   }
@@ -511,18 +511,18 @@ TEST_F(Dom, ParsedNodesKeptPastTheirDocumentCanStillBeDestroyed) {
 
 TEST_F(Dom, VeryDeepTreesAreDestroyedWithoutRecursion) {
   // Built bottom-up with reconciliation suppressed, so that building is linear.
-  std::unique_ptr<TElXMLDOMElement> top = doc.CreateElement(u"d");
+  std::unique_ptr<TBcXMLDOMElement> top = doc.CreateElement(u"d");
   for (int i = 0; i < 200000; ++i) {
     auto parent = doc.CreateElement(u"d");
     top->SetReconciliationSuppressed(true);
     parent->AppendChild(std::move(top));
     top = std::move(parent);
   }
-  TElXMLDOMElement* linked = doc.AppendChild(std::move(top));
+  TBcXMLDOMElement* linked = doc.AppendChild(std::move(top));
   // Copying walks it without recursion too.
   auto copy = linked->CloneNode(true);
   int depth = 0;
-  for (const TElXMLDOMNode* n = copy.get(); n; n = n->FirstChild()) ++depth;
+  for (const TBcXMLDOMNode* n = copy.get(); n; n = n->FirstChild()) ++depth;
   EXPECT_EQ(depth, 200001);
   copy.reset();
   doc.RemoveAllChildren();

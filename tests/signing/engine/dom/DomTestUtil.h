@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "ElXMLDOM.h"
-#include "ElXMLInternal.h"
+#include "BcXMLDOM.h"
+#include "BcXMLInternal.h"
 #include "XmlErrors.h"
 
 namespace esocial::engine::testing {
@@ -41,7 +41,7 @@ inline std::string A(const std::u16string& s) { return ToUTF8(s); }
 inline std::string ErrorOf(const std::function<void()>& f) {
   try {
     f();
-  } catch (const EElException& e) {
+  } catch (const EBcException& e) {
     return std::string(e.ClassName()) + ": " + e.Message();
   }
   return "";

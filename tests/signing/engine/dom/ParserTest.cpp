@@ -16,7 +16,7 @@ namespace esocial::engine::testing {
 namespace {
 
 std::string LoadError(const std::string& bytes, const std::u16string& encoding = u"utf-8") {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   return ErrorOf([&] { doc.LoadFromBytes(bytes, encoding, false); });
 }
 
@@ -27,11 +27,11 @@ std::string P(int pos, const std::string& msg) {
 }
 
 // Text content of a node: text and CDATA as they are, references resolved.
-std::string Content(const TElXMLDOMNode* n) {
+std::string Content(const TBcXMLDOMNode* n) {
   std::u16string r;
-  for (const TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) {
+  for (const TBcXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) {
     if (c->NodeType() == ntEntityReference)
-      r += static_cast<const TElXMLDOMEntityReference*>(c)->ResolvedText();
+      r += static_cast<const TBcXMLDOMEntityReference*>(c)->ResolvedText();
     else if (c->NodeType() == ntText || c->NodeType() == ntCDATASection)
       r += c->GetNodeValue();
     else if (c->NodeType() == ntElement)
@@ -90,14 +90,14 @@ TEST(ParserGrammar, WellFormedInputsLoad) {
 TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
   const GrammarCase cases[] = {
       // The document level.
-      {"", P(0, "TElXMLDOMDocument: element expected")},
-      {"  \n", P(3, "TElXMLDOMDocument: element expected")},
-      {"<r/>x", P(5, "TElXMLDOMDocument: element expected")},
-      {"<r/><r/>", P(5, "TElXMLDOMDocument: more than one document element")},
-      {"<!DOCTYPE a><!DOCTYPE a><a/>", P(13, "TElXMLDOMDocument: duplicate DTD")},
-      {"<!DOCTYPE><a/>", P(10, "TElXMLDOMDocument: DTD parsing error")},
-      {"<a/><!DOCTYPE a>", P(5, "TElXMLDOMDocument: DTD after the document element")},
-      {"< a/>", P(1, "TElXMLDOMDocument: parsing error")},
+      {"", P(0, "TBcXMLDOMDocument: element expected")},
+      {"  \n", P(3, "TBcXMLDOMDocument: element expected")},
+      {"<r/>x", P(5, "TBcXMLDOMDocument: element expected")},
+      {"<r/><r/>", P(5, "TBcXMLDOMDocument: more than one document element")},
+      {"<!DOCTYPE a><!DOCTYPE a><a/>", P(13, "TBcXMLDOMDocument: duplicate DTD")},
+      {"<!DOCTYPE><a/>", P(10, "TBcXMLDOMDocument: DTD parsing error")},
+      {"<a/><!DOCTYPE a>", P(5, "TBcXMLDOMDocument: DTD after the document element")},
+      {"< a/>", P(1, "TBcXMLDOMDocument: parsing error")},
       // The declaration.
       {"<?xml version='1.0'?><?xml version='1.0'?><a/>", P(43, "you can't use \"<?xml\" here")},
       {" <?xml version='1.0'?><a/>", P(23, "you can't use \"<?xml\" here")},
@@ -114,93 +114,93 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
       {"<?xml version='1.0' encoding='no-such-set'?><a/>",
        P(43, "ParseStartUp: unknown encoding \"no-such-set\"")},
       // Elements.
-      {"<a></b>", P(7, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]")},
-      {"<a><b></a>", P(10, "TElXMLDOMElement: closing tag name mismatch: [b] vs [a]")},
+      {"<a></b>", P(7, "TBcXMLDOMElement: closing tag name mismatch: [a] vs [b]")},
+      {"<a><b></a>", P(10, "TBcXMLDOMElement: closing tag name mismatch: [b] vs [a]")},
       // An end tag must name its element whole: no more, no less, the prefix included.
-      {"<ab></a>", P(8, "TElXMLDOMElement: closing tag name mismatch: [ab] vs [a]")},
-      {"<a></ab>", P(8, "TElXMLDOMElement: closing tag name mismatch: [a] vs [ab]")},
-      {"<a></a.b>", P(9, "TElXMLDOMElement: closing tag name mismatch: [a] vs [a.b]")},
-      {"<p:a xmlns:p='u'></q:a>", P(23, "TElXMLDOMElement: closing tag name mismatch: [p:a] vs [q:a]")},
-      {"<p:a xmlns:p='u'></a>", P(21, "TElXMLDOMElement: closing tag name mismatch: [p:a] vs [a]")},
-      {"<p:a xmlns:p='u'></p:ab>", P(24, "TElXMLDOMElement: closing tag name mismatch: [p:a] vs [p:ab]")},
-      {"<a></a", P(6, "TElXMLDOMElement: \">\" expected")},
-      {"<a></", P(5, "TElXMLDOMElement: end-tag name expected")},
-      {"<a></a x>", P(8, "TElXMLDOMElement: \">\" expected")},
-      {"<a>", P(3, "TElXMLDOMElement: end of input inside element [a]")},
-      {"<a><b>", P(6, "TElXMLDOMElement: end of input inside element [b]")},
-      {"<a></>", P(6, "TElXMLDOMElement: end-tag name expected")},
-      {"<a><b></></a>", P(9, "TElXMLDOMElement: end-tag name expected")},
-      {"<a>< b/></a>", P(4, "TElXMLDOMElement: name expected")},
-      {"<a><!x></a>", P(4, "TElXMLDOMElement: name expected")},
-      {"<a x='1'y='2'/>", P(9, "TElXMLDOMElement: white space expected before an attribute")},
-      {"<a =''/>", P(4, "TElXMLDOMElement: name expected")},
-      {"<1a/>", P(1, "TElXMLDOMDocument: parsing error")},
-      {"<a>]]></a>", P(4, "TElXMLDOMElement: \"]]>\" in character data")},
+      {"<ab></a>", P(8, "TBcXMLDOMElement: closing tag name mismatch: [ab] vs [a]")},
+      {"<a></ab>", P(8, "TBcXMLDOMElement: closing tag name mismatch: [a] vs [ab]")},
+      {"<a></a.b>", P(9, "TBcXMLDOMElement: closing tag name mismatch: [a] vs [a.b]")},
+      {"<p:a xmlns:p='u'></q:a>", P(23, "TBcXMLDOMElement: closing tag name mismatch: [p:a] vs [q:a]")},
+      {"<p:a xmlns:p='u'></a>", P(21, "TBcXMLDOMElement: closing tag name mismatch: [p:a] vs [a]")},
+      {"<p:a xmlns:p='u'></p:ab>", P(24, "TBcXMLDOMElement: closing tag name mismatch: [p:a] vs [p:ab]")},
+      {"<a></a", P(6, "TBcXMLDOMElement: \">\" expected")},
+      {"<a></", P(5, "TBcXMLDOMElement: end-tag name expected")},
+      {"<a></a x>", P(8, "TBcXMLDOMElement: \">\" expected")},
+      {"<a>", P(3, "TBcXMLDOMElement: end of input inside element [a]")},
+      {"<a><b>", P(6, "TBcXMLDOMElement: end of input inside element [b]")},
+      {"<a></>", P(6, "TBcXMLDOMElement: end-tag name expected")},
+      {"<a><b></></a>", P(9, "TBcXMLDOMElement: end-tag name expected")},
+      {"<a>< b/></a>", P(4, "TBcXMLDOMElement: name expected")},
+      {"<a><!x></a>", P(4, "TBcXMLDOMElement: name expected")},
+      {"<a x='1'y='2'/>", P(9, "TBcXMLDOMElement: white space expected before an attribute")},
+      {"<a =''/>", P(4, "TBcXMLDOMElement: name expected")},
+      {"<1a/>", P(1, "TBcXMLDOMDocument: parsing error")},
+      {"<a>]]></a>", P(4, "TBcXMLDOMElement: \"]]>\" in character data")},
       {"<a>\x01</a>", P(4, "character U+0001 is not allowed in XML")},
       // Attributes.
-      {"<a x/>", P(5, "TElXMLDOMAttr: missing '='")},
-      {"<a x=1/>", P(6, "TElXMLDOMAttr: quotes expected")},
-      {"<a x='1' x='2'/>", P(11, "TElXMLDOMAttr: duplicate attribute [x]")},
-      {"<a xmlns:p='u' xmlns:q='u' p:x='1' q:x='2'/>", P(44, "TElXMLDOMAttr: duplicate attribute [q:x]")},
-      {"<a x='<'/>", P(7, "TElXMLDOMAttr: '<' in an attribute value")},
-      {"<a x='1", P(7, "TElXMLDOMAttr: end of input inside an attribute value")},
+      {"<a x/>", P(5, "TBcXMLDOMAttr: missing '='")},
+      {"<a x=1/>", P(6, "TBcXMLDOMAttr: quotes expected")},
+      {"<a x='1' x='2'/>", P(11, "TBcXMLDOMAttr: duplicate attribute [x]")},
+      {"<a xmlns:p='u' xmlns:q='u' p:x='1' q:x='2'/>", P(44, "TBcXMLDOMAttr: duplicate attribute [q:x]")},
+      {"<a x='<'/>", P(7, "TBcXMLDOMAttr: '<' in an attribute value")},
+      {"<a x='1", P(7, "TBcXMLDOMAttr: end of input inside an attribute value")},
       // References.
-      {"<a>&#;</a>", P(6, "TElXMLDOMElement: entity is empty")},
-      {"<a>&#x;</a>", P(7, "TElXMLDOMElement: entity is empty")},
-      {"<a>&#X41;</a>", P(6, "TElXMLDOMElement: entity is empty")},
-      {"<a>&;</a>", P(5, "TElXMLDOMElement: entity name expected")},
+      {"<a>&#;</a>", P(6, "TBcXMLDOMElement: entity is empty")},
+      {"<a>&#x;</a>", P(7, "TBcXMLDOMElement: entity is empty")},
+      {"<a>&#X41;</a>", P(6, "TBcXMLDOMElement: entity is empty")},
+      {"<a>&;</a>", P(5, "TBcXMLDOMElement: entity name expected")},
       {"<a>&amp</a>", P(8, "got unexpected string instead of ';'")},
-      {"<a>&nbsp;</a>", P(10, "TElXMLDOMElement: undeclared entity [nbsp]")},
-      {"<a x='&foo;'/>", P(12, "TElXMLDOMElement: undeclared entity [foo]")},
-      {"<a>&#0;</a>", P(8, "TElXMLDOMElement: character reference to a character XML does not allow")},
+      {"<a>&nbsp;</a>", P(10, "TBcXMLDOMElement: undeclared entity [nbsp]")},
+      {"<a x='&foo;'/>", P(12, "TBcXMLDOMElement: undeclared entity [foo]")},
+      {"<a>&#0;</a>", P(8, "TBcXMLDOMElement: character reference to a character XML does not allow")},
       {"<a>&#xD800;</a>",
-       P(12, "TElXMLDOMElement: character reference to a character XML does not allow")},
+       P(12, "TBcXMLDOMElement: character reference to a character XML does not allow")},
       {"<a>&#x110000;</a>",
-       P(14, "TElXMLDOMElement: character reference to a character XML does not allow")},
+       P(14, "TBcXMLDOMElement: character reference to a character XML does not allow")},
       {"<a>&#99999999999999999999;</a>",
-       P(27, "TElXMLDOMElement: character reference to a character XML does not allow")},
-      {"<!DOCTYPE a [<!ENTITY e '&e;'>]><a>&e;</a>", P(39, "TElXMLDOMElement: recursive entity [e]")},
-      {"<!DOCTYPE a [<!ENTITY e '&f;'>]><a>&e;</a>", P(39, "TElXMLDOMElement: undeclared entity [f]")},
+       P(27, "TBcXMLDOMElement: character reference to a character XML does not allow")},
+      {"<!DOCTYPE a [<!ENTITY e '&e;'>]><a>&e;</a>", P(39, "TBcXMLDOMElement: recursive entity [e]")},
+      {"<!DOCTYPE a [<!ENTITY e '&f;'>]><a>&e;</a>", P(39, "TBcXMLDOMElement: undeclared entity [f]")},
       // CDATA, comments, instructions.
-      {"<a><![CDATA[x</a>", P(17, "TElXMLDOMCDATASection: end of input inside a CDATA section")},
-      {"<a><!-- x -- y --></a>", P(12, "TElXMLDOMComment: \"--\" inside a comment")},
-      {"<a><!-- x ---></a>", P(12, "TElXMLDOMComment: \"--\" inside a comment")},
-      {"<a><!-- x", P(9, "TElXMLDOMComment: end of input inside a comment")},
-      {"<a><?pi x</a>", P(13, "TElXMLDOMProcessingInstruction: end of input inside an instruction")},
-      {"<a><?" "?></a>", P(6, "TElXMLDOMProcessingInstruction: target name expected")},
+      {"<a><![CDATA[x</a>", P(17, "TBcXMLDOMCDATASection: end of input inside a CDATA section")},
+      {"<a><!-- x -- y --></a>", P(12, "TBcXMLDOMComment: \"--\" inside a comment")},
+      {"<a><!-- x ---></a>", P(12, "TBcXMLDOMComment: \"--\" inside a comment")},
+      {"<a><!-- x", P(9, "TBcXMLDOMComment: end of input inside a comment")},
+      {"<a><?pi x</a>", P(13, "TBcXMLDOMProcessingInstruction: end of input inside an instruction")},
+      {"<a><?" "?></a>", P(6, "TBcXMLDOMProcessingInstruction: target name expected")},
       {"<a><?xml version='1.0'?></a>", P(25, "you can't use \"<?xml\" here")},
       // The document type.
-      {"<!DOCTYPE a x><a/>", P(13, "TElXMLDOMDocumentType: invalid DTD signature [1]")},
-      {"<!DOCTYPE a [", P(13, "TElXMLDOMDocumentType: premature end of stream")},
-      {"<!DOCTYPE a [ x ]><a/>", P(15, "TElXMLDOMDocumentType: invalid DTD node")},
-      {"<!DOCTYPE a [ %pe; ]><a/>", P(15, "TElXMLDOMDocumentType: invalid DTD node")},
-      {"<!DOCTYPE a [<!ENTITY 'v'>]><a/>", P(23, "TElXMLDOMDocumentType: entity name expected")},
+      {"<!DOCTYPE a x><a/>", P(13, "TBcXMLDOMDocumentType: invalid DTD signature [1]")},
+      {"<!DOCTYPE a [", P(13, "TBcXMLDOMDocumentType: premature end of stream")},
+      {"<!DOCTYPE a [ x ]><a/>", P(15, "TBcXMLDOMDocumentType: invalid DTD node")},
+      {"<!DOCTYPE a [ %pe; ]><a/>", P(15, "TBcXMLDOMDocumentType: invalid DTD node")},
+      {"<!DOCTYPE a [<!ENTITY 'v'>]><a/>", P(23, "TBcXMLDOMDocumentType: entity name expected")},
       {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>",
-       P(61, "TElXMLDOMElement: outside entity [e] is never read")},
+       P(61, "TBcXMLDOMElement: outside entity [e] is never read")},
       {"<!DOCTYPE a [<!ENTITY e 'v", P(26, "' missed")},
       {"<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a/>",
-       P(26, "TElXMLDOMDocumentType: markup in an entity value is not supported")},
-      {"<!DOCTYPE a [<!ELEMENT (b)>]><a/>", P(24, "TElXMLDOMDocumentType: element name omitted")},
+       P(26, "TBcXMLDOMDocumentType: markup in an entity value is not supported")},
+      {"<!DOCTYPE a [<!ELEMENT (b)>]><a/>", P(24, "TBcXMLDOMDocumentType: element name omitted")},
       {"<!DOCTYPE a [<!ELEMENT a b>]><a/>", P(26, "Invalid content model")},
-      {"<!DOCTYPE a [<!ELEMENT a (#PCDATA b)*>]><a/>", P(35, "TElXMLDOMDocumentType: '|' expected")},
+      {"<!DOCTYPE a [<!ELEMENT a (#PCDATA b)*>]><a/>", P(35, "TBcXMLDOMDocumentType: '|' expected")},
       {"<!DOCTYPE a [<!ELEMENT a (b;c)>]><a/>",
-       P(28, "TElXMLDOMDocumentType: \"|\" or \",\" expected")},
+       P(28, "TBcXMLDOMDocumentType: \"|\" or \",\" expected")},
       {"<!DOCTYPE a [<!ELEMENT a (b,c|d)>]><a/>", P(30, "got unexpected string instead of ','")},
-      {"<!DOCTYPE a [<!ELEMENT a (b,)>]><a/>", P(29, "TElXMLDOMDocumentType: name omitted")},
-      {"<!DOCTYPE a [<!NOTATION 'x'>]><a/>", P(25, "TElXMLDOMDocumentType: notation name expected")},
+      {"<!DOCTYPE a [<!ELEMENT a (b,)>]><a/>", P(29, "TBcXMLDOMDocumentType: name omitted")},
+      {"<!DOCTYPE a [<!NOTATION 'x'>]><a/>", P(25, "TBcXMLDOMDocumentType: notation name expected")},
       {"<!DOCTYPE a [<!NOTATION n x>]><a/>",
-       P(27, "TElXMLDOMDocumentType: external or public ID expected")},
-      {"<!DOCTYPE a [<!ATTLIST 'a'>]><a/>", P(24, "TElXMLDOMDocumentType: element name missed")},
-      {"<!DOCTYPE a [<!ATTLIST a 'x'>]><a/>", P(26, "TElXMLDOMDocumentType: attribute name missed")},
+       P(27, "TBcXMLDOMDocumentType: external or public ID expected")},
+      {"<!DOCTYPE a [<!ATTLIST 'a'>]><a/>", P(24, "TBcXMLDOMDocumentType: element name missed")},
+      {"<!DOCTYPE a [<!ATTLIST a 'x'>]><a/>", P(26, "TBcXMLDOMDocumentType: attribute name missed")},
       {"<!DOCTYPE a [<!ATTLIST a x FOO #IMPLIED>]><a/>",
-       P(28, "TElXMLDOMDocumentType: invalid tokenized type")},
+       P(28, "TBcXMLDOMDocumentType: invalid tokenized type")},
       {"<!DOCTYPE a [<!ATTLIST a x IDS #IMPLIED>]><a/>",
-       P(28, "TElXMLDOMDocumentType: invalid tokenized type")},
-      {"<!DOCTYPE a [<!ATTLIST a x (p|) #IMPLIED>]><a/>", P(31, "TElXMLDOMDocumentType: name missed")},
+       P(28, "TBcXMLDOMDocumentType: invalid tokenized type")},
+      {"<!DOCTYPE a [<!ATTLIST a x (p|) #IMPLIED>]><a/>", P(31, "TBcXMLDOMDocumentType: name missed")},
       {"<!DOCTYPE a PUBLIC 'a\"b' 's'><a/>", P(22, "' missed")},
       {"<!DOCTYPE a [<!ATTLIST a x CDATA 'v", P(35, "' missed")},
       {"<!DOCTYPE a [<!ATTLIST a x CDATA v>]><a/>", P(34, "quotes missed")},
-      {"<!DOCTYPE a [<!ATTLIST a x CDATA '<'>]><a/>", P(35, "TElXMLDOMAttr: '<' in an attribute value")},
+      {"<!DOCTYPE a [<!ATTLIST a x CDATA '<'>]><a/>", P(35, "TBcXMLDOMAttr: '<' in an attribute value")},
   };
   // Inputs XML itself allows but this parser refuses on purpose (markup in entity values is not
   // supported; external entities are never read); every other case libxml2 refuses as well.
@@ -219,26 +219,26 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
 TEST(ParserGrammar, NamespaceRules) {
   const GrammarCase cases[] = {
       // Prefixes that nothing declares.
-      {"<p:a/>", P(6, "TElXMLDOMElement: namespace prefix [p] is not declared")},
-      {"<a p:x='1'/>", P(12, "TElXMLDOMAttr: namespace prefix [p] is not declared")},
-      {"<a><b xmlns:p='u'/><p:c/></a>", P(26, "TElXMLDOMElement: namespace prefix [p] is not declared")},
-      {"<xmlns:a/>", P(10, "TElXMLDOMElement: prefix [xmlns] is reserved for declarations")},
+      {"<p:a/>", P(6, "TBcXMLDOMElement: namespace prefix [p] is not declared")},
+      {"<a p:x='1'/>", P(12, "TBcXMLDOMAttr: namespace prefix [p] is not declared")},
+      {"<a><b xmlns:p='u'/><p:c/></a>", P(26, "TBcXMLDOMElement: namespace prefix [p] is not declared")},
+      {"<xmlns:a/>", P(10, "TBcXMLDOMElement: prefix [xmlns] is reserved for declarations")},
       // Declarations.
-      {"<a xmlns:=''/>", P(13, "TElXMLDOMAttr: namespace declaration [xmlns:] names no prefix")},
-      {"<a xmlns:='u'/>", P(14, "TElXMLDOMAttr: namespace declaration [xmlns:] names no prefix")},
-      {"<a xmlns:p=''/>", P(14, "TElXMLDOMAttr: namespace prefix [p] cannot be bound to an empty name")},
+      {"<a xmlns:=''/>", P(13, "TBcXMLDOMAttr: namespace declaration [xmlns:] names no prefix")},
+      {"<a xmlns:='u'/>", P(14, "TBcXMLDOMAttr: namespace declaration [xmlns:] names no prefix")},
+      {"<a xmlns:p=''/>", P(14, "TBcXMLDOMAttr: namespace prefix [p] cannot be bound to an empty name")},
       {"<a xmlns:xml='u'/>",
-       P(17, "TElXMLDOMAttr: prefix [xml] can only be bound to http://www.w3.org/XML/1998/namespace")},
-      {"<a xmlns:xmlns='u'/>", P(19, "TElXMLDOMAttr: prefix [xmlns] cannot be declared")},
-      {"<a xmlns:xmlns='http://www.w3.org/2000/xmlns/'/>", P(47, "TElXMLDOMAttr: prefix [xmlns] cannot be declared")},
+       P(17, "TBcXMLDOMAttr: prefix [xml] can only be bound to http://www.w3.org/XML/1998/namespace")},
+      {"<a xmlns:xmlns='u'/>", P(19, "TBcXMLDOMAttr: prefix [xmlns] cannot be declared")},
+      {"<a xmlns:xmlns='http://www.w3.org/2000/xmlns/'/>", P(47, "TBcXMLDOMAttr: prefix [xmlns] cannot be declared")},
       {"<a xmlns:p='http://www.w3.org/XML/1998/namespace'/>",
-       P(50, "TElXMLDOMAttr: namespace [http://www.w3.org/XML/1998/namespace] is reserved")},
+       P(50, "TBcXMLDOMAttr: namespace [http://www.w3.org/XML/1998/namespace] is reserved")},
       {"<a xmlns='http://www.w3.org/XML/1998/namespace'/>",
-       P(48, "TElXMLDOMAttr: namespace [http://www.w3.org/XML/1998/namespace] is reserved")},
+       P(48, "TBcXMLDOMAttr: namespace [http://www.w3.org/XML/1998/namespace] is reserved")},
       {"<a xmlns:p='http://www.w3.org/2000/xmlns/'/>",
-       P(43, "TElXMLDOMAttr: namespace [http://www.w3.org/2000/xmlns/] is reserved")},
+       P(43, "TBcXMLDOMAttr: namespace [http://www.w3.org/2000/xmlns/] is reserved")},
       {"<a xmlns='http://www.w3.org/2000/xmlns/'/>",
-       P(41, "TElXMLDOMAttr: namespace [http://www.w3.org/2000/xmlns/] is reserved")},
+       P(41, "TBcXMLDOMAttr: namespace [http://www.w3.org/2000/xmlns/] is reserved")},
       // What the rules allow.
       {"<a xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:lang='pt'/>", ""},
       {"<p:a xmlns:p='u'><p:b p:c='1'/></p:a>", ""},
@@ -261,30 +261,30 @@ TEST(ParserGrammar, OutsideEntitiesAreDeclaredButNeverReadAndDeclarationsNeedThe
       {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml' >]><a>&amp;</a>", ""},
       // Referring to one is refused (nothing is fetched).
       {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'>]><a>&e;</a>",
-       P(48, "TElXMLDOMElement: outside entity [e] is never read")},
+       P(48, "TBcXMLDOMElement: outside entity [e] is never read")},
       {"<!DOCTYPE a [<!NOTATION n SYSTEM 'n'><!ENTITY i SYSTEM 'i.png' NDATA n>]><a>&i;</a>",
-       P(80, "TElXMLDOMElement: outside entity [i] is never read")},
+       P(80, "TBcXMLDOMElement: outside entity [i] is never read")},
       {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'><!ENTITY f 'x&e;'>]><a>&f;</a>",
-       P(66, "TElXMLDOMElement: outside entity [e] is never read")},
+       P(66, "TBcXMLDOMElement: outside entity [e] is never read")},
       {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'><!ENTITY e 'v'>]><a>&e;</a>",
-       P(63, "TElXMLDOMElement: outside entity [e] is never read")},
+       P(63, "TBcXMLDOMElement: outside entity [e] is never read")},
       {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'>]><a v='&e;'/>",
-       P(51, "TElXMLDOMElement: outside entity [e] is never read")},
+       P(51, "TBcXMLDOMElement: outside entity [e] is never read")},
       // Blanks that the declarations require.
-      {"<!DOCTYPE a [<!ENTITY% e 'v'>]><a/>", P(22, "TElXMLDOMDocumentType: white space expected")},
-      {"<!DOCTYPE a [<!ENTITY %e 'v'>]><a/>", P(24, "TElXMLDOMDocumentType: white space expected")},
-      {"<!DOCTYPE a [<!ENTITY e'v'>]><a/>", P(24, "TElXMLDOMDocumentType: white space expected")},
-      {"<!DOCTYPE a [<!ENTITY e SYSTEM'e.xml'>]><a/>", P(31, "TElXMLDOMDocumentType: white space expected")},
-      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'NDATA n>]><a/>", P(39, "TElXMLDOMDocumentType: white space expected")},
-      {"<!DOCTYPE a [<!ENTITY e PUBLIC 'p''e.xml'>]><a/>", P(35, "TElXMLDOMDocumentType: white space expected")},
-      {"<!DOCTYPE a [<!ATTLIST doc a CDATA#IMPLIED>]><doc/>", P(35, "TElXMLDOMDocumentType: white space expected")},
-      {"<!DOCTYPE a [<!ATTLIST doc aCDATA #IMPLIED>]><doc/>", P(35, "TElXMLDOMDocumentType: invalid tokenized type")},
+      {"<!DOCTYPE a [<!ENTITY% e 'v'>]><a/>", P(22, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY %e 'v'>]><a/>", P(24, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e'v'>]><a/>", P(24, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM'e.xml'>]><a/>", P(31, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM 'e.xml'NDATA n>]><a/>", P(39, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ENTITY e PUBLIC 'p''e.xml'>]><a/>", P(35, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ATTLIST doc a CDATA#IMPLIED>]><doc/>", P(35, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ATTLIST doc aCDATA #IMPLIED>]><doc/>", P(35, "TBcXMLDOMDocumentType: invalid tokenized type")},
       {"<!DOCTYPE a [<!ATTLIST doc a CDATA #IMPLIEDb CDATA #IMPLIED>]><doc/>",
-       P(45, "TElXMLDOMDocumentType: white space expected")},
-      {"<!DOCTYPE a [<!ATTLIST doc a CDATA #FIXED'v'>]><doc/>", P(42, "TElXMLDOMDocumentType: white space expected")},
-      {"<!DOCTYPE a [<!ELEMENT a(b)>]><a/>", P(25, "TElXMLDOMDocumentType: white space expected")},
-      {"<!DOCTYPE a [<!NOTATION n SYSTEM'n'>]><a/>", P(33, "TElXMLDOMDocumentType: white space expected")},
-      {"<!DOCTYPE a SYSTEM'a.dtd'><a/>", P(19, "TElXMLDOMDocumentType: white space expected")},
+       P(45, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ATTLIST doc a CDATA #FIXED'v'>]><doc/>", P(42, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!ELEMENT a(b)>]><a/>", P(25, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!NOTATION n SYSTEM'n'>]><a/>", P(33, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a SYSTEM'a.dtd'><a/>", P(19, "TBcXMLDOMDocumentType: white space expected")},
   };
   // libxml2 accepts a reference to an outside entity that it does not load; this parser refuses it.
   for (const auto& c : cases) {
@@ -298,21 +298,21 @@ TEST(ParserGrammar, OutsideEntitiesAreDeclaredButNeverReadAndDeclarationsNeedThe
 }
 
 TEST(Parser, TreeOfAParsedDocument) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
       "<eSocial xmlns=\"urn:evt\" xmlns:ds=\"urn:ds\"><evt Id='ID1' ds:x=\"v\">"
       "t<!--c--><?pi d?><![CDATA[x]]>&amp;</evt><ds:Signature/></eSocial>");
   EXPECT_EQ(A(doc.Version()), "1.0");
   EXPECT_EQ(A(doc.Encoding()), "UTF-8");
-  TElXMLDOMElement* root = doc.DocumentElement();
+  TBcXMLDOMElement* root = doc.DocumentElement();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(A(root->NamespaceURI()), "urn:evt");
   ASSERT_EQ(root->Attributes()->Count(), 2);
   EXPECT_EQ(A(root->Attributes()->Item(0)->NodeName()), "xmlns:");
   EXPECT_EQ(A(root->Attributes()->Item(0)->Prefix()), "xmlns");
   EXPECT_TRUE(root->Attributes()->Item(0)->NamespaceURI().empty());
-  auto* evt = static_cast<TElXMLDOMElement*>(root->FirstChild());
+  auto* evt = static_cast<TBcXMLDOMElement*>(root->FirstChild());
   EXPECT_EQ(A(evt->NamespaceURI()), "urn:evt");
   EXPECT_EQ(A(evt->GetAttribute(u"Id")), "ID1");
   EXPECT_EQ(evt->GetAttributeNode(u"Id")->QuoteChar(), u'\'');
@@ -341,13 +341,13 @@ TEST(Parser, NamespacesFollowTheDeclarationsInScope) {
       "<p:a xmlns:p='u1' xmlns:q='u2'><q:b/><p:c xmlns:p='u3'/><p:d/><q:e xmlns:q='u1'/><q:f/></p:a>",
       "<a xml:lang='pt'><b xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:space='preserve'/></a>",
   };
-  auto ours = [](const TElXMLDOMNode* n, auto& self, std::vector<std::string>& out) -> void {
+  auto ours = [](const TBcXMLDOMNode* n, auto& self, std::vector<std::string>& out) -> void {
     out.push_back(A(n->NodeName()) + "=" + A(n->NamespaceURI()));
     for (int i = 0; i < n->Attributes()->Count(); ++i) {
-      const TElXMLDOMAttr* a = n->Attributes()->Item(i);
+      const TBcXMLDOMAttr* a = n->Attributes()->Item(i);
       if (!a->Prefix().empty() && a->Prefix() != u"xmlns") out.push_back("@" + A(a->NodeName()) + "=" + A(a->NamespaceURI()));
     }
-    for (const TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling())
+    for (const TBcXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling())
       if (c->NodeType() == ntElement) self(c, self, out);
   };
   auto theirs = [](xmlNodePtr n, auto& self, std::vector<std::string>& out) -> void {
@@ -363,7 +363,7 @@ TEST(Parser, NamespacesFollowTheDeclarationsInScope) {
       if (c->type == XML_ELEMENT_NODE) self(c, self, out);
   };
   for (const char* input : inputs) {
-    TElXMLDOMDocument doc;
+    TBcXMLDOMDocument doc;
     doc.LoadFromBytes(input);
     std::vector<std::string> got, want;
     ours(doc.DocumentElement(), ours, got);
@@ -376,7 +376,7 @@ TEST(Parser, NamespacesFollowTheDeclarationsInScope) {
 }
 
 TEST(Parser, WithoutDeclarationTheVersionIsEmpty) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<a/>");
   EXPECT_TRUE(doc.Version().empty());
   EXPECT_EQ(doc.Standalone(), -1);
@@ -385,7 +385,7 @@ TEST(Parser, WithoutDeclarationTheVersionIsEmpty) {
 }
 
 TEST(Parser, ReferencesKeepTheirText) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<a>&#65;&#x42;&#x1F600;</a>");
   auto* r = doc.DocumentElement()->FirstChild();
   EXPECT_EQ(A(r->GetNodeValue()), "65");
@@ -405,9 +405,9 @@ TEST(Parser, CommentsKeepTheirTextWhole) {
       {"<a><!--\xC3\xA9\xF0\x9F\x98\x80\t\r\n<&]]>--></a>", "\xC3\xA9\xF0\x9F\x98\x80\t\n<&]]>"},
   };
   for (const auto& c : cases) {
-    TElXMLDOMDocument doc;
+    TBcXMLDOMDocument doc;
     doc.LoadFromBytes(c.input);
-    const TElXMLDOMNode* comment = doc.DocumentElement()->FirstChild();
+    const TBcXMLDOMNode* comment = doc.DocumentElement()->FirstChild();
     ASSERT_NE(comment, nullptr) << c.input;
     EXPECT_EQ(comment->NodeType(), ntComment) << c.input;
     EXPECT_EQ(A(comment->GetNodeValue()), c.text) << c.input;
@@ -416,7 +416,7 @@ TEST(Parser, CommentsKeepTheirTextWhole) {
 }
 
 TEST(Parser, CDATAEndsAtTheFirstTerminator) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<a><![CDATA[a]]]></a>");
   EXPECT_EQ(A(doc.DocumentElement()->FirstChild()->GetNodeValue()), "a]");
   doc.LoadFromBytes("<a><![CDATA[]]></a>");
@@ -425,7 +425,7 @@ TEST(Parser, CDATAEndsAtTheFirstTerminator) {
 }
 
 TEST(Parser, InternalSubsetEntitiesAndDefaults) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes(
       "<!DOCTYPE a [\n"
       "<!ENTITY inner \"in&#x9;ner\">\n"
@@ -435,7 +435,7 @@ TEST(Parser, InternalSubsetEntitiesAndDefaults) {
       "<!ATTLIST a id ID #IMPLIED>\n"
       "]>\n"
       "<a id='  i1   i2 ' v='1&ent;2'>&ent;</a>");
-  const TElXMLDOMDocumentType* dt = doc.DocumentType();
+  const TBcXMLDOMDocumentType* dt = doc.DocumentType();
   ASSERT_NE(dt, nullptr);
   EXPECT_EQ(A(dt->Name()), "a");
   ASSERT_EQ(dt->Entities().size(), 2u);
@@ -445,7 +445,7 @@ TEST(Parser, InternalSubsetEntitiesAndDefaults) {
   EXPECT_EQ(A(dt->AttributeDefaults()[0].AttributeName), "lang");
   EXPECT_EQ(A(dt->AttributeDefaults()[0].Value), "pt  BR");
   EXPECT_EQ(A(dt->AttributeDefaults()[1].Value), "p");  // tokenized: trimmed
-  TElXMLDOMElement* a = doc.DocumentElement();
+  TBcXMLDOMElement* a = doc.DocumentElement();
   EXPECT_FALSE(a->HasAttribute(u"lang"));  // defaults are not added to the tree
   EXPECT_EQ(A(a->GetAttribute(u"id")), "i1 i2");  // tokenized type: blanks collapsed
   EXPECT_EQ(A(a->GetAttribute(u"v")), "1xin nery&\xC3\xA9" "2");
@@ -470,23 +470,23 @@ std::string Utf16(const std::u16string& s, bool bigEndian, bool bom) {
 TEST(ParserEncoding, Utf8WithAndWithoutMark) {
   const std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>S\xC3\xA3o Jo\xC3\xA3o</a>";
   for (const std::string& bytes : {body, "\xEF\xBB\xBF" + body}) {
-    TElXMLDOMDocument doc;
+    TBcXMLDOMDocument doc;
     doc.LoadFromBytes(bytes, u"utf-8");
     EXPECT_EQ(A(doc.Encoding()), "UTF-8");
     EXPECT_EQ(Content(doc.DocumentElement()), "S\xC3\xA3o Jo\xC3\xA3o");
   }
   // Byte positions count the mark.
   EXPECT_EQ(LoadError("\xEF\xBB\xBF<a></b>"),
-            P(10, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
+            P(10, "TBcXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
   // Positions are byte offsets: "ã" takes two bytes.
-  EXPECT_EQ(LoadError("<a>\xC3\xA3</b>"), P(9, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
+  EXPECT_EQ(LoadError("<a>\xC3\xA3</b>"), P(9, "TBcXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
 }
 
 TEST(ParserEncoding, Utf16LittleAndBigEndian) {
   const std::u16string text = U("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a b='\xC3\xA9'>\xF0\x9F\x98\x80</a>");
   for (bool be : {false, true}) {
     for (bool bom : {true, false}) {
-      TElXMLDOMDocument doc;
+      TBcXMLDOMDocument doc;
       doc.LoadFromBytes(Utf16(text, be, bom), u"utf-8");
       EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"b")), "\xC3\xA9");
       EXPECT_EQ(Content(doc.DocumentElement()), "\xF0\x9F\x98\x80");
@@ -494,12 +494,12 @@ TEST(ParserEncoding, Utf16LittleAndBigEndian) {
   }
   // Positions are byte offsets in UTF-16 too.
   EXPECT_EQ(LoadError(Utf16(u"<a></b>", false, true)),
-            P(16, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
+            P(16, "TBcXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
 }
 
 TEST(ParserEncoding, DeclaredEightBitSets) {
   // ISO-8859-1 bytes, the caller saying "utf-8": the declaration decides.
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<?xml version='1.0' encoding='ISO-8859-1'?><a v='\xE9'>\xE7\xE3o</a>", u"utf-8");
   EXPECT_EQ(A(doc.Encoding()), "ISO-8859-1");
   EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"v")), "\xC3\xA9");
@@ -513,10 +513,10 @@ TEST(ParserEncoding, DeclaredEightBitSets) {
 }
 
 TEST(ParserEncoding, BadBytesAndContradictions) {
-  EXPECT_EQ(LoadError("<a>\xC3</a>"), "EElXMLEncodingError: Invalid char");
-  EXPECT_EQ(LoadError("<a>\xC3"), "EElXMLEncodingError: TElXMLCodec: unexpected end of file");
-  EXPECT_EQ(LoadError("<a>\xC0\xAF</a>"), "EElXMLEncodingError: Invalid char");  // overlong
-  EXPECT_EQ(LoadError("<a>\xED\xA0\x80</a>"), "EElXMLEncodingError: Invalid char");  // surrogate
+  EXPECT_EQ(LoadError("<a>\xC3</a>"), "EBcXMLEncodingError: Invalid char");
+  EXPECT_EQ(LoadError("<a>\xC3"), "EBcXMLEncodingError: TBcXMLCodec: unexpected end of file");
+  EXPECT_EQ(LoadError("<a>\xC0\xAF</a>"), "EBcXMLEncodingError: Invalid char");  // overlong
+  EXPECT_EQ(LoadError("<a>\xED\xA0\x80</a>"), "EBcXMLEncodingError: Invalid char");  // surrogate
   EXPECT_EQ(LoadError("\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><a/>"),
             P(45, "ParseStartUp: Encoding \"ISO-8859-1\" contradicts the byte-order mark"));
   EXPECT_EQ(LoadError(Utf16(u"<?xml version='1.0' encoding='UTF-8'?><a/>", false, true)),
@@ -527,7 +527,7 @@ TEST(ParserEncoding, BadBytesAndContradictions) {
   std::string noMark = Utf16(u"<?xml version='1.0' encoding='UTF-8'?><a/>", false, false);
   EXPECT_EQ(LoadError(noMark), P(74, "ParseStartUp: encoding \"UTF-8\" contradicts the UTF-16 input"));
   // An unknown name from the caller is refused too (no silent ISO-8859-1).
-  EXPECT_EQ(LoadError("<a/>", u"x-unknown"), "EElXMLEncodingError: Unknown encoding \"x-unknown\"");
+  EXPECT_EQ(LoadError("<a/>", u"x-unknown"), "EBcXMLEncodingError: Unknown encoding \"x-unknown\"");
 }
 
 // UTF-8 is decoded ahead of the parser in batches; what it finds must still surface where the
@@ -535,10 +535,10 @@ TEST(ParserEncoding, BadBytesAndContradictions) {
 TEST(ParserEncoding, BatchedUtf8KeepsErrorsAndPositionsWhereTheParserReachesThem) {
   const std::string longText(20000, 'x');
   const GrammarCase cases[] = {
-      {"<a></b>\xFF", P(7, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]")},
-      {"<a>\xF0\x9F\x98\x80</b>", P(11, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]")},
-      {"<a>\r\xFF</a>", "EElXMLEncodingError: Invalid char"},
-      {"<a>x\r\n\xE2\x82", "EElXMLEncodingError: TElXMLCodec: unexpected end of file"},
+      {"<a></b>\xFF", P(7, "TBcXMLDOMElement: closing tag name mismatch: [a] vs [b]")},
+      {"<a>\xF0\x9F\x98\x80</b>", P(11, "TBcXMLDOMElement: closing tag name mismatch: [a] vs [b]")},
+      {"<a>\r\xFF</a>", "EBcXMLEncodingError: Invalid char"},
+      {"<a>x\r\n\xE2\x82", "EBcXMLEncodingError: TBcXMLCodec: unexpected end of file"},
       {"<a>x\r\n</a>", ""},
   };
   const std::string path = ::testing::TempDir() + "batched-utf8.xml";
@@ -547,9 +547,9 @@ TEST(ParserEncoding, BatchedUtf8KeepsErrorsAndPositionsWhereTheParserReachesThem
       std::ofstream out(path, std::ios::binary);
       out << bytes;
     }
-    TElXMLDOMDocument doc;
+    TBcXMLDOMDocument doc;
     return ErrorOf([&] {
-      TElFileStream file(path, TElFileStream::Mode::Read);
+      TBcFileStream file(path, TBcFileStream::Mode::Read);
       doc.LoadFromStream(file, u"utf-8", true);
     });
   };
@@ -558,9 +558,9 @@ TEST(ParserEncoding, BatchedUtf8KeepsErrorsAndPositionsWhereTheParserReachesThem
     EXPECT_EQ(viaFile(c.input), c.error) << c.input;
   }
   // Past the first batch: a bad byte after a CR, and a position counted over many batches.
-  EXPECT_EQ(LoadError("<a>" + longText + "\r\xFF</a>"), "EElXMLEncodingError: Invalid char");
+  EXPECT_EQ(LoadError("<a>" + longText + "\r\xFF</a>"), "EBcXMLEncodingError: Invalid char");
   const std::string far = "<a>" + longText + "\r\n" + longText + "\xC3\xA9</b>";
-  EXPECT_EQ(LoadError(far), P(static_cast<int>(far.size()), "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
+  EXPECT_EQ(LoadError(far), P(static_cast<int>(far.size()), "TBcXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
   EXPECT_EQ(viaFile(far), LoadError(far));
   std::remove(path.c_str());
 }
@@ -569,7 +569,7 @@ TEST(ParserEncoding, BatchedUtf8KeepsErrorsAndPositionsWhereTheParserReachesThem
 // does not take one byte (characters of two to four bytes, CR LF, the second half of a pair) must
 // still count exactly, also where it meets the end of a decoded batch or follows a dropped stretch.
 TEST(ParserEncoding, ErrorPositionsCountEveryByteOfWhatCameBefore) {
-  const std::string mismatch = "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]";
+  const std::string mismatch = "TBcXMLDOMElement: closing tag name mismatch: [a] vs [b]";
   const std::string control = "character U+0001 is not allowed in XML";
   struct Case {
     std::string what;
@@ -582,7 +582,7 @@ TEST(ParserEncoding, ErrorPositionsCountEveryByteOfWhatCameBefore) {
       {"lone CRs", "<a>\r\r</b>", P(9, mismatch)},
       {"after a pair", "<a>\xF0\x9F\x98\x80\x01</a>", P(8, control)},
       // The parser stops at the first half of the pair: one byte into the character.
-      {"inside a pair", "<a\xF0\x9F\x98\x80>", P(3, "TElXMLDOMElement: name expected")},
+      {"inside a pair", "<a\xF0\x9F\x98\x80>", P(3, "TBcXMLDOMElement: name expected")},
       {"declared 8-bit set", "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9\r\n</b>", P(53, mismatch)},
       {"UTF-16 with CR LF", Utf16(u"<a>\r\n</b>", false, true), P(20, mismatch)},
   };
@@ -604,13 +604,13 @@ TEST(ParserEncoding, ErrorPositionsCountEveryByteOfWhatCameBefore) {
   for (const Case& c : cases) EXPECT_EQ(LoadError(c.bytes), c.error) << c.what;
 
   // In a text, positions count its units; CR LF counts two.
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<r/>");
   EXPECT_EQ(ErrorOf([&] { doc.DocumentElement()->SetInnerXML(u"<a>\r\n\r\uFFFD</b> "); }), P(11, mismatch));
 }
 
 TEST(ParserEncoding, CharactersAboveTheBasicPlane) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<a v='\xF0\x9D\x84\x9E'>\xF0\x9F\x98\x80&#x10FFFF;</a>");
   const std::u16string v = doc.DocumentElement()->GetAttribute(u"v");
   ASSERT_EQ(v.size(), 2u);
@@ -670,24 +670,24 @@ TEST(ParserEncoding, NoncharactersFFFEAndFFFFAreRefusedInEveryEncoding) {
 
 TEST(ParserRules, LineEndsAreAlwaysNormalised) {
   for (bool flag : {false, true}) {
-    TElXMLDOMDocument doc;
+    TBcXMLDOMDocument doc;
     doc.LoadFromBytes("<a\r\nv='x\r\ny\rz'>1\r\n2\r3\n4<!--\r\n--><![CDATA[\r\n]]></a>\r\n", u"utf-8",
                       flag);
-    TElXMLDOMElement* a = doc.DocumentElement();
+    TBcXMLDOMElement* a = doc.DocumentElement();
     EXPECT_EQ(A(a->GetAttribute(u"v")), "x y z");
     EXPECT_EQ(A(a->FirstChild()->GetNodeValue()), "1\n2\n3\n4");
     EXPECT_EQ(A(a->FirstChild()->NextSibling()->GetNodeValue()), "\n");
     EXPECT_EQ(A(a->LastChild()->GetNodeValue()), "\n");
   }
   // Character references are not line ends of the source: they stay.
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<a v='&#13;&#10;&#9;'>&#13;</a>");
   EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"v")), "\r\n\t");
   EXPECT_EQ(Content(doc.DocumentElement()), "\r");
 }
 
 TEST(ParserRules, AttributeValuesAreNormalised) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<a v='\tx\n y  '/>");
   EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"v")), " x  y  ");  // CDATA: not collapsed
 }
@@ -727,7 +727,7 @@ TEST(ParserRules, DeclaredAttributesAreNormalisedAfterReferencesAndTheFirstDecla
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TElXMLDOMDocument doc;
+    TBcXMLDOMDocument doc;
     doc.LoadFromBytes(c.xml);
     EXPECT_EQ(A(doc.DocumentElement()->GetAttribute(u"v")), c.value);
     // libxml2 leaves the blanks that come from an entity's replacement text uncollapsed, where
@@ -739,7 +739,7 @@ TEST(ParserRules, DeclaredAttributesAreNormalisedAfterReferencesAndTheFirstDecla
 }
 
 TEST(ParserRules, AFailedLoadLeavesAnEmptyDocument) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<?xml version='1.0'?><!DOCTYPE a [<!ENTITY e 'v'>]><a/>");
   ASSERT_NE(doc.DocumentElement(), nullptr);
   const char* bad[] = {"<a><b><c>text", "<a/><b/>", "<a><b/></c>", "<a>&x;</a>", "<a\xFF/>"};
@@ -752,13 +752,13 @@ TEST(ParserRules, AFailedLoadLeavesAnEmptyDocument) {
 
 TEST(ParserRules, NothingIsFetched) {
   // An external subset is recorded, not read: its entities stay undeclared.
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<!DOCTYPE a SYSTEM 'http://127.0.0.1:1/a.dtd'><a/>");
   EXPECT_EQ(A(doc.DocumentType()->SystemId()), "http://127.0.0.1:1/a.dtd");
   EXPECT_EQ(LoadError("<!DOCTYPE a SYSTEM '/etc/passwd'><a>&x;</a>"),
-            P(40, "TElXMLDOMElement: undeclared entity [x]"));
+            P(40, "TBcXMLDOMElement: undeclared entity [x]"));
   EXPECT_EQ(LoadError("<!DOCTYPE a [<!ENTITY x PUBLIC 'p' '/etc/passwd'>]><a>&x;</a>"),
-            P(58, "TElXMLDOMElement: outside entity [x] is never read"));
+            P(58, "TBcXMLDOMElement: outside entity [x] is never read"));
 }
 
 TEST(ParserRules, EntityExpansionIsBounded) {
@@ -771,7 +771,7 @@ TEST(ParserRules, EntityExpansionIsBounded) {
   }
   dtd += "]>";
   EXPECT_EQ(LoadError(dtd + "<a>&e3;</a>"), "");
-  EXPECT_NE(LoadError(dtd + "<a>&e9;</a>").find("TElXMLDOMElement: entity expansion too large"),
+  EXPECT_NE(LoadError(dtd + "<a>&e9;</a>").find("TBcXMLDOMElement: entity expansion too large"),
             std::string::npos);
 }
 
@@ -783,34 +783,34 @@ TEST(ParserRules, NestingIsBoundedAndDeepDocumentsDoNotExhaustTheStack) {
   EXPECT_EQ(LoadError(deep), "");
   std::string tooDeep;
   for (size_t i = 0; i <= kMaxElementDepth; ++i) tooDeep += "<d>";
-  EXPECT_NE(LoadError(tooDeep).find("TElXMLDOMElement: elements nested too deeply"), std::string::npos);
+  EXPECT_NE(LoadError(tooDeep).find("TBcXMLDOMElement: elements nested too deeply"), std::string::npos);
   std::string farTooDeep;
   for (int i = 0; i < 100000; ++i) farTooDeep += "<d>";
-  EXPECT_NE(LoadError(farTooDeep).find("TElXMLDOMElement: elements nested too deeply"), std::string::npos);
+  EXPECT_NE(LoadError(farTooDeep).find("TBcXMLDOMElement: elements nested too deeply"), std::string::npos);
 }
 
 TEST(ParserRules, LongDocumentsKeepExactPositionsAndContent) {
   // Well past the parser's look-back window, with a multi-byte character in every item.
   std::string body = "<r>";
   for (int i = 0; i < 20000; ++i) body += "<i n='" + std::to_string(i) + "'>\xC3\xA9</i>";
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes(body + "</r>");
   EXPECT_EQ(doc.DocumentElement()->ChildNodes()->Count(), 20000);
-  EXPECT_EQ(A(static_cast<TElXMLDOMElement*>(doc.DocumentElement()->LastChild())->GetAttribute(u"n")),
+  EXPECT_EQ(A(static_cast<TBcXMLDOMElement*>(doc.DocumentElement()->LastChild())->GetAttribute(u"n")),
             "19999");
   const int end = static_cast<int>(body.size());
   EXPECT_EQ(LoadError(body + "</x>"),
-            P(end + 4, "TElXMLDOMElement: closing tag name mismatch: [r] vs [x]"));
-  EXPECT_EQ(LoadError(body), P(end, "TElXMLDOMElement: end of input inside element [r]"));
+            P(end + 4, "TBcXMLDOMElement: closing tag name mismatch: [r] vs [x]"));
+  EXPECT_EQ(LoadError(body), P(end, "TBcXMLDOMElement: end of input inside element [r]"));
 }
 
 TEST(ParserRules, LoadFromStreamReadsFromTheCurrentPositionAndCountsStreamOffsets) {
-  TElMemoryStream stream(std::string("junk<a>x</b>"));
+  TBcMemoryStream stream(std::string("junk<a>x</b>"));
   stream.SetPosition(4);
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   EXPECT_EQ(ErrorOf([&] { doc.LoadFromStream(stream, u"utf-8", true); }),
-            P(12, "TElXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
-  TElMemoryStream good(std::string("<a>x</a>"));
+            P(12, "TBcXMLDOMElement: closing tag name mismatch: [a] vs [b]"));
+  TBcMemoryStream good(std::string("<a>x</a>"));
   doc.LoadFromStream(good);
   EXPECT_EQ(Content(doc.DocumentElement()), "x");
 }

@@ -1,7 +1,7 @@
 // The signing profile end to end, checked with xmlsec1 as the independent verifier.
 #include <gtest/gtest.h>
 
-#include "ElXMLSigErrors.h"
+#include "BcXMLSigErrors.h"
 #include "SigDom.h"
 #include "SignFixture.h"
 #include "tests/support/ShellRun.h"
@@ -66,7 +66,7 @@ TEST(SignatureProfile, SignedEventsVerifyWithXmlsec) {
         EXPECT_TRUE(bytes.starts_with(kBom)) << c.what;
         // The reader of our own code accepts it too.
         auto document = Parse(bytes);
-        TElXMLVerifier verifier;
+        TBcXMLVerifier verifier;
         verifier.LoadSignatureElement(document->DocumentElement());
         std::vector<std::string> failures;
         EXPECT_TRUE(verifier.ValidateReferences(&failures)) << c.what << " " << (failures.empty() ? "" : failures[0]);
@@ -111,19 +111,19 @@ TEST(SignatureProfile, SignatureShape) {
     TestIdentity signer = TestPki::Shared().Signer();
     auto document = Parse(kDecl + "<eSocial xmlns=\"" + kNs + "\"><evt Id=\"A\">x</evt>\n</eSocial>");
     SignDocument(document.get(), signer);
-    TElXMLDOMElement* root = document->DocumentElement();
+    TBcXMLDOMElement* root = document->DocumentElement();
     // Before the trailing white space of the root, as its last element.
     ASSERT_EQ(root->LastChild()->NodeType(), ntText);
-    TElXMLDOMNode* signature = root->LastChild()->PreviousSibling();
+    TBcXMLDOMNode* signature = root->LastChild()->PreviousSibling();
     ASSERT_TRUE(sig::IsSigElement(signature, u"Signature"));
-    auto* sigElement = static_cast<TElXMLDOMElement*>(signature);
+    auto* sigElement = static_cast<TBcXMLDOMElement*>(signature);
     EXPECT_EQ(sigElement->LookupNamespaceURI(u""), sig::kDsigNs);
     EXPECT_EQ(sigElement->Attributes()->Count(), 1);  // no Id, no ds prefix
 
     // Element names in document order; no text node anywhere but in the value elements.
     std::vector<std::string> names;
-    std::function<void(TElXMLDOMNode*, int)> walk = [&](TElXMLDOMNode* n, int depth) {
-        for (TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) {
+    std::function<void(TBcXMLDOMNode*, int)> walk = [&](TBcXMLDOMNode* n, int depth) {
+        for (TBcXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) {
             if (c->NodeType() == ntElement) {
                 EXPECT_TRUE(c->Prefix().empty());
                 EXPECT_EQ(c->NamespaceURI(), sig::kDsigNs);
@@ -142,14 +142,14 @@ TEST(SignatureProfile, SignatureShape) {
         "SignedInfo", " CanonicalizationMethod", " SignatureMethod", " Reference", "  Transforms", "   Transform",
         "   Transform", "  DigestMethod", "  DigestValue", "SignatureValue", "KeyInfo", " X509Data", "  X509Certificate"};
     EXPECT_EQ(names, expected);
-    TElXMLDOMElement* reference = FindSigChild(FindSigChild(sigElement, u"SignedInfo"), u"Reference");
+    TBcXMLDOMElement* reference = FindSigChild(FindSigChild(sigElement, u"SignedInfo"), u"Reference");
     ASSERT_NE(reference, nullptr);
     EXPECT_EQ(reference->Attributes()->Count(), 1);
     EXPECT_TRUE(reference->HasAttribute(u"URI"));
     EXPECT_EQ(reference->GetAttribute(u"URI"), u"");
     std::string saved = Save(document.get());
     EXPECT_NE(saved.find("<Reference URI=\"\">"), std::string::npos) << saved;
-    TElXMLDOMElement* certificate =
+    TBcXMLDOMElement* certificate =
         FindSigChild(FindSigChild(FindSigChild(sigElement, u"KeyInfo"), u"X509Data"), u"X509Certificate");
     ASSERT_NE(certificate, nullptr);
     esocial::crypto::Bytes der = signer.certificate.Der();
@@ -195,12 +195,12 @@ TEST(SignatureProfile, TamperedDocumentsFailBothVerifiers) {
             EXPECT_NE(XmlsecVerify(c.bytes).status, 0) << c.what;
         }
         auto tampered = Parse(c.bytes);
-        TElXMLVerifier verifier;
+        TBcXMLVerifier verifier;
         if (*c.loadError != '\0') {
             try {
                 verifier.LoadSignatureElement(tampered->DocumentElement());
                 ADD_FAILURE() << c.what << ": loaded";
-            } catch (const EElXMLError& e) {
+            } catch (const EBcXMLError& e) {
                 EXPECT_EQ(e.Message(), c.loadError) << c.what;
             }
             EXPECT_EQ(verifier.SignatureElement(), nullptr);

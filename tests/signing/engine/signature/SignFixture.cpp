@@ -15,31 +15,31 @@ namespace esocial::engine::test {
 using namespace esocial::testsupport;
 namespace fs = std::filesystem;
 
-std::unique_ptr<TElXMLDOMDocument> Parse(const std::string& bytes) {
-    auto document = std::make_unique<TElXMLDOMDocument>();
+std::unique_ptr<TBcXMLDOMDocument> Parse(const std::string& bytes) {
+    auto document = std::make_unique<TBcXMLDOMDocument>();
     document->LoadFromBytes(bytes);
     return document;
 }
 
-std::string Save(TElXMLDOMDocument* document) {
-    TElMemoryStream stream;
+std::string Save(TBcXMLDOMDocument* document) {
+    TBcMemoryStream stream;
     SaveToStream(document, stream, xcmNone, u"utf-8");
     return stream.Data();
 }
 
 std::string Utf8(const std::u16string& text) { return ToUtf8(text); }
 
-void SignDocument(TElXMLDOMDocument* document, const TestIdentity& identity, const SignOptions& options) {
-    TElXMLReferenceList references;
-    auto reference = std::make_unique<TElXMLReference>();
+void SignDocument(TBcXMLDOMDocument* document, const TestIdentity& identity, const SignOptions& options) {
+    TBcXMLReferenceList references;
+    auto reference = std::make_unique<TBcXMLReference>();
     reference->DigestMethod = xdmSHA256;
     reference->TargetNode = document->DocumentElement();
     reference->SetURI(u"");
-    reference->TransformChain().Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
-    reference->TransformChain().Add(std::make_unique<TElXMLC14NTransform>());
+    reference->TransformChain().Add(std::make_unique<TBcXMLEnvelopedSignatureTransform>());
+    reference->TransformChain().Add(std::make_unique<TBcXMLC14NTransform>());
     references.Add(std::move(reference));
 
-    TElXMLKeyInfoX509Data keyData(false);
+    TBcXMLKeyInfoX509Data keyData(false);
     keyData.Certificate = identity.certificate;
     keyData.PrivateKey = identity.key;
     if (!options.fullKeyInfo) {
@@ -47,7 +47,7 @@ void SignDocument(TElXMLDOMDocument* document, const TestIdentity& identity, con
         keyData.IncludeKeyValue = false;
     }
 
-    TElXMLSigner signer;
+    TBcXMLSigner signer;
     signer.SignatureType = xstEnveloped;
     signer.SetCanonicalizationMethod(xcmCanon);
     signer.SignatureMethodType = xmtSig;
@@ -61,10 +61,10 @@ void SignDocument(TElXMLDOMDocument* document, const TestIdentity& identity, con
     signer.WriteSignature(document->DocumentElement());
 }
 
-int CountSignatures(TElXMLDOMDocument* document) {
+int CountSignatures(TBcXMLDOMDocument* document) {
     int count = 0;
-    std::function<void(TElXMLDOMNode*)> walk = [&](TElXMLDOMNode* node) {
-        for (TElXMLDOMNode* c = node->FirstChild(); c; c = c->NextSibling()) {
+    std::function<void(TBcXMLDOMNode*)> walk = [&](TBcXMLDOMNode* node) {
+        for (TBcXMLDOMNode* c = node->FirstChild(); c; c = c->NextSibling()) {
             if (c->NodeType() != ntElement) continue;
             if (c->LocalName() == u"Signature" && c->NamespaceURI() == sig::kDsigNs) ++count;
             walk(c);

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "ElXMLDOM.h"
-#include "ElXMLSigner.h"
+#include "BcXMLDOM.h"
+#include "BcXMLSigner.h"
 #include "XmlErrors.h"
 #include "tests/support/TestPki.h"
 
@@ -13,24 +13,24 @@ namespace esocial::engine::test {
 
 inline const std::string kDsig = "http://www.w3.org/2000/09/xmldsig#";
 
-std::unique_ptr<TElXMLDOMDocument> Parse(const std::string& bytes);
+std::unique_ptr<TBcXMLDOMDocument> Parse(const std::string& bytes);
 // The document as the signing library saves it: UTF-8 with byte-order mark, plain writer.
-std::string Save(TElXMLDOMDocument* document);
+std::string Save(TBcXMLDOMDocument* document);
 std::string Utf8(const std::u16string& text);
 
 struct SignOptions {
     bool fullKeyInfo = false;  // KeyValue, issuer/serial and subject name as well
-    TElXMLSignatureMethod method = xsmRSA_SHA256;
+    TBcXMLSignatureMethod method = xsmRSA_SHA256;
 };
 
 // Signs with the system's profile: enveloped, URI "", enveloped-signature + C14N 1.0,
 // RSA-SHA256, SHA-256, only X509Certificate, "#default" namespace list, into the document
 // element, over the document element.
-void SignDocument(TElXMLDOMDocument* document, const esocial::testsupport::TestIdentity& identity,
+void SignDocument(TBcXMLDOMDocument* document, const esocial::testsupport::TestIdentity& identity,
                   const SignOptions& options = {});
 
 // Number of Signature elements of the XML-Signature namespace in the document.
-int CountSignatures(TElXMLDOMDocument* document);
+int CountSignatures(TBcXMLDOMDocument* document);
 
 // Runs `xmlsec1 --verify` with the test CA; returns its exit status (0: verified) and output.
 struct XmlsecResult {
@@ -44,7 +44,7 @@ template <typename F>
 std::string ErrorOf(F&& f) {
     try {
         f();
-    } catch (const EElException& e) {
+    } catch (const EBcException& e) {
         return e.Message();
     }
     return "(no error)";

@@ -2,7 +2,7 @@
 // and removal.
 #include <gtest/gtest.h>
 
-#include "ElXMLSigErrors.h"
+#include "BcXMLSigErrors.h"
 #include "SigDom.h"
 #include "SignFixture.h"
 #include "XmlTransforms.h"
@@ -17,21 +17,21 @@ namespace {
 
 const std::string kDoc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><eSocial xmlns=\"urn:e\"><evt Id=\"E1\"><v>1</v></evt></eSocial>";
 
-std::unique_ptr<TElXMLReference> ProfileReference(TElXMLDOMNode* target) {
-    auto reference = std::make_unique<TElXMLReference>();
+std::unique_ptr<TBcXMLReference> ProfileReference(TBcXMLDOMNode* target) {
+    auto reference = std::make_unique<TBcXMLReference>();
     reference->DigestMethod = xdmSHA256;
     reference->TargetNode = target;
     reference->SetURI(u"");
-    reference->TransformChain().Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
-    reference->TransformChain().Add(std::make_unique<TElXMLC14NTransform>());
+    reference->TransformChain().Add(std::make_unique<TBcXMLEnvelopedSignatureTransform>());
+    reference->TransformChain().Add(std::make_unique<TBcXMLC14NTransform>());
     return reference;
 }
 
 struct SignerSetup {
-    std::unique_ptr<TElXMLDOMDocument> document = Parse(kDoc);
-    TElXMLReferenceList references;
-    TElXMLKeyInfoX509Data keyData;
-    TElXMLSigner signer;
+    std::unique_ptr<TBcXMLDOMDocument> document = Parse(kDoc);
+    TBcXMLReferenceList references;
+    TBcXMLKeyInfoX509Data keyData;
+    TBcXMLSigner signer;
     explicit SignerSetup(const TestIdentity& id) {
         references.Add(ProfileReference(document->DocumentElement()));
         keyData.Certificate = id.certificate;
@@ -47,7 +47,7 @@ struct SignerSetup {
 
 TEST(Signer, SettingsAndKeyErrors) {
     TestPki& pki = TestPki::Shared();
-    TElXMLSigner signer;
+    TBcXMLSigner signer;
     EXPECT_EQ(signer.CanonicalizationMethod(), xcmCanon);
     EXPECT_EQ(signer.SignatureType, xstDetached);
     EXPECT_EQ(signer.SignatureMethod, xsmDSS);
@@ -61,7 +61,7 @@ TEST(Signer, SettingsAndKeyErrors) {
     struct Case {
         const char* what;
         const TestIdentity* identity;
-        TElXMLSignatureMethod method;
+        TBcXMLSignatureMethod method;
         const char* error;
     };
     const Case cases[] = {
@@ -104,7 +104,7 @@ TEST(Signer, EveryFailingReferenceIsAnError) {
     {
         // A reference that waits for the written signature but whose target is not there.
         SignerSetup s(id);
-        auto pending = std::make_unique<TElXMLReference>();
+        auto pending = std::make_unique<TBcXMLReference>();
         pending->SetURI(u"#missing");
         pending->Type = u"http://www.w3.org/2000/09/xmldsig#Object";
         s.references.Add(std::move(pending));
@@ -117,7 +117,7 @@ TEST(Signer, EveryFailingReferenceIsAnError) {
     {
         // A reference with nothing to digest fails at once.
         SignerSetup s(id);
-        s.references.Add(std::make_unique<TElXMLReference>());
+        s.references.Add(std::make_unique<TBcXMLReference>());
         EXPECT_EQ(ErrorOf([&] { s.signer.ComputeReferenceDigests(); }), "Reference require context.");
     }
 }
@@ -127,8 +127,8 @@ TEST(Signer, SignatureGoesAfterTheLastElementOrBeforeTrailingSpace) {
     for (const char* tail : {"", "\n  "}) {
         auto document = Parse(std::string("<r><a/>") + tail + "</r>");
         SignDocument(document.get(), id);
-        TElXMLDOMElement* root = document->DocumentElement();
-        TElXMLDOMNode* signature = *tail ? root->LastChild()->PreviousSibling() : root->LastChild();
+        TBcXMLDOMElement* root = document->DocumentElement();
+        TBcXMLDOMNode* signature = *tail ? root->LastChild()->PreviousSibling() : root->LastChild();
         EXPECT_TRUE(sig::IsSigElement(signature, u"Signature")) << "tail " << tail;
         EXPECT_EQ(signature->PreviousSibling()->LocalName(), u"a");
     }
@@ -150,11 +150,11 @@ TEST(Signer, SerialNumberOfAnySizeInFullKeyInfoVerifies) {
 
 TEST(Signer, KeyedHashSignature) {
     auto document = Parse(kDoc);
-    TElXMLReferenceList references;
+    TBcXMLReferenceList references;
     references.Add(ProfileReference(document->DocumentElement()));
-    TElXMLKeyInfoSymmetricData key;
+    TBcXMLKeyInfoSymmetricData key;
     key.Key = "segredo compartilhado";
-    TElXMLSigner signer;
+    TBcXMLSigner signer;
     signer.SignatureType = xstEnveloped;
     signer.SignatureMethodType = xmtMAC;
     signer.MACMethod = xmmHMAC_SHA256;
@@ -163,25 +163,25 @@ TEST(Signer, KeyedHashSignature) {
     signer.ComputeReferenceDigests();
     signer.PrepareSignature();
     signer.WriteSignature(document->DocumentElement());
-    TElXMLDOMElement* method = FindSigChild(FindSigChild(FindElementNS(document.get(), u"Signature", sig::kDsigNs), u"SignedInfo"),
+    TBcXMLDOMElement* method = FindSigChild(FindSigChild(FindElementNS(document.get(), u"Signature", sig::kDsigNs), u"SignedInfo"),
                                             u"SignatureMethod");
     EXPECT_EQ(method->GetAttribute(u"Algorithm"), u"http://www.w3.org/2001/04/xmldsig-more#hmac-sha256");
     EXPECT_EQ(GetElementText(FindSigChild(method, u"HMACOutputLength")), u"256");
 
-    TElXMLVerifier verifier;
+    TBcXMLVerifier verifier;
     verifier.LoadSignatureElement(document->DocumentElement());
     EXPECT_EQ(verifier.SignatureMethodType, xmtMAC);
     EXPECT_EQ(verifier.MACMethod, xmmHMAC_SHA256);
     verifier.KeyData = &key;
     EXPECT_TRUE(verifier.ValidateSignature());
-    TElXMLKeyInfoSymmetricData wrong;
+    TBcXMLKeyInfoSymmetricData wrong;
     wrong.Key = "outro";
     verifier.KeyData = &wrong;
     EXPECT_FALSE(verifier.ValidateSignature());
 
-    TElXMLSigner rsaKeyForMac;
+    TBcXMLSigner rsaKeyForMac;
     rsaKeyForMac.SignatureMethodType = xmtMAC;
-    TElXMLKeyInfoRSAData rsa;
+    TBcXMLKeyInfoRSAData rsa;
     rsaKeyForMac.KeyData = &rsa;
     EXPECT_EQ(ErrorOf([&] { rsaKeyForMac.PrepareSignature(); }), "HMAC key data expected.");
 }
@@ -192,7 +192,7 @@ TEST(Verifier, LoadsAndRemovesAnEnvelopedSignature) {
     const std::string before = Save(document.get());
     SignDocument(document.get(), id);
 
-    TElXMLVerifier verifier;
+    TBcXMLVerifier verifier;
     EXPECT_EQ(ErrorOf([&] { verifier.LoadSignatureElement(nullptr); }), "No XML element available.");
     EXPECT_EQ(ErrorOf([&] { verifier.DetachSignature(); }), "Signature not loaded or already removed.");
     verifier.LoadSignatureElement(document->DocumentElement());
@@ -202,14 +202,14 @@ TEST(Verifier, LoadsAndRemovesAnEnvelopedSignature) {
     EXPECT_EQ(verifier.SignatureMethod, xsmRSA_SHA256);
     ASSERT_NE(verifier.LoadedReferences(), nullptr);
     ASSERT_EQ(verifier.LoadedReferences()->Count(), 1);
-    TElXMLReference* reference = verifier.LoadedReferences()->Item(0);
+    TBcXMLReference* reference = verifier.LoadedReferences()->Item(0);
     EXPECT_TRUE(reference->URIPresent);
     EXPECT_EQ(reference->URI, u"");
     EXPECT_EQ(reference->DigestMethod, xdmSHA256);
     EXPECT_EQ(reference->TransformChain().Count(), 2);
     EXPECT_FALSE(verifier.SignedBytes().empty());
     EXPECT_TRUE(verifier.SignedBytes().starts_with("<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"));
-    auto* x509 = dynamic_cast<TElXMLKeyInfoX509Data*>(verifier.SignatureData().KeyInfo().Item(0));
+    auto* x509 = dynamic_cast<TBcXMLKeyInfoX509Data*>(verifier.SignatureData().KeyInfo().Item(0));
     ASSERT_NE(x509, nullptr);
     EXPECT_TRUE(*x509->Certificate == id.certificate);
 
@@ -225,29 +225,29 @@ TEST(Verifier, LoadsAndRemovesAnEnvelopedSignature) {
 TEST(Verifier, EnvelopingSignatureAndItsRemoval) {
     TestIdentity id = TestPki::Shared().Signer();
     auto document = Parse("<r><data Id=\"d1\">conteúdo</data></r>");
-    TElXMLReferenceList references;
-    auto reference = std::make_unique<TElXMLReference>();
+    TBcXMLReferenceList references;
+    auto reference = std::make_unique<TBcXMLReference>();
     reference->DigestMethod = xdmSHA256;
     reference->SetURI(u"#d1");
     reference->TargetNode = document->DocumentElement()->FirstChild();
-    reference->TransformChain().Add(std::make_unique<TElXMLC14NTransform>());
+    reference->TransformChain().Add(std::make_unique<TBcXMLC14NTransform>());
     references.Add(std::move(reference));
-    TElXMLKeyInfoX509Data keyData;
+    TBcXMLKeyInfoX509Data keyData;
     keyData.Certificate = id.certificate;
     keyData.PrivateKey = id.key;
-    TElXMLSigner signer;
+    TBcXMLSigner signer;
     signer.SignatureType = xstEnveloping;
     signer.SignatureMethod = xsmRSA_SHA256;
     signer.References = &references;
     signer.KeyData = &keyData;
     signer.ComputeReferenceDigests();  // taken again from the copy inside the signature
     signer.PrepareSignature();
-    TElXMLDOMNode* handed = signer.WriteSignature(document->DocumentElement()->FirstChild());
+    TBcXMLDOMNode* handed = signer.WriteSignature(document->DocumentElement()->FirstChild());
     EXPECT_TRUE(sig::IsSigElement(handed, u"Signature"));
     EXPECT_EQ(document->DocumentElement()->FirstChild(), handed);
     EXPECT_FALSE(references.Item(0)->DigestValue.empty());
 
-    TElXMLVerifier verifier;
+    TBcXMLVerifier verifier;
     verifier.LoadSignatureElement(document->DocumentElement());
     EXPECT_EQ(verifier.PlacementFlags, xspEnveloping);
     EXPECT_TRUE(verifier.ValidateReferences());
@@ -256,40 +256,40 @@ TEST(Verifier, EnvelopingSignatureAndItsRemoval) {
     // The signed content is back where the signature stood. (The document model gives unprefixed
     // content copied under the signature's default namespace that namespace, so it comes back
     // declaring it.)
-    TElXMLDOMNode* back = document->DocumentElement()->FirstChild();
+    TBcXMLDOMNode* back = document->DocumentElement()->FirstChild();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->LocalName(), u"data");
     EXPECT_EQ(back->NextSibling(), nullptr);
-    EXPECT_EQ(static_cast<TElXMLDOMElement*>(back)->GetAttribute(u"Id"), u"d1");
-    EXPECT_EQ(GetElementText(static_cast<TElXMLDOMElement*>(back)), u"conteúdo");
+    EXPECT_EQ(static_cast<TBcXMLDOMElement*>(back)->GetAttribute(u"Id"), u"d1");
+    EXPECT_EQ(GetElementText(static_cast<TBcXMLDOMElement*>(back)), u"conteúdo");
 }
 
 TEST(Verifier, DetachedSignatureOfOutsideData) {
     TestIdentity id = TestPki::Shared().Signer();
-    TElXMLReferenceList references;
-    auto reference = std::make_unique<TElXMLReference>();
+    TBcXMLReferenceList references;
+    auto reference = std::make_unique<TBcXMLReference>();
     reference->SetURI(u"http://example.org/lote.xml");
     reference->SetTargetData("dados de fora");
     references.Add(std::move(reference));
-    TElXMLKeyInfoX509Data keyData;
+    TBcXMLKeyInfoX509Data keyData;
     keyData.Certificate = id.certificate;
     keyData.PrivateKey = id.key;
-    TElXMLSigner signer;
+    TBcXMLSigner signer;
     signer.SignatureMethod = xsmRSA_SHA1;
     signer.References = &references;
     signer.KeyData = &keyData;
     EXPECT_EQ(ErrorOf([&] {
-                  TElXMLSigner enveloped;
+                  TBcXMLSigner enveloped;
                   enveloped.SignatureType = xstEnveloped;
                   enveloped.WriteSignature(nullptr);
               }),
               "No XML element available.");
     signer.ComputeReferenceDigests();
     signer.PrepareSignature();
-    TElXMLDOMNode* signature = signer.WriteSignature(nullptr);
+    TBcXMLDOMNode* signature = signer.WriteSignature(nullptr);
     ASSERT_NE(signature, nullptr);
-    TElXMLVerifier verifier;
-    verifier.LoadSignatureElement(static_cast<TElXMLDOMElement*>(signature));
+    TBcXMLVerifier verifier;
+    verifier.LoadSignatureElement(static_cast<TBcXMLDOMElement*>(signature));
     EXPECT_EQ(verifier.PlacementFlags, xspDetached);
     EXPECT_TRUE(verifier.ValidateSignature());
 }
@@ -297,25 +297,25 @@ TEST(Verifier, DetachedSignatureOfOutsideData) {
 TEST(Signer, FormatterEventsLayOutTheSignature) {
     TestIdentity id = TestPki::Shared().Signer();
     auto document = Parse(kDoc);
-    TElXMLReferenceList references;
+    TBcXMLReferenceList references;
     references.Add(ProfileReference(document->DocumentElement()));
-    TElXMLKeyInfoX509Data keyData;
+    TBcXMLKeyInfoX509Data keyData;
     keyData.Certificate = id.certificate;
     keyData.PrivateKey = id.key;
     keyData.X509Parts = xkiCertificate;
     keyData.IncludeKeyValue = false;
-    TElXMLSigner signer;
+    TBcXMLSigner signer;
     signer.SignatureType = xstEnveloped;
     signer.SignatureMethod = xsmRSA_SHA256;
     signer.References = &references;
     signer.KeyData = &keyData;
     std::vector<std::string> texts;
-    signer.OnFormatElement = [](TElXMLFormatter&, TElXMLDOMElement*, int level, const std::u16string&,
+    signer.OnFormatElement = [](TBcXMLFormatter&, TBcXMLDOMElement*, int level, const std::u16string&,
                                 std::u16string& start, std::u16string& end) {
         start = u"\n" + std::u16string(static_cast<std::size_t>(level) * 2, u' ');
         end = u"\n";
     };
-    signer.OnFormatText = [&](TElXMLFormatter&, std::u16string&, TElXMLTextType type, int, const std::u16string& path) {
+    signer.OnFormatText = [&](TBcXMLFormatter&, std::u16string&, TBcXMLTextType type, int, const std::u16string& path) {
         texts.push_back(Utf8(path) + (type == ttBase64 ? " base64" : " text"));
     };
     signer.ComputeReferenceDigests();
@@ -330,7 +330,7 @@ TEST(Signer, FormatterEventsLayOutTheSignature) {
     if (RunShell("xmlsec1 --version").status == 0) {
         EXPECT_EQ(XmlsecVerify(saved).status, 0) << saved;
     }
-    TElXMLVerifier verifier;
+    TBcXMLVerifier verifier;
     auto reread = Parse(saved);
     verifier.LoadSignatureElement(reread->DocumentElement());
     EXPECT_TRUE(verifier.ValidateReferences());
@@ -360,7 +360,7 @@ TEST(Signer, OneSignerSignsTheSameDocumentTwice) {
         s.signer.WriteSignature(s.document->DocumentElement());
     }
     EXPECT_EQ(CountSignatures(s.document.get()), 1);
-    TElXMLVerifier verifier;
+    TBcXMLVerifier verifier;
     verifier.LoadSignatureElement(s.document->DocumentElement());
     EXPECT_TRUE(verifier.ValidateReferences());
     EXPECT_TRUE(verifier.ValidateSignature());
@@ -374,13 +374,13 @@ TEST(Verifier, SignatureValueCheckedWithTheKeyValueAlone) {
     TestIdentity id = TestPki::Shared().Signer();
     auto document = Parse(kDoc);
     SignDocument(document.get(), id, SignOptions{true});
-    TElXMLDOMElement* keyInfo = FindSigChild(FindElementNS(document.get(), u"Signature", sig::kDsigNs), u"KeyInfo");
+    TBcXMLDOMElement* keyInfo = FindSigChild(FindElementNS(document.get(), u"Signature", sig::kDsigNs), u"KeyInfo");
     ASSERT_NE(keyInfo, nullptr);
     keyInfo->RemoveChild(FindSigChild(keyInfo, u"X509Data"));
-    TElXMLVerifier verifier;
+    TBcXMLVerifier verifier;
     verifier.LoadSignatureElement(document->DocumentElement());
     EXPECT_TRUE(verifier.ValidateSignature());
-    EXPECT_EQ(verifier.KeyMaterial().kind, TElXMLKeyMaterial::RSA);
+    EXPECT_EQ(verifier.KeyMaterial().kind, TBcXMLKeyMaterial::RSA);
     EXPECT_FALSE(verifier.KeyMaterial().certificate.has_value());
 }
 
@@ -440,7 +440,7 @@ TEST(Verifier, SignaturesMadeElsewhereWithOtherMethods) {
         const char* what;
         std::string tmpl;
         bool hmac;
-        TElXMLSignatureMethod method;
+        TBcXMLSignatureMethod method;
     } cases[] = {
         {"RSA-SHA224", Template(kRsaSha224, ""), false, xsmRSA_SHA224},
         {"RSA-RIPEMD160", Template(kRsaRipemd160, ""), false, xsmRSA_RIPEMD160},
@@ -451,12 +451,12 @@ TEST(Verifier, SignaturesMadeElsewhereWithOtherMethods) {
         SCOPED_TRACE(c.what);
         const std::string signedXml = XmlsecSign(c.tmpl, c.hmac);
         auto document = Parse(signedXml);
-        TElXMLVerifier verifier;
-        TElXMLKeyInfoX509Data certificate;
+        TBcXMLVerifier verifier;
+        TBcXMLKeyInfoX509Data certificate;
         certificate.Certificate = id.certificate;
-        TElXMLKeyInfoSymmetricData secret;
+        TBcXMLKeyInfoSymmetricData secret;
         secret.Key = "segredo";
-        verifier.KeyData = c.hmac ? static_cast<TElXMLKeyInfoData*>(&secret) : &certificate;
+        verifier.KeyData = c.hmac ? static_cast<TBcXMLKeyInfoData*>(&secret) : &certificate;
         EXPECT_EQ(ErrorOf([&] { verifier.LoadSignatureElement(document->DocumentElement()); }), "(no error)");
         if (!c.hmac) {
             EXPECT_EQ(verifier.SignatureMethod, c.method);
@@ -473,19 +473,19 @@ TEST(Verifier, SignaturesMadeElsewhereWithOtherMethods) {
         xml.replace(xml.find("128"), 3, length);
         return xml;
     };
-    TElXMLKeyInfoSymmetricData secret;
+    TBcXMLKeyInfoSymmetricData secret;
     secret.Key = "segredo";
     for (const char* length : {"40", "72", "120"}) {
         SCOPED_TRACE(length);
         auto document = Parse(withLength(length));
-        TElXMLVerifier verifier;
+        TBcXMLVerifier verifier;
         verifier.KeyData = &secret;
         verifier.LoadSignatureElement(document->DocumentElement());
         EXPECT_NE(ErrorOf([&] { verifier.ValidateSignature(); }).find("HMACOutputLength"), std::string::npos);
     }
     secret.Key = "outro";
     auto document = Parse(cut);
-    TElXMLVerifier verifier;
+    TBcXMLVerifier verifier;
     verifier.KeyData = &secret;
     verifier.LoadSignatureElement(document->DocumentElement());
     EXPECT_FALSE(verifier.ValidateSignature());

@@ -1,8 +1,8 @@
 // References, key information and the signature structures: reading and writing.
 #include <gtest/gtest.h>
 
-#include "ElXMLSigErrors.h"
-#include "ElXMLSignature.h"
+#include "BcXMLSigErrors.h"
+#include "BcXMLSignature.h"
 #include "SigDom.h"
 #include "SignFixture.h"
 #include "XmlTransforms.h"
@@ -19,9 +19,9 @@ std::string Hex(const std::string& bytes) {
     return esocial::crypto::ToHex(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-std::vector<std::string> ChildNames(const TElXMLDOMNode* node) {
+std::vector<std::string> ChildNames(const TBcXMLDOMNode* node) {
     std::vector<std::string> names;
-    for (TElXMLDOMNode* c = node->FirstChild(); c; c = c->NextSibling()) {
+    for (TBcXMLDOMNode* c = node->FirstChild(); c; c = c->NextSibling()) {
         names.push_back(c->NodeType() == ntElement ? Utf8(c->LocalName()) : std::string("#").append(std::to_string(c->NodeType())));
     }
     return names;
@@ -59,27 +59,27 @@ TEST(KeyInfo, X509DataOfAnRsaCertificateWritesKeyValueAndAllParts) {
     CertificateOptions options;
     options.serialDecimal = "1234567890123456789012345678901234567890";
     TestIdentity id = TestPki::Shared().Issue(options);
-    TElXMLDOMDocument document;
+    TBcXMLDOMDocument document;
 
     for (bool includeKeyValue : {true, false}) {
-        TElXMLKeyInfoX509Data data;
+        TBcXMLKeyInfoX509Data data;
         data.Certificate = id.certificate;
         data.IncludeKeyValue = includeKeyValue;
-        TElXMLKeyInfo keyInfo;
+        TBcXMLKeyInfo keyInfo;
         keyInfo.SetKeyData(&data);
-        std::unique_ptr<TElXMLDOMElement> element = keyInfo.WriteElement(&document);
+        std::unique_ptr<TBcXMLDOMElement> element = keyInfo.WriteElement(&document);
         std::vector<std::string> expected = {"X509Data"};
         if (includeKeyValue) expected.insert(expected.begin(), "KeyValue");
         EXPECT_EQ(ChildNames(element.get()), expected);
-        TElXMLDOMElement* x509 = FindSigChild(element.get(), u"X509Data");
+        TBcXMLDOMElement* x509 = FindSigChild(element.get(), u"X509Data");
         EXPECT_EQ(ChildNames(x509), (std::vector<std::string>{"X509IssuerSerial", "X509SubjectName", "X509Certificate"}));
-        TElXMLDOMElement* issuerSerial = FindSigChild(x509, u"X509IssuerSerial");
+        TBcXMLDOMElement* issuerSerial = FindSigChild(x509, u"X509IssuerSerial");
         EXPECT_EQ(ChildNames(issuerSerial), (std::vector<std::string>{"X509IssuerName", "X509SerialNumber"}));
         EXPECT_EQ(GetElementText(FindSigChild(issuerSerial, u"X509SerialNumber")), u"1234567890123456789012345678901234567890");
         EXPECT_EQ(GetElementText(FindSigChild(issuerSerial, u"X509IssuerName")), u"C=BR, O=Teste AC, CN=Autoridade Certificadora de Teste");
         EXPECT_EQ(GetElementText(FindSigChild(x509, u"X509SubjectName")), u"C=BR, O=Empresa Teste Ltda, CN=Empresa Teste Assinante");
         if (includeKeyValue) {
-            TElXMLDOMElement* rsa = FindSigChild(FindSigChild(element.get(), u"KeyValue"), u"RSAKeyValue");
+            TBcXMLDOMElement* rsa = FindSigChild(FindSigChild(element.get(), u"KeyValue"), u"RSAKeyValue");
             EXPECT_EQ(ChildNames(rsa), (std::vector<std::string>{"Modulus", "Exponent"}));
             EXPECT_EQ(GetElementText(FindSigChild(rsa, u"Exponent")), u"AQAB");
             esocial::crypto::Bytes modulus = id.certificate.RsaModulus();
@@ -87,10 +87,10 @@ TEST(KeyInfo, X509DataOfAnRsaCertificateWritesKeyValueAndAllParts) {
         }
 
         // Reading it back.
-        TElXMLKeyInfo read;
+        TBcXMLKeyInfo read;
         read.ReadElement(element.get());
         ASSERT_EQ(read.Count(), includeKeyValue ? 2 : 1);
-        auto* readX509 = dynamic_cast<TElXMLKeyInfoX509Data*>(read.Item(read.Count() - 1));
+        auto* readX509 = dynamic_cast<TBcXMLKeyInfoX509Data*>(read.Item(read.Count() - 1));
         ASSERT_NE(readX509, nullptr);
         ASSERT_TRUE(readX509->Certificate.has_value());
         EXPECT_TRUE(*readX509->Certificate == id.certificate);
@@ -100,7 +100,7 @@ TEST(KeyInfo, X509DataOfAnRsaCertificateWritesKeyValueAndAllParts) {
         EXPECT_EQ(StripLeadingZeroBytes(readX509->IssuerSerials[0]->SerialNumber), std::string(magnitude.begin(), magnitude.end()));
         EXPECT_EQ(readX509->IssuerSerials[0]->IssuerName.attributes.size(), 3u);
         if (includeKeyValue) {
-            auto* rsa = dynamic_cast<TElXMLKeyInfoRSAData*>(read.Item(0));
+            auto* rsa = dynamic_cast<TBcXMLKeyInfoRSAData*>(read.Item(0));
             ASSERT_NE(rsa, nullptr);
             EXPECT_EQ(rsa->Exponent, std::string("\x01\x00\x01", 3));
         }
@@ -117,53 +117,53 @@ TEST(KeyInfo, ReadingRules) {
     // node items and is written back.
     auto document = Parse("<KeyInfo" + kSigNs + ">\n <KeyName>chave</KeyName>\n <X509Data><X509Certificate>" + b64(a) +
                           "</X509Certificate><X509Certificate>" + b64(b) + "</X509Certificate></X509Data>\n</KeyInfo>");
-    TElXMLKeyInfo keyInfo;
+    TBcXMLKeyInfo keyInfo;
     keyInfo.ReadElement(document->DocumentElement());
     EXPECT_EQ(keyInfo.KeyName, u"chave");
     ASSERT_EQ(keyInfo.Count(), 4);  // text, text, X509Data, text
-    auto* x509 = dynamic_cast<TElXMLKeyInfoX509Data*>(keyInfo.Item(2));
+    auto* x509 = dynamic_cast<TBcXMLKeyInfoX509Data*>(keyInfo.Item(2));
     ASSERT_NE(x509, nullptr);
     EXPECT_FALSE(x509->Certificate.has_value());
     ASSERT_TRUE(x509->CertStorage.has_value());
     ASSERT_EQ(x509->CertStorage->size(), 2u);
     EXPECT_TRUE((*x509->CertStorage)[1] == b.certificate);
-    EXPECT_NE(dynamic_cast<TElXMLKeyInfoNode*>(keyInfo.Item(0)), nullptr);
-    TElXMLDOMDocument out;
-    std::unique_ptr<TElXMLDOMElement> written = keyInfo.WriteElement(&out);
+    EXPECT_NE(dynamic_cast<TBcXMLKeyInfoNode*>(keyInfo.Item(0)), nullptr);
+    TBcXMLDOMDocument out;
+    std::unique_ptr<TBcXMLDOMElement> written = keyInfo.WriteElement(&out);
     EXPECT_EQ(ChildNames(written.get()), (std::vector<std::string>{"KeyName", "#3", "#3", "X509Data", "#3"}));
 
     EXPECT_EQ(ErrorOf([&] {
                   auto d = Parse("<KeyInfo" + kSigNs + "><KeyValue><RSAKeyValue><Modulus>AQAB</Modulus><Exponent></Exponent>"
                                  "</RSAKeyValue></KeyValue></KeyInfo>");
-                  TElXMLKeyInfo k;
+                  TBcXMLKeyInfo k;
                   k.ReadElement(d->DocumentElement());
               }),
               "Invalid XML element.");
     EXPECT_EQ(ErrorOf([&] {
                   auto d = Parse("<Other" + kSigNs + "/>");
-                  TElXMLKeyInfo k;
+                  TBcXMLKeyInfo k;
                   k.ReadElement(d->DocumentElement());
               }),
               "Invalid XML element.");
-    EXPECT_EQ(ErrorOf([] { TElXMLKeyInfo().ReadElement(nullptr); }), "No XML element available.");
-    EXPECT_EQ(ErrorOf([] { TElXMLKeyInfo().Item(0); }), "Index out of bounds (0).");
+    EXPECT_EQ(ErrorOf([] { TBcXMLKeyInfo().ReadElement(nullptr); }), "No XML element available.");
+    EXPECT_EQ(ErrorOf([] { TBcXMLKeyInfo().Item(0); }), "Index out of bounds (0).");
 }
 
 TEST(References, WriteAndReadRules) {
-    TElXMLDOMDocument document;
-    TElXMLReference withEmptyUri;
+    TBcXMLDOMDocument document;
+    TBcXMLReference withEmptyUri;
     withEmptyUri.SetURI(u"");
-    std::unique_ptr<TElXMLDOMElement> a = withEmptyUri.WriteElement(&document);
+    std::unique_ptr<TBcXMLDOMElement> a = withEmptyUri.WriteElement(&document);
     EXPECT_TRUE(a->HasAttribute(u"URI"));
     EXPECT_EQ(ChildNames(a.get()), (std::vector<std::string>{"DigestMethod", "DigestValue"}));  // no Transforms
     EXPECT_EQ(FindSigChild(a.get(), u"DigestMethod")->GetAttribute(u"Algorithm"), u"http://www.w3.org/2000/09/xmldsig#sha1");
-    TElXMLReference noUri;
+    TBcXMLReference noUri;
     EXPECT_FALSE(noUri.WriteElement(&document)->HasAttribute(u"URI"));
 
     auto read = Parse("<Reference" + kSigNs + " URI=\"#x\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
                       "</Transforms><DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"
                       "<DigestValue>\n AQID\r\nBA==\n</DigestValue></Reference>");
-    TElXMLReference reference;
+    TBcXMLReference reference;
     reference.ReadElement(read->DocumentElement());
     EXPECT_EQ(reference.URI, u"#x");
     EXPECT_TRUE(reference.URIPresent);
@@ -185,20 +185,20 @@ TEST(References, WriteAndReadRules) {
     };
     for (const Bad& c : bad) {
         auto d = Parse(c.xml);
-        EXPECT_EQ(ErrorOf([&] { TElXMLReference().ReadElement(d->DocumentElement()); }), c.error) << c.xml;
+        EXPECT_EQ(ErrorOf([&] { TBcXMLReference().ReadElement(d->DocumentElement()); }), c.error) << c.xml;
     }
 
-    TElXMLReferenceList list;
-    list.Add(std::make_unique<TElXMLReference>());
+    TBcXMLReferenceList list;
+    list.Add(std::make_unique<TBcXMLReference>());
     EXPECT_EQ(list.Add(nullptr), -1);
     EXPECT_EQ(ErrorOf([&] { list.Item(-1); }), "Index out of bounds (-1).");
     EXPECT_EQ(ErrorOf([&] { list.Item(1); }), "Index out of bounds (1).");
 }
 
 TEST(References, DigestTargets) {
-    TElXMLReference fresh;
+    TBcXMLReference fresh;
     EXPECT_EQ(ErrorOf([&] { fresh.ComputeDigest(); }), "Reference require context.");
-    TElXMLReference empty;
+    TBcXMLReference empty;
     empty.DigestMethod = xdmSHA256;
     empty.SetTargetData("");
     empty.ComputeDigest();
@@ -218,7 +218,7 @@ TEST(References, DigestTargets) {
     for (const auto& d : documents) {
         SCOPED_TRACE(d.xml);
         auto document = Parse(d.xml);
-        TElXMLReference reference;
+        TBcXMLReference reference;
         reference.DigestMethod = xdmSHA256;
         reference.SetURI(u"");
         reference.TargetNode = document->DocumentElement();
@@ -237,7 +237,7 @@ TEST(References, DigestTargets) {
 
     // A stream target: offset and count.
     std::istringstream stream("xxabcyy");
-    TElXMLReference streamed;
+    TBcXMLReference streamed;
     streamed.DigestMethod = xdmSHA1;
     streamed.TargetStream = &stream;
     streamed.TargetStreamOffset = 2;
@@ -255,14 +255,14 @@ TEST(SignatureStructures, ReadAndWriteRules) {
         "</SignedInfo><SignatureValue>AQID</SignatureValue>"
         "<Object Id=\"o\">\n  <Manifest><Reference><DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue/></Reference></Manifest>\n"
         "  <foreign xmlns=\"urn:f\">t</foreign>\n</Object><Object/></Signature>");
-    TElXMLSignature signature;
+    TBcXMLSignature signature;
     signature.ReadElement(document->DocumentElement());
     EXPECT_EQ(signature.Id, u"s");
     EXPECT_EQ(signature.SignedInfo().References().Count(), 2);
     EXPECT_EQ(signature.SignedInfo().SignatureMethod().HMACOutputLength, 256);
     EXPECT_EQ(signature.SignatureValue().Value, std::string("\x01\x02\x03", 3));
     ASSERT_EQ(signature.Objects().Count(), 1);  // the empty Object is dropped
-    TElXMLObject* object = signature.Objects().Item(0);
+    TBcXMLObject* object = signature.Objects().Item(0);
     ASSERT_EQ(object->Items.size(), 2u);
     EXPECT_NE(object->Items[0].Manifest, nullptr);
     EXPECT_EQ(object->Items[0].Manifest->Count(), 1);
@@ -271,18 +271,18 @@ TEST(SignatureStructures, ReadAndWriteRules) {
     EXPECT_EQ(ErrorOf([&] { signature.Objects().Item(5); }), "Index out of bounds (5).");
 
     // Writing: prefix list, order, no empty KeyInfo.
-    TElXMLDOMDocument out;
-    std::unique_ptr<TElXMLDOMElement> written = signature.WriteElement(&out);
+    TBcXMLDOMDocument out;
+    std::unique_ptr<TBcXMLDOMElement> written = signature.WriteElement(&out);
     EXPECT_EQ(written->Attributes()->Count(), 3);  // xmlns, xmlns:ds, Id
     EXPECT_EQ(written->LookupNamespaceURI(u""), sig::kDsigNs);
     EXPECT_EQ(written->LookupNamespaceURI(u"ds"), sig::kDsigNs);
     EXPECT_EQ(ChildNames(written.get()), (std::vector<std::string>{"SignedInfo", "SignatureValue", "Object"}));
-    TElXMLDOMElement* method = FindSigChild(FindSigChild(written.get(), u"SignedInfo"), u"SignatureMethod");
+    TBcXMLDOMElement* method = FindSigChild(FindSigChild(written.get(), u"SignedInfo"), u"SignatureMethod");
     EXPECT_EQ(GetElementText(FindSigChild(method, u"HMACOutputLength")), u"256");
 
     auto other = Parse("<Signature xmlns=\"urn:other\"/>");
-    EXPECT_EQ(ErrorOf([&] { TElXMLSignature().ReadElement(other->DocumentElement()); }), "Invalid XML element.");
-    EXPECT_EQ(ErrorOf([&] { TElXMLSignature().WriteElement(nullptr); }), "No XML document available.");
+    EXPECT_EQ(ErrorOf([&] { TBcXMLSignature().ReadElement(other->DocumentElement()); }), "Invalid XML element.");
+    EXPECT_EQ(ErrorOf([&] { TBcXMLSignature().WriteElement(nullptr); }), "No XML document available.");
 }
 
 TEST(KeyInfo, OtherItemsRoundTrip) {
@@ -297,38 +297,38 @@ TEST(KeyInfo, OtherItemsRoundTrip) {
         "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
         "<xenc:OriginatorKeyInfo><KeyName>origem</KeyName></xenc:OriginatorKeyInfo></xenc:AgreementMethod>"
         "<foreign xmlns=\"urn:f\"/></KeyInfo>");
-    TElXMLKeyInfo keyInfo;
+    TBcXMLKeyInfo keyInfo;
     keyInfo.ReadElement(document->DocumentElement());
     EXPECT_EQ(keyInfo.Id, u"k");
     ASSERT_EQ(keyInfo.Count(), 6);
-    auto* dsa = dynamic_cast<TElXMLKeyInfoDSAData*>(keyInfo.Item(0));
+    auto* dsa = dynamic_cast<TBcXMLKeyInfoDSAData*>(keyInfo.Item(0));
     ASSERT_NE(dsa, nullptr);
     EXPECT_EQ(dsa->Y, "\x04");
-    auto* dh = dynamic_cast<TElXMLKeyInfoDHData*>(keyInfo.Item(1));
+    auto* dh = dynamic_cast<TBcXMLKeyInfoDHData*>(keyInfo.Item(1));
     ASSERT_NE(dh, nullptr);
     EXPECT_EQ(dh->Public, "\x05");
-    auto* retrieval = dynamic_cast<TElXMLKeyInfoRetrievalMethod*>(keyInfo.Item(2));
+    auto* retrieval = dynamic_cast<TBcXMLKeyInfoRetrievalMethod*>(keyInfo.Item(2));
     ASSERT_NE(retrieval, nullptr);
     EXPECT_EQ(retrieval->URI, u"#x");
-    auto* pgp = dynamic_cast<TElXMLKeyInfoPGPData*>(keyInfo.Item(3));
+    auto* pgp = dynamic_cast<TBcXMLKeyInfoPGPData*>(keyInfo.Item(3));
     ASSERT_NE(pgp, nullptr);
     EXPECT_EQ(pgp->KeyID.size(), 8u);
     EXPECT_EQ(pgp->GetKeyPacket(0), "\x09");
     EXPECT_EQ(ErrorOf([&] { pgp->GetKeyPacket(1); }), "Index out of bounds (1).");
-    auto* agreement = dynamic_cast<TElXMLKeyInfoAgreementMethod*>(keyInfo.Item(4));
+    auto* agreement = dynamic_cast<TBcXMLKeyInfoAgreementMethod*>(keyInfo.Item(4));
     ASSERT_NE(agreement, nullptr);
     EXPECT_EQ(agreement->KANonce, "\x0A");
     EXPECT_EQ(agreement->OriginatorKeyInfo().KeyName, u"origem");
-    EXPECT_NE(dynamic_cast<TElXMLKeyInfoNode*>(keyInfo.Item(5)), nullptr);
+    EXPECT_NE(dynamic_cast<TBcXMLKeyInfoNode*>(keyInfo.Item(5)), nullptr);
 
-    TElXMLDOMDocument out;
-    std::unique_ptr<TElXMLDOMElement> written = keyInfo.WriteElement(&out);
+    TBcXMLDOMDocument out;
+    std::unique_ptr<TBcXMLDOMElement> written = keyInfo.WriteElement(&out);
     EXPECT_EQ(ChildNames(written.get()),
               (std::vector<std::string>{"KeyValue", "KeyValue", "RetrievalMethod", "PGPData", "AgreementMethod", "foreign"}));
-    TElXMLKeyInfo again;
+    TBcXMLKeyInfo again;
     again.ReadElement(written.get());
     EXPECT_EQ(again.Count(), 6);
-    EXPECT_EQ(dynamic_cast<TElXMLKeyInfoAgreementMethod*>(again.Item(4))->OriginatorKeyInfo().KeyName, u"origem");
+    EXPECT_EQ(dynamic_cast<TBcXMLKeyInfoAgreementMethod*>(again.Item(4))->OriginatorKeyInfo().KeyName, u"origem");
     EXPECT_EQ(ChildNames(FindSigChild(FindSigChild(written.get(), u"KeyValue"), u"DSAKeyValue")),
               (std::vector<std::string>{"P", "Q", "G", "Y"}));
 }

@@ -258,7 +258,7 @@ TEST(UnicodeCharsets, Utf7) {
 }
 
 TEST(ConvBuffer, MatchBytesAndWords) {
-    TElMemoryStream stream(Bytes({'a', 'b', 'c', 'd', 'e'}));
+    TBcMemoryStream stream(Bytes({'a', 'b', 'c', 'd', 'e'}));
     TPlConvBuffer buffer;
     bool ok = false;
     buffer.GetByte(stream, ok);
@@ -277,7 +277,7 @@ TEST(ConvBuffer, MatchBytesAndWords) {
     buffer.Compact();
     EXPECT_EQ(buffer.Size(), 0);
 
-    TElMemoryStream words(Bytes({0x34, 0x12, 0x78, 0x56, 0x01}));
+    TBcMemoryStream words(Bytes({0x34, 0x12, 0x78, 0x56, 0x01}));
     TPlConvBuffer b2;
     EXPECT_EQ(b2.GetLong(words, ok), 0x56781234u);
     EXPECT_EQ(b2.GetWord(words, ok), 0);
@@ -287,11 +287,11 @@ TEST(ConvBuffer, MatchBytesAndWords) {
 }
 
 namespace {
-class RecordingStream : public TElMemoryStream {
+class RecordingStream : public TBcMemoryStream {
 public:
     int64_t Write(const void* buffer, int64_t n) override {
         writes.push_back(n);
-        return TElMemoryStream::Write(buffer, n);
+        return TBcMemoryStream::Write(buffer, n);
     }
     std::vector<int64_t> writes;
 };
@@ -300,7 +300,7 @@ public:
 TEST(BufferedStream, WritesInBlocks) {
     RecordingStream inner;
     {
-        TElBufferedStream buffered(&inner);
+        TBcBufferedStream buffered(&inner);
         const std::string chunk(1000, 'x');
         for (int i = 0; i < 10; ++i) buffered.Write(chunk.data(), 1000);
         EXPECT_EQ(inner.writes, (std::vector<int64_t>{4096, 4096}));
@@ -310,7 +310,7 @@ TEST(BufferedStream, WritesInBlocks) {
     EXPECT_EQ(inner.Data().size(), 10000u);
 
     RecordingStream inner2;
-    TElBufferedStream b2(&inner2);
+    TBcBufferedStream b2(&inner2);
     b2.Write("abcdef", 6);
     b2.Seek(2, TSeekOrigin::soBeginning);
     b2.Write("XY", 2);  // flushes "abcdef" first, lands at offset 2
@@ -326,8 +326,8 @@ TEST(BufferedStream, WritesInBlocks) {
 TEST(BufferedStream, ReadsAndEnd) {
     std::string data(10000, 0);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i % 251);
-    TElMemoryStream inner(data);
-    TElBufferedStream b(&inner);
+    TBcMemoryStream inner(data);
+    TBcBufferedStream b(&inner);
     char buf[5000];
     EXPECT_EQ(b.Read(buf, 10), 10);
     EXPECT_EQ(buf[9], data[9]);
@@ -339,7 +339,7 @@ TEST(BufferedStream, ReadsAndEnd) {
     EXPECT_TRUE(b.AtEnd());
     EXPECT_EQ(b.Seek(-3, TSeekOrigin::soEnd), 9997);
     EXPECT_EQ(b.GetSize(), 10000);
-    TElBufferedStream none;
+    TBcBufferedStream none;
     EXPECT_EQ(none.Read(buf, 1), 0);
     EXPECT_EQ(none.Write(buf, 1), 0);
 }

@@ -11,22 +11,22 @@ namespace {
 std::string ExpectEncodingError(const std::function<void()>& f) {
     try {
         f();
-    } catch (const EElXMLEncodingError& e) {
+    } catch (const EBcXMLEncodingError& e) {
         return e.what();
     }
-    ADD_FAILURE() << "no EElXMLEncodingError";
+    ADD_FAILURE() << "no EBcXMLEncodingError";
     return {};
 }
 
 struct Detected {
     std::string name;
     std::u16string text;
-    TElXMLCodecOrigin origin;
+    TBcXMLCodecOrigin origin;
 };
 
 Detected ReadWithDetection(const std::string& bytes, const std::string& encoding) {
-    TElMemoryStream stream(bytes);
-    TElXMLCodecPtr codec = CreateCodecForStream(stream, encoding);
+    TBcMemoryStream stream(bytes);
+    TBcXMLCodecPtr codec = CreateCodecForStream(stream, encoding);
     Detected d{codec->GetEncodingName(), {}, codec->Origin()};
     while (!codec->EndOfStream()) d.text.push_back(codec->ReadChar());
     return d;
@@ -41,22 +41,22 @@ TEST(CodecChoice, ByteOrderMarksPatternsAndNames) {
         std::string name;
         std::string encoding;
         std::u16string text;
-        TElXMLCodecOrigin origin;
+        TBcXMLCodecOrigin origin;
     };
     const Case cases[] = {
         {"utf-8 mark skipped", Bytes({0xEF, 0xBB, 0xBF, '<', 0xC3, 0xA9}), "windows-1252", "utf-8", u"<\u00e9",
-         TElXMLCodecOrigin::ByteOrderMark},
-        {"utf-8 by name", Bytes({'<', 0xC3, 0xA9}), "UTF-8", "utf-8", u"<\u00e9", TElXMLCodecOrigin::Name},
-        {"utf-16le mark", Bytes({0xFF, 0xFE, '<', 0, 'a', 0}), "utf-8", "utf-16", u"<a", TElXMLCodecOrigin::ByteOrderMark},
-        {"utf-16be mark", Bytes({0xFE, 0xFF, 0, '<', 0, 'a'}), "utf-8", "utf-16BE", u"<a", TElXMLCodecOrigin::ByteOrderMark},
-        {"utf-16le pattern", Bytes({'<', 0, '?', 0}), "iso-8859-1", "utf-16", u"<?", TElXMLCodecOrigin::Pattern},
-        {"utf-16be pattern", Bytes({0, '<', 0, '?'}), "utf-8", "utf-16BE", u"<?", TElXMLCodecOrigin::Pattern},
-        {"utf-32le mark", Bytes({0xFF, 0xFE, 0, 0, '<', 0, 0, 0}), "utf-8", "utf-32", u"<", TElXMLCodecOrigin::ByteOrderMark},
-        {"utf-32be mark", Bytes({0, 0, 0xFE, 0xFF, 0, 0, 0, '<'}), "utf-8", "utf-32BE", u"<", TElXMLCodecOrigin::ByteOrderMark},
-        {"1252 by name", Bytes({'<', 0xE9, 0x80}), "windows-1252", "windows-1252", u"<\u00e9\u20ac", TElXMLCodecOrigin::Name},
-        {"empty name is 1252", Bytes({0x80}), "", "windows-1252", u"\u20ac", TElXMLCodecOrigin::Name},
-        {"unknown name is latin-1", Bytes({0x80}), "x-nobody", "iso-8859-1", u"\u0080", TElXMLCodecOrigin::Name},
-        {"short stream", Bytes({'a'}), "utf-8", "utf-8", u"a", TElXMLCodecOrigin::Name},
+         TBcXMLCodecOrigin::ByteOrderMark},
+        {"utf-8 by name", Bytes({'<', 0xC3, 0xA9}), "UTF-8", "utf-8", u"<\u00e9", TBcXMLCodecOrigin::Name},
+        {"utf-16le mark", Bytes({0xFF, 0xFE, '<', 0, 'a', 0}), "utf-8", "utf-16", u"<a", TBcXMLCodecOrigin::ByteOrderMark},
+        {"utf-16be mark", Bytes({0xFE, 0xFF, 0, '<', 0, 'a'}), "utf-8", "utf-16BE", u"<a", TBcXMLCodecOrigin::ByteOrderMark},
+        {"utf-16le pattern", Bytes({'<', 0, '?', 0}), "iso-8859-1", "utf-16", u"<?", TBcXMLCodecOrigin::Pattern},
+        {"utf-16be pattern", Bytes({0, '<', 0, '?'}), "utf-8", "utf-16BE", u"<?", TBcXMLCodecOrigin::Pattern},
+        {"utf-32le mark", Bytes({0xFF, 0xFE, 0, 0, '<', 0, 0, 0}), "utf-8", "utf-32", u"<", TBcXMLCodecOrigin::ByteOrderMark},
+        {"utf-32be mark", Bytes({0, 0, 0xFE, 0xFF, 0, 0, 0, '<'}), "utf-8", "utf-32BE", u"<", TBcXMLCodecOrigin::ByteOrderMark},
+        {"1252 by name", Bytes({'<', 0xE9, 0x80}), "windows-1252", "windows-1252", u"<\u00e9\u20ac", TBcXMLCodecOrigin::Name},
+        {"empty name is 1252", Bytes({0x80}), "", "windows-1252", u"\u20ac", TBcXMLCodecOrigin::Name},
+        {"unknown name is latin-1", Bytes({0x80}), "x-nobody", "iso-8859-1", u"\u0080", TBcXMLCodecOrigin::Name},
+        {"short stream", Bytes({'a'}), "utf-8", "utf-8", u"a", TBcXMLCodecOrigin::Name},
     };
     for (const Case& c : cases) {
         const Detected d = ReadWithDetection(c.bytes, c.name);
@@ -67,11 +67,11 @@ TEST(CodecChoice, ByteOrderMarksPatternsAndNames) {
 }
 
 TEST(CodecChoice, OwnershipAndTransfer) {
-    auto owned = std::make_unique<TElMemoryStream>(Bytes({0xEF, 0xBB, 0xBF, 'a', 'b'}));
-    TElXMLCodecPtr first = CreateCodecForStream(std::move(owned), "utf-8");
+    auto owned = std::make_unique<TBcMemoryStream>(Bytes({0xEF, 0xBB, 0xBF, 'a', 'b'}));
+    TBcXMLCodecPtr first = CreateCodecForStream(std::move(owned), "utf-8");
     EXPECT_TRUE(first->OwnsStream());
     EXPECT_EQ(first->ReadChar(), u'a');
-    TElXMLCodecPtr second = CreateCodecForEncoding("iso-8859-1");
+    TBcXMLCodecPtr second = CreateCodecForEncoding("iso-8859-1");
     TransferCodecStream(*first, *second);
     EXPECT_FALSE(first->OwnsStream());
     EXPECT_EQ(first->Stream(), nullptr);
@@ -80,12 +80,12 @@ TEST(CodecChoice, OwnershipAndTransfer) {
     EXPECT_EQ(second->ReadChar(), u'b');
 
     // Giving an owning codec its own stream again keeps it owned.
-    TElStream* own = second->Stream();
+    TBcStream* own = second->Stream();
     second->SetStream(own);
     EXPECT_TRUE(second->OwnsStream());
 
-    TElMemoryStream borrowed("xy");
-    TElXMLCodecPtr c = CreateCodecForStream(borrowed, "utf-8");
+    TBcMemoryStream borrowed("xy");
+    TBcXMLCodecPtr c = CreateCodecForStream(borrowed, "utf-8");
     EXPECT_FALSE(c->OwnsStream());
 }
 
@@ -112,15 +112,15 @@ TEST(CodecChoice, DeclarationAgainstByteOrderMark) {
         {Bytes({'a', 'b', 'c', 0xE9}), "windows-1252", false, false},
     };
     for (const Case& c : cases) {
-        TElMemoryStream stream(c.bytes);
-        TElXMLCodecPtr codec = CreateCodecForStream(stream, "utf-8");
+        TBcMemoryStream stream(c.bytes);
+        TBcXMLCodecPtr codec = CreateCodecForStream(stream, "utf-8");
         if (c.error) {
             EXPECT_EQ(ExpectEncodingError([&] { SwitchCodecForDeclaration(*codec, c.declared); }),
                       "Encoding \"" + c.declared + "\" contradicts the byte-order mark")
                 << c.declared;
             continue;
         }
-        TElXMLCodecPtr next = SwitchCodecForDeclaration(*codec, c.declared);
+        TBcXMLCodecPtr next = SwitchCodecForDeclaration(*codec, c.declared);
         EXPECT_EQ(next == nullptr, c.keeps) << c.declared;
         if (next) {
             EXPECT_EQ(next->ReadChar(), u'a');
@@ -131,24 +131,24 @@ TEST(CodecChoice, DeclarationAgainstByteOrderMark) {
 
 TEST(CodecRead, ErrorsAtEndAndForInvalidBytes) {
     // A multi-byte sequence cut by the end of the document.
-    EXPECT_EQ(ExpectEncodingError([] { DecodeAll(Bytes({'a', 0xC3}), "utf-8"); }), "TElXMLCodec: unexpected end of file");
+    EXPECT_EQ(ExpectEncodingError([] { DecodeAll(Bytes({'a', 0xC3}), "utf-8"); }), "TBcXMLCodec: unexpected end of file");
     EXPECT_EQ(ExpectEncodingError([] { DecodeAll(Bytes({'a', 0xF0, 0x9F, 0x98}), "utf-8"); }),
-              "TElXMLCodec: unexpected end of file");
+              "TBcXMLCodec: unexpected end of file");
     // A byte windows-1252 leaves undefined, followed by more text.
     EXPECT_EQ(ExpectEncodingError([] { DecodeAll(Bytes({'a', 0x81, 'b'}), "windows-1252"); }), "Invalid char");
     // Reading past the end.
-    TElMemoryStream stream("a");
-    TElXMLCodecPtr codec = CreateCodecForEncoding("utf-8");
+    TBcMemoryStream stream("a");
+    TBcXMLCodecPtr codec = CreateCodecForEncoding("utf-8");
     codec->SetStream(&stream);
     EXPECT_EQ(codec->ReadChar(), u'a');
     EXPECT_TRUE(codec->EndOfStream());
-    EXPECT_EQ(ExpectEncodingError([&] { codec->ReadChar(); }), "TElXMLCodec: unexpected end of file");
+    EXPECT_EQ(ExpectEncodingError([&] { codec->ReadChar(); }), "TBcXMLCodec: unexpected end of file");
     // The position stays at the offending character.
-    TElMemoryStream bad(Bytes({'a', 0xFF, 'b'}));
-    TElXMLCodecPtr c2 = CreateCodecForEncoding("utf-8");
+    TBcMemoryStream bad(Bytes({'a', 0xFF, 'b'}));
+    TBcXMLCodecPtr c2 = CreateCodecForEncoding("utf-8");
     c2->SetStream(&bad);
     c2->ReadChar();
-    EXPECT_THROW(c2->ReadChar(), EElXMLEncodingError);
+    EXPECT_THROW(c2->ReadChar(), EBcXMLEncodingError);
     EXPECT_EQ(c2->GetPosition(), 1);
 }
 
@@ -183,8 +183,8 @@ TEST(CodecRead, StrictUtf8) {
 }
 
 TEST(CodecRead, SupplementaryCharactersAndSteppingBack) {
-    TElMemoryStream stream(Bytes({'a', 0xF0, 0x9F, 0x98, 0x80, 'b'}));
-    TElXMLCodecPtr codec = CreateCodecForEncoding("utf-8");
+    TBcMemoryStream stream(Bytes({'a', 0xF0, 0x9F, 0x98, 0x80, 'b'}));
+    TBcXMLCodecPtr codec = CreateCodecForEncoding("utf-8");
     codec->SetStream(&stream);
     EXPECT_EQ(codec->ReadChar(), u'a');
     const int64_t before = codec->GetPosition();
@@ -206,12 +206,12 @@ TEST(CodecRead, SupplementaryCharactersAndSteppingBack) {
 
 namespace {
 // A stream that counts the bytes read from it, to see whether the codec decodes again.
-class CountingStream : public TElMemoryStream {
+class CountingStream : public TBcMemoryStream {
 public:
-    using TElMemoryStream::TElMemoryStream;
+    using TBcMemoryStream::TBcMemoryStream;
     int64_t Read(void* buffer, int64_t n) override {
         ++reads;
-        return TElMemoryStream::Read(buffer, n);
+        return TBcMemoryStream::Read(buffer, n);
     }
     int reads = 0;
 };
@@ -220,7 +220,7 @@ class CountingUtf8 : public TPlCharset {
 public:
     explicit CountingUtf8(int* counter) : counter_(counter) {}
     int ConvertFromUCS(TPlCodePoint) override { return -1; }
-    int ConvertToUCS(TElStream& s, TPlCodePoint& cp) override {
+    int ConvertToUCS(TBcStream& s, TPlCodePoint& cp) override {
         ++*counter_;
         bool ok = false;
         const uint8_t b = buffer_->GetByte(s, ok);
@@ -244,8 +244,8 @@ TEST(CodecRead, WindowAvoidsDecodingAgain) {
     ASSERT_TRUE(RegisterCharset("test", "", "x-counting-test", [] { return std::make_unique<CountingUtf8>(&g_decodes); }));
     std::string text(20000, 'x');
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
-    TElMemoryStream stream(text);
-    TElXML8BitCodec codec("x-counting-test");
+    TBcMemoryStream stream(text);
+    TBcXML8BitCodec codec("x-counting-test");
     codec.SetStream(&stream);
     for (int i = 0; i < 1000; ++i) codec.ReadChar();
     g_decodes = 0;
@@ -297,9 +297,9 @@ TEST(CodecWrite, ReplacementsMarksAndPairs) {
         {"windows-1252", "a"},
     };
     for (const Mark& m : marks) {
-        TElMemoryStream stream;
+        TBcMemoryStream stream;
         {
-            TElXMLCodecPtr codec = CreateCodecForEncoding(m.encoding);
+            TBcXMLCodecPtr codec = CreateCodecForEncoding(m.encoding);
             codec->SetStream(&stream);
             EXPECT_TRUE(codec->WriteBOM());
             codec->WriteStart();
@@ -312,15 +312,15 @@ TEST(CodecWrite, ReplacementsMarksAndPairs) {
 TEST(CodecWrite, RoundTripThroughDetection) {
     const std::u16string text = u"<?xml version=\"1.0\"?><a b=\"\u00e9\u20ac\U0001F600\">\uFEFF</a>";
     for (const char* enc : {"utf-8", "utf-16", "utf-16be", "utf-32", "utf-32be"}) {
-        TElMemoryStream stream;
+        TBcMemoryStream stream;
         {
-            TElXMLCodecPtr w = CreateCodecForEncoding(enc);
+            TBcXMLCodecPtr w = CreateCodecForEncoding(enc);
             w->SetStream(&stream);
             w->WriteStart();
             w->WriteString(text);
         }
         stream.SetPosition(0);
-        TElXMLCodecPtr r = CreateCodecForStream(stream, "");
+        TBcXMLCodecPtr r = CreateCodecForStream(stream, "");
         std::u16string back;
         while (!r->EndOfStream()) back.push_back(r->ReadChar());
         EXPECT_EQ(back, text) << enc;
@@ -328,14 +328,14 @@ TEST(CodecWrite, RoundTripThroughDetection) {
 }
 
 TEST(StringCodec, ReadWriteAndEnd) {
-    TElXMLStringCodec codec;
+    TBcXMLStringCodec codec;
     codec.SetText(u"abc");
     EXPECT_EQ(codec.GetEncodingName(), "utf-16");
     EXPECT_EQ(codec.ReadChar(), u'a');
     EXPECT_EQ(codec.ReadChar(), u'b');
     EXPECT_EQ(codec.ReadChar(), u'c');
     EXPECT_TRUE(codec.EndOfStream());
-    EXPECT_EQ(ExpectEncodingError([&] { codec.ReadChar(); }), "TElXMLStringCodec: unexpected end of file");
+    EXPECT_EQ(ExpectEncodingError([&] { codec.ReadChar(); }), "TBcXMLStringCodec: unexpected end of file");
     codec.SetPosition(0);
     codec.WriteChar(u'x');
     codec.WriteChar(u'y');
@@ -344,7 +344,7 @@ TEST(StringCodec, ReadWriteAndEnd) {
     codec.SetPosition(-1);
     codec.WriteChar(u'z');
     EXPECT_EQ(codec.GetText(), u"xy");
-    TElXMLStringCodec big;
+    TBcXMLStringCodec big;
     for (int i = 0; i < 3000; ++i) big.WriteChar(static_cast<char16_t>(u'a' + i % 26));
     EXPECT_EQ(big.GetSize(), 3000);
     EXPECT_EQ(big.GetText()[2999], static_cast<char16_t>(u'a' + 2999 % 26));
@@ -357,13 +357,13 @@ TEST(CodecWrite, EveryBuiltInSetRoundTripsThroughCodecs) {
         std::string bytes;
         for (int b = 1; b < 256; ++b) bytes.push_back(static_cast<char>(b));
         std::u16string text;
-        TElMemoryStream in(bytes);
-        TElXMLCodecPtr reader = CreateCodecForEncoding(info.Name);
+        TBcMemoryStream in(bytes);
+        TBcXMLCodecPtr reader = CreateCodecForEncoding(info.Name);
         reader->SetStream(&in);
         while (!reader->EndOfStream()) {
             try {
                 text.push_back(reader->ReadChar());
-            } catch (const EElXMLEncodingError&) {
+            } catch (const EBcXMLEncodingError&) {
                 reader->SetPosition(reader->GetPosition() + 1);  // an undefined byte
             }
         }
@@ -377,10 +377,10 @@ TEST(CodecRead, EncodingNameDecidesWithoutMark) {
     EXPECT_EQ(ReadWithDetection(Bytes({'c', 'a', 'f', 0xE9}), "windows-1252").text, u"caf\u00e9");
     EXPECT_EQ(ExpectEncodingError([] { ReadWithDetection(Bytes({'c', 0xE9, 'x', 'y'}), "utf-8"); }), "Invalid char");
     EXPECT_EQ(ExpectEncodingError([] { ReadWithDetection(Bytes({'c', 'a', 'f', 0xE9}), "utf-8"); }),
-              "TElXMLCodec: unexpected end of file");
+              "TBcXMLCodec: unexpected end of file");
     // Sizes and positions are those of the byte stream.
-    TElMemoryStream stream(Bytes({0xEF, 0xBB, 0xBF, 'a', 0xC3, 0xA9}));
-    TElXMLCodecPtr codec = CreateCodecForStream(stream, "");
+    TBcMemoryStream stream(Bytes({0xEF, 0xBB, 0xBF, 'a', 0xC3, 0xA9}));
+    TBcXMLCodecPtr codec = CreateCodecForStream(stream, "");
     EXPECT_EQ(codec->GetPosition(), 3);
     EXPECT_EQ(codec->GetSize(), 6);
     codec->ReadChar();

@@ -25,37 +25,37 @@ void ExpectCaughtAs(const char* name) {
 }  // namespace
 
 TEST(XmlErrors, TreeAndNames) {
-    ExpectCaughtAs<EElXMLError, EElException>("EElXMLError");
-    ExpectCaughtAs<EElXMLEncodingError, EElXMLError>("EElXMLEncodingError");
-    ExpectCaughtAs<EElXMLDecryptionError, EElXMLError>("EElXMLDecryptionError");
-    ExpectCaughtAs<EElXMLEncryptionError, EElXMLError>("EElXMLEncryptionError");
-    ExpectCaughtAs<EElXMLEncryptedDataStructureError, EElXMLError>("EElXMLEncryptedDataStructureError");
-    ExpectCaughtAs<EElXMLSecurityError, EElXMLError>("EElXMLSecurityError");
-    ExpectCaughtAs<EElXMLAdESError, EElXMLSecurityError>("EElXMLAdESError");
-    ExpectCaughtAs<EElXMLTransformError, EElXMLSecurityError>("EElXMLTransformError");
-    ExpectCaughtAs<EElXMLPathError, EElXMLError>("EElXMLPathError");
-    ExpectCaughtAs<EXMLDOMIndexSize, EElXMLError>("EXMLDOMIndexSize");
-    ExpectCaughtAs<EXMLDOMHierarchyRequest, EElXMLError>("EXMLDOMHierarchyRequest");
-    ExpectCaughtAs<EXMLDOMWrongDocument, EElXMLError>("EXMLDOMWrongDocument");
-    ExpectCaughtAs<EXMLDOMNotSupported, EElXMLError>("EXMLDOMNotSupported");
-    ExpectCaughtAs<EXMLDOMInUseAttribute, EElXMLError>("EXMLDOMInUseAttribute");
-    ExpectCaughtAs<EXMLDOMSyntax, EElXMLError>("EXMLDOMSyntax");
+    ExpectCaughtAs<EBcXMLError, EBcException>("EBcXMLError");
+    ExpectCaughtAs<EBcXMLEncodingError, EBcXMLError>("EBcXMLEncodingError");
+    ExpectCaughtAs<EBcXMLDecryptionError, EBcXMLError>("EBcXMLDecryptionError");
+    ExpectCaughtAs<EBcXMLEncryptionError, EBcXMLError>("EBcXMLEncryptionError");
+    ExpectCaughtAs<EBcXMLEncryptedDataStructureError, EBcXMLError>("EBcXMLEncryptedDataStructureError");
+    ExpectCaughtAs<EBcXMLSecurityError, EBcXMLError>("EBcXMLSecurityError");
+    ExpectCaughtAs<EBcXMLAdESError, EBcXMLSecurityError>("EBcXMLAdESError");
+    ExpectCaughtAs<EBcXMLTransformError, EBcXMLSecurityError>("EBcXMLTransformError");
+    ExpectCaughtAs<EBcXMLPathError, EBcXMLError>("EBcXMLPathError");
+    ExpectCaughtAs<EXMLDOMIndexSize, EBcXMLError>("EXMLDOMIndexSize");
+    ExpectCaughtAs<EXMLDOMHierarchyRequest, EBcXMLError>("EXMLDOMHierarchyRequest");
+    ExpectCaughtAs<EXMLDOMWrongDocument, EBcXMLError>("EXMLDOMWrongDocument");
+    ExpectCaughtAs<EXMLDOMNotSupported, EBcXMLError>("EXMLDOMNotSupported");
+    ExpectCaughtAs<EXMLDOMInUseAttribute, EBcXMLError>("EXMLDOMInUseAttribute");
+    ExpectCaughtAs<EXMLDOMSyntax, EBcXMLError>("EXMLDOMSyntax");
     // A transform error is not an encoding error.
     EXPECT_THROW(
         {
             try {
-                throw EElXMLTransformError("x");
-            } catch (const EElXMLEncodingError&) {
+                throw EBcXMLTransformError("x");
+            } catch (const EBcXMLEncodingError&) {
             }
         },
-        EElXMLSecurityError);
+        EBcXMLSecurityError);
 }
 
 namespace {
 const std::string W = "http://www.w3.org";
 struct MatchCase {
     const char* what;
-    std::function<const TElVersionURI&()> family;
+    std::function<const TBcVersionURI&()> family;
     std::string identifier;
     bool matches;
 };

@@ -86,10 +86,10 @@ TEST(Registry, AbstractOperationsName) {
     try {
         base.ConvertFromUCS('a');
         FAIL();
-    } catch (const EElException& e) {
+    } catch (const EBcException& e) {
         EXPECT_STREQ(e.what(), "Abstract Error: not implemented method \"TPlCharset.ConvertFromUCS\"");
     }
-    EXPECT_THROW(base.GetCategory(), EElException);
+    EXPECT_THROW(base.GetCategory(), EBcException);
     EXPECT_EQ(base.GetDefaultCharacter(), static_cast<TPlCodePoint>('?'));
     EXPECT_EQ(base.GetName(), "");
 }

@@ -21,8 +21,8 @@ inline std::string Bytes(std::initializer_list<int> values) {
 
 // Decode every unit of `bytes` through a codec for `encoding` (no byte-order detection).
 inline std::u16string DecodeAll(const std::string& bytes, const std::string& encoding) {
-    TElMemoryStream stream(bytes);
-    TElXMLCodecPtr codec = CreateCodecForEncoding(encoding);
+    TBcMemoryStream stream(bytes);
+    TBcXMLCodecPtr codec = CreateCodecForEncoding(encoding);
     codec->SetStream(&stream);
     std::u16string out;
     while (!codec->EndOfStream()) out.push_back(codec->ReadChar());
@@ -31,9 +31,9 @@ inline std::u16string DecodeAll(const std::string& bytes, const std::string& enc
 
 // Encode `text` through a codec for `encoding`, without a byte-order mark.
 inline std::string EncodeAll(const std::u16string& text, const std::string& encoding) {
-    TElMemoryStream stream;
+    TBcMemoryStream stream;
     {
-        TElXMLCodecPtr codec = CreateCodecForEncoding(encoding);
+        TBcXMLCodecPtr codec = CreateCodecForEncoding(encoding);
         codec->SetStream(&stream);
         codec->WriteString(text);
         codec->Flush();
@@ -46,7 +46,7 @@ inline std::string SetWrites(IPlCharset& set, TPlCodePoint cp) {
     TPlConvBuffer buffer;
     set.SetBuffer(&buffer);
     const int n = set.ConvertFromUCS(cp);
-    TElMemoryStream out;
+    TBcMemoryStream out;
     buffer.FlushTo(out);
     return n < 0 ? std::string() : out.Data();
 }
@@ -60,7 +60,7 @@ struct Read {
 inline std::vector<Read> SetReads(IPlCharset& set, const std::string& bytes) {
     TPlConvBuffer buffer;
     set.SetBuffer(&buffer);
-    TElMemoryStream in(bytes);
+    TBcMemoryStream in(bytes);
     std::vector<Read> reads;
     for (;;) {
         TPlCodePoint cp = 0;

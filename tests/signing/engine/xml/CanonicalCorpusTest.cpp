@@ -26,7 +26,7 @@
 
 #include <unistd.h>
 
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "XmlSupport.h"
 #include "XmlTransforms.h"
 #include "XmlWriter.h"
@@ -169,24 +169,24 @@ struct LibXml {
     }
 };
 
-std::unique_ptr<TElXMLDOMDocument> Parse(const std::string& bytes) {
-    auto doc = std::make_unique<TElXMLDOMDocument>();
+std::unique_ptr<TBcXMLDOMDocument> Parse(const std::string& bytes) {
+    auto doc = std::make_unique<TBcXMLDOMDocument>();
     doc->LoadFromBytes(bytes);
     return doc;
 }
 
-std::u16string NodeForm(TElXMLDOMNode* n, TElXMLCanonicalizationMethod m) {
+std::u16string NodeForm(TBcXMLDOMNode* n, TBcXMLCanonicalizationMethod m) {
     if (n->NodeType() == ntElement && (m == xcmExclCanon || m == xcmExclCanonComment))
-        return GetXMLExclusive(static_cast<TElXMLDOMElement*>(n), m, u"");
+        return GetXMLExclusive(static_cast<TBcXMLDOMElement*>(n), m, u"");
     return GetXML(n, m);
 }
 
 // Our canonical form of a whole document, with the Recommendations' line feeds between the
 // top-level nodes (our own document write leaves them out, see the departure test).
-std::string WholeDocument(TElXMLDOMDocument& doc, TElXMLCanonicalizationMethod m) {
+std::string WholeDocument(TBcXMLDOMDocument& doc, TBcXMLCanonicalizationMethod m) {
     std::u16string out;
     bool afterRoot = false;
-    for (TElXMLDOMNode* n = doc.FirstChild(); n; n = n->NextSibling()) {
+    for (TBcXMLDOMNode* n = doc.FirstChild(); n; n = n->NextSibling()) {
         std::u16string form = NodeForm(n, m);
         if (form.empty()) continue;
         if (afterRoot) out += u"\n";
@@ -197,10 +197,10 @@ std::string WholeDocument(TElXMLDOMDocument& doc, TElXMLCanonicalizationMethod m
     return ToUtf8(out);
 }
 
-TElXMLDOMElement* FindElement(TElXMLDOMNode* n, const std::u16string& name) {
+TBcXMLDOMElement* FindElement(TBcXMLDOMNode* n, const std::u16string& name) {
     for (; n; n = n->NextSibling()) {
-        if (n->NodeType() == ntElement && n->LocalName() == name) return static_cast<TElXMLDOMElement*>(n);
-        if (TElXMLDOMElement* f = FindElement(n->FirstChild(), name)) return f;
+        if (n->NodeType() == ntElement && n->LocalName() == name) return static_cast<TBcXMLDOMElement*>(n);
+        if (TBcXMLDOMElement* f = FindElement(n->FirstChild(), name)) return f;
     }
     return nullptr;
 }
@@ -212,7 +212,7 @@ class Corpus : public ::testing::TestWithParam<Doc> {};
 TEST_P(Corpus, WholeDocumentMatchesXmllint) {
     const Doc& d = GetParam();
     std::string path = TempFile(d.name, d.xml);
-    std::unique_ptr<TElXMLDOMDocument> doc = Parse(d.xml);
+    std::unique_ptr<TBcXMLDOMDocument> doc = Parse(d.xml);
     LibXml lib(d.xml);
     EXPECT_EQ(WholeDocument(*doc, xcmCanonComment), Command("xmllint --c14n " + path + " 2>/dev/null"));
     EXPECT_EQ(WholeDocument(*doc, xcmExclCanonComment), Command("xmllint --exc-c14n " + path + " 2>/dev/null"));
@@ -226,38 +226,38 @@ TEST_P(Corpus, WholeDocumentMatchesXmllint) {
 // canonical form.
 TEST_P(Corpus, PlainOutputReadsBackTheSame) {
     const Doc& d = GetParam();
-    std::unique_ptr<TElXMLDOMDocument> doc = Parse(d.xml);
-    TElMemoryStream saved;
+    std::unique_ptr<TBcXMLDOMDocument> doc = Parse(d.xml);
+    TBcMemoryStream saved;
     SaveToStream(doc.get(), saved, xcmNone, u"utf-8");
     std::string original = Command("xmllint --c14n " + TempFile(d.name, d.xml) + " 2>&1");
     std::string again = Command("xmllint --c14n " + TempFile(d.name, saved.Data()) + " 2>&1");
     EXPECT_EQ(again, original);
-    std::unique_ptr<TElXMLDOMDocument> reread;
+    std::unique_ptr<TBcXMLDOMDocument> reread;
     ASSERT_NO_THROW(reread = Parse(saved.Data()));
     EXPECT_EQ(WholeDocument(*reread, xcmCanonComment), original);
 }
 
 TEST_P(Corpus, EverySubtreeMatchesLibxml2) {
     const Doc& d = GetParam();
-    std::unique_ptr<TElXMLDOMDocument> doc = Parse(d.xml);
+    std::unique_ptr<TBcXMLDOMDocument> doc = Parse(d.xml);
     LibXml lib(d.xml);
     // Every element whose name is the first of its kind in the document.
-    std::vector<TElXMLDOMElement*> elements;
+    std::vector<TBcXMLDOMElement*> elements;
     std::vector<std::u16string> seen;
-    std::vector<TElXMLDOMNode*> stack{doc->DocumentElement()};
+    std::vector<TBcXMLDOMNode*> stack{doc->DocumentElement()};
     while (!stack.empty()) {
-        TElXMLDOMNode* n = stack.back();
+        TBcXMLDOMNode* n = stack.back();
         stack.pop_back();
         if (n->NodeType() != ntElement) continue;
         if (std::find(seen.begin(), seen.end(), n->LocalName()) == seen.end()) {
             seen.push_back(n->LocalName());
-            elements.push_back(static_cast<TElXMLDOMElement*>(n));
+            elements.push_back(static_cast<TBcXMLDOMElement*>(n));
         }
-        std::vector<TElXMLDOMNode*> kids;
-        for (TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) kids.push_back(c);
+        std::vector<TBcXMLDOMNode*> kids;
+        for (TBcXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) kids.push_back(c);
         stack.insert(stack.end(), kids.rbegin(), kids.rend());
     }
-    for (TElXMLDOMElement* e : elements) {
+    for (TBcXMLDOMElement* e : elements) {
         std::string name = ToUtf8(e->LocalName());
         SCOPED_TRACE(name);
         if (std::string(d.name) == "xml-lang" && name != "doc") continue;  // see XmlSpaceIsNotInherited
@@ -289,15 +289,15 @@ TEST(CanonicalFiles, ParserCorpusMatchesXmllint) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
-        std::unique_ptr<TElXMLDOMDocument> doc = Parse(bytes.str());
+        std::unique_ptr<TBcXMLDOMDocument> doc = Parse(bytes.str());
         const std::string path = entry.path().string();
         const std::string expected = Command("xmllint --c14n '" + path + "' 2>/dev/null");
         EXPECT_EQ(WholeDocument(*doc, xcmCanonComment), expected);
         EXPECT_EQ(WholeDocument(*doc, xcmExclCanonComment), Command("xmllint --exc-c14n '" + path + "' 2>/dev/null"));
         // Saved plainly and read again by our own parser, it has the same canonical form.
-        TElMemoryStream saved;
+        TBcMemoryStream saved;
         SaveToStream(doc.get(), saved, xcmNone, u"utf-8");
-        std::unique_ptr<TElXMLDOMDocument> reread;
+        std::unique_ptr<TBcXMLDOMDocument> reread;
         ASSERT_NO_THROW(reread = Parse(saved.Data()));
         EXPECT_EQ(WholeDocument(*reread, xcmCanonComment), expected);
     }
@@ -309,11 +309,11 @@ TEST(CanonicalExclusive, PrefixListsMatchLibxml2) {
     const std::string xml =
         "<r xmlns=\"http://d\" xmlns:ds=\"http://ds\" xmlns:x=\"http://x\" xmlns:y=\"http://y\">"
         "<a xmlns:z=\"http://z\"><ds:b x:at=\"1\"><c/></ds:b><y:e/></a></r>";
-    std::unique_ptr<TElXMLDOMDocument> doc = Parse(xml);
+    std::unique_ptr<TBcXMLDOMDocument> doc = Parse(xml);
     LibXml lib(xml);
     const char* lists[] = {"", "ds", "#default", "ds #default", "x y z", "nothere", "#default x"};
     for (const char* apex : {"a", "b", "c", "e"}) {
-        TElXMLDOMElement* e = FindElement(doc->DocumentElement(), FromUtf8(apex));
+        TBcXMLDOMElement* e = FindElement(doc->DocumentElement(), FromUtf8(apex));
         for (const char* list : lists) {
             SCOPED_TRACE(std::string(apex) + " [" + list + "]");
             EXPECT_EQ(ToUtf8(GetXMLExclusive(e, xcmExclCanon, FromUtf8(list))),
@@ -332,9 +332,9 @@ TEST(CanonicalDigest, EventDigestMatchesOpenSslOverXmllint) {
     std::string expected = Command("openssl dgst -sha256 -r " + canonPath);
     expected = expected.substr(0, expected.find(' '));
 
-    std::unique_ptr<TElXMLDOMDocument> doc = Parse(event.xml);
-    TElXMLTransformChain chain;
-    chain.Add(std::make_unique<TElXMLC14NTransform>());
+    std::unique_ptr<TBcXMLDOMDocument> doc = Parse(event.xml);
+    TBcXMLTransformChain chain;
+    chain.Add(std::make_unique<TBcXMLC14NTransform>());
     std::string octets = chain.TransformNode(doc->DocumentElement());
     std::string digest = HashBytes(octets, xdmSHA256);
     std::string hex;
@@ -351,7 +351,7 @@ TEST(CanonicalDigest, EventDigestMatchesOpenSslOverXmllint) {
 // make it a blank, which the corpus compares).
 TEST(CanonicalEntities, CarriageReturnFromEntityValueInContent) {
     const std::string xml = "<!DOCTYPE d [<!ENTITY cr \"a&#13;b\">]><d a=\"&cr;\">&cr;</d>";
-    std::unique_ptr<TElXMLDOMDocument> doc = Parse(xml);
+    std::unique_ptr<TBcXMLDOMDocument> doc = Parse(xml);
     LibXml lib(xml);
     EXPECT_EQ(lib.C14N(XML_C14N_1_0, false), "<d a=\"a b\">a\nb</d>");
     EXPECT_EQ(WholeDocument(*doc, xcmCanon), "<d a=\"a b\">a&#xD;b</d>");
@@ -361,9 +361,9 @@ TEST(CanonicalEntities, CarriageReturnFromEntityValueInContent) {
 // Deliberate: xml:space (and other xml: attributes but xml:lang) do not come down into a subtree.
 TEST(CanonicalDepartures, XmlSpaceIsNotInherited) {
     const std::string xml = "<doc xml:lang=\"pt\" xml:space=\"preserve\"><p/></doc>";
-    std::unique_ptr<TElXMLDOMDocument> doc = Parse(xml);
+    std::unique_ptr<TBcXMLDOMDocument> doc = Parse(xml);
     LibXml lib(xml);
-    TElXMLDOMElement* p = FindElement(doc->DocumentElement(), u"p");
+    TBcXMLDOMElement* p = FindElement(doc->DocumentElement(), u"p");
     EXPECT_EQ(lib.C14N(XML_C14N_1_0, false, "p"), "<p xml:lang=\"pt\" xml:space=\"preserve\"></p>");
     EXPECT_EQ(ToUtf8(GetXML(p, xcmCanon)), "<p xml:lang=\"pt\"></p>");
 }
@@ -372,11 +372,11 @@ TEST(CanonicalDepartures, XmlSpaceIsNotInherited) {
 // canonical form itself: no byte-order mark, no declaration, line feeds around the root.
 TEST_P(Corpus, WholeDocumentWriteIsTheCanonicalForm) {
     const Doc& d = GetParam();
-    std::unique_ptr<TElXMLDOMDocument> doc = Parse(d.xml);
+    std::unique_ptr<TBcXMLDOMDocument> doc = Parse(d.xml);
     doc->SetVersion(u"1.0");
     LibXml lib(d.xml);
     const struct {
-        TElXMLCanonicalizationMethod mode;
+        TBcXMLCanonicalizationMethod mode;
         int libMode;
         bool comments;
     } modes[] = {
@@ -389,7 +389,7 @@ TEST_P(Corpus, WholeDocumentWriteIsTheCanonicalForm) {
         SCOPED_TRACE(static_cast<int>(m.mode));
         const std::string expected = lib.C14N(m.libMode, m.comments);
         EXPECT_EQ(ToUtf8(GetXML(doc.get(), m.mode)), expected);
-        TElMemoryStream saved;
+        TBcMemoryStream saved;
         SaveToStream(doc.get(), saved, m.mode, u"utf-8");
         EXPECT_EQ(saved.Data(), expected);
     }
@@ -399,9 +399,9 @@ TEST_P(Corpus, WholeDocumentWriteIsTheCanonicalForm) {
 // listed, where the Recommendation leaves it out.
 TEST(CanonicalDepartures, ExclusiveKeepsListedEmptyDefault) {
     const std::string xml = "<r><e xmlns=\"\"/></r>";
-    std::unique_ptr<TElXMLDOMDocument> doc = Parse(xml);
+    std::unique_ptr<TBcXMLDOMDocument> doc = Parse(xml);
     LibXml lib(xml);
-    TElXMLDOMElement* e = FindElement(doc->DocumentElement(), u"e");
+    TBcXMLDOMElement* e = FindElement(doc->DocumentElement(), u"e");
     EXPECT_EQ(lib.C14N(XML_C14N_EXCLUSIVE_1_0, false, "e", "#default"), "<e></e>");
     EXPECT_EQ(ToUtf8(GetXMLExclusive(e, xcmExclCanon, u"#default")), "<e xmlns=\"\"></e>");
 }

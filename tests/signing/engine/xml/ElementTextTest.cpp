@@ -2,7 +2,7 @@
 // namespace declarations, and the processor's provider-manager reference.
 #include <gtest/gtest.h>
 
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "XmlElementText.h"
 #include "XmlErrors.h"
 #include "XmlProcessor.h"
@@ -13,15 +13,15 @@ using namespace esocial::engine;
 
 namespace {
 
-std::unique_ptr<TElXMLDOMDocument> Load(const std::string& xml) {
-    auto doc = std::make_unique<TElXMLDOMDocument>();
+std::unique_ptr<TBcXMLDOMDocument> Load(const std::string& xml) {
+    auto doc = std::make_unique<TBcXMLDOMDocument>();
     doc->LoadFromBytes(xml);
     return doc;
 }
 
-std::string Kinds(const TElXMLDOMNode* n) {
+std::string Kinds(const TBcXMLDOMNode* n) {
     std::string out;
-    for (TElXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) {
+    for (TBcXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) {
         if (!out.empty()) out += ",";
         out += c->NodeType() == ntText ? "text:" : c->NodeType() == ntEntityReference ? "ref:" : "other:";
         out += ToUtf8(c->GetNodeValue());
@@ -32,8 +32,8 @@ std::string Kinds(const TElXMLDOMNode* n) {
 }  // namespace
 
 TEST(EscapedText, SplitsAtSpecialCharacters) {
-    TElXMLDOMDocument doc;
-    TElXMLDOMElement* e = doc.AppendChild(doc.CreateElement(u"e"));
+    TBcXMLDOMDocument doc;
+    TBcXMLDOMElement* e = doc.AppendChild(doc.CreateElement(u"e"));
     struct Case { std::u16string text; const char* kinds; const char* written; } cases[] = {
         {u"a<b&c", "text:a,ref:lt,text:b,ref:amp,text:c", "<e>a&lt;b&amp;c</e>"},
         {u"", "", "<e/>"},
@@ -48,13 +48,13 @@ TEST(EscapedText, SplitsAtSpecialCharacters) {
         EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)), c.written);
     }
     e->RemoveAllChildren();
-    TElXMLDOMNode* last = e->AppendChild(doc.CreateElement(u"z"));
+    TBcXMLDOMNode* last = e->AppendChild(doc.CreateElement(u"z"));
     InsertEscapedText(u"1&2", e, last);
     EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)), "<e>1&amp;2<z/></e>");
-    EXPECT_THROW(AppendEscapedText(u"x", nullptr), EElXMLError);
+    EXPECT_THROW(AppendEscapedText(u"x", nullptr), EBcXMLError);
     try {
         InsertEscapedText(u"x", nullptr, nullptr);
-    } catch (const EElXMLError& err) {
+    } catch (const EBcXMLError& err) {
         EXPECT_STREQ(err.what(), "No XML element available.");
     }
 }
@@ -62,7 +62,7 @@ TEST(EscapedText, SplitsAtSpecialCharacters) {
 TEST(ElementText, LenientAndStrict) {
     auto doc = Load("<!DOCTYPE r [<!ENTITY foo \"bar\">]><r><a>x&#65;&foo;&#x42;&lt;&gt;&amp;&quot;&apos;</a><b>1<!--c-->2</b><c>1<d/>2</c>"
                     "<e>1<![CDATA[x]]>2</e><f>1<?p?>2</f></r>");
-    TElXMLDOMElement* r = doc->DocumentElement();
+    TBcXMLDOMElement* r = doc->DocumentElement();
     struct Case { const char16_t* name; const char16_t* lenient; const char* strictError; } cases[] = {
         {u"a", u"xA&foo;B<>&\"'", nullptr},
         {u"b", u"12", nullptr},
@@ -71,7 +71,7 @@ TEST(ElementText, LenientAndStrict) {
         {u"f", u"12", "Invalid XML element."},
     };
     for (const auto& c : cases) {
-        TElXMLDOMElement* e = FindChildByName(r, c.name);
+        TBcXMLDOMElement* e = FindChildByName(r, c.name);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(GetElementText(e), c.lenient) << ToUtf8(c.name);
         if (c.strictError == nullptr) {
@@ -80,13 +80,13 @@ TEST(ElementText, LenientAndStrict) {
             try {
                 GetElementTextStrict(e);
                 ADD_FAILURE() << ToUtf8(c.name);
-            } catch (const EElXMLError& err) {
+            } catch (const EBcXMLError& err) {
                 EXPECT_STREQ(err.what(), c.strictError);
             }
         }
     }
     EXPECT_EQ(GetElementText(nullptr), u"");
-    EXPECT_THROW(GetElementTextStrict(nullptr), EElXMLError);
+    EXPECT_THROW(GetElementTextStrict(nullptr), EBcXMLError);
 }
 
 TEST(FindElements, ByNameNamespaceAndId) {
@@ -94,10 +94,10 @@ TEST(FindElements, ByNameNamespaceAndId) {
         "<r xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"top\">"
         "<keyinfo/><ds:KeyInfo id=\"k\"/><xenc:Data xmlns:xenc=\"http://www.w3.org/2001/04/xmlenc#\"/>"
         "<n xmlns=\"http://n\"><deep ID=\"x\"/><deep2 Id=\"x\"/></n><m id=\"top\"/></r>");
-    TElXMLDOMElement* r = doc->DocumentElement();
+    TBcXMLDOMElement* r = doc->DocumentElement();
     // An element whose prefix nothing binds can only be made through the tree (the parser
     // refuses it).
-    std::unique_ptr<TElXMLDOMElement> unbound = doc->CreateElement(u"KeyValue");
+    std::unique_ptr<TBcXMLDOMElement> unbound = doc->CreateElement(u"KeyValue");
     unbound->SetPrefix(u"other");
     r->InsertBefore(std::move(unbound), r->FirstChild()->NextSibling()->NextSibling()->NextSibling());
     EXPECT_EQ(FindChildByName(r, u"KeyInfo")->Prefix(), u"ds");
@@ -128,8 +128,8 @@ TEST(FindElements, ByNameNamespaceAndId) {
 }
 
 TEST(NamespaceDeclarations, FromPrefixList) {
-    TElXMLDOMDocument doc;
-    TElXMLDOMElement* e = doc.AppendChild(doc.CreateElement(u"e"));
+    TBcXMLDOMDocument doc;
+    TBcXMLDOMElement* e = doc.AppendChild(doc.CreateElement(u"e"));
     AddNamespaceDeclarations(e, u" ds  #default x ", u"http://u");
     EXPECT_EQ(e->LookupNamespaceURI(u"ds"), u"http://u");
     EXPECT_EQ(e->LookupNamespaceURI(u""), u"http://u");
@@ -138,16 +138,16 @@ TEST(NamespaceDeclarations, FromPrefixList) {
 }
 
 TEST(Processor, ProviderManagerReferenceIsClearedWhenItGoes) {
-    TElComponent owner;
-    auto* processor = new TElXMLProcessor(&owner);  // owned: destroyed with `owner`
-    auto manager = std::make_unique<TElComponent>();
+    TBcComponent owner;
+    auto* processor = new TBcXMLProcessor(&owner);  // owned: destroyed with `owner`
+    auto manager = std::make_unique<TBcComponent>();
     processor->SetCryptoProviderManager(manager.get());
     EXPECT_EQ(processor->CryptoProviderManager(), manager.get());
     manager.reset();
     EXPECT_EQ(processor->CryptoProviderManager(), nullptr);
 
-    auto first = std::make_unique<TElComponent>();
-    auto second = std::make_unique<TElComponent>();
+    auto first = std::make_unique<TBcComponent>();
+    auto second = std::make_unique<TBcComponent>();
     processor->SetCryptoProviderManager(first.get());
     processor->SetCryptoProviderManager(second.get());
     first.reset();  // no longer watched: nothing changes
@@ -157,9 +157,9 @@ TEST(Processor, ProviderManagerReferenceIsClearedWhenItGoes) {
     EXPECT_EQ(processor->CryptoProviderManager(), nullptr);
 
     // A manager that outlives the processor is not told about a processor that is gone.
-    auto survivor = std::make_unique<TElComponent>();
+    auto survivor = std::make_unique<TBcComponent>();
     {
-        TElXMLProcessor local;
+        TBcXMLProcessor local;
         local.SetCryptoProviderManager(survivor.get());
     }
     survivor.reset();

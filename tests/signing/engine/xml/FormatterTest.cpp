@@ -1,8 +1,8 @@
 // The element formatter: events, path and level, whitespace placement.
 #include <gtest/gtest.h>
 
-#include "ElXMLCustom.h"
-#include "ElXMLDOM.h"
+#include "BcXMLCustom.h"
+#include "BcXMLDOM.h"
 #include "XmlElementText.h"
 #include "XmlFormatter.h"
 #include "XmlSupport.h"
@@ -17,9 +17,9 @@ const std::u16string kDs = kXmlSignatureNamespace;
 
 // A small structure: <ds:Outer><ds:Digest>text</ds:Digest></ds:Outer>, written through the
 // formatter it is given.
-class Outer : public TElXMLCustomElement {
+class Outer : public TBcXMLCustomElement {
 public:
-    std::unique_ptr<TElXMLDOMElement> WriteElement(TElXMLDOMDocument* doc, TElXMLCustomFormatter* f) override {
+    std::unique_ptr<TBcXMLDOMElement> WriteElement(TBcXMLDOMDocument* doc, TBcXMLCustomFormatter* f) override {
         auto outer = doc->CreateElementNS(kDs, u"dsig:Outer");
         auto digest = doc->CreateElementNS(kDs, u"dsig:Digest");
         if (f != nullptr) f->AppendTextElement(outer.get(), std::move(digest), ttBase64, u"QUJD");
@@ -29,7 +29,7 @@ public:
         }
         return outer;
     }
-    using TElXMLCustomElement::WriteElement;
+    using TBcXMLCustomElement::WriteElement;
 };
 
 struct Call {
@@ -41,10 +41,10 @@ struct Call {
 }  // namespace
 
 TEST(Formatter, TextEventOnlySeesTextsWithTheirPath) {
-    TElXMLDOMDocument doc;
-    TElXMLDOMElement* root = doc.AppendChild(doc.CreateElementNS(u"http://r", u"root"));
+    TBcXMLDOMDocument doc;
+    TBcXMLDOMElement* root = doc.AppendChild(doc.CreateElementNS(u"http://r", u"root"));
     std::vector<Call> calls;
-    TElXMLFormatter f(nullptr, [&](TElXMLFormatter&, std::u16string& text, TElXMLTextType type, int level,
+    TBcXMLFormatter f(nullptr, [&](TBcXMLFormatter&, std::u16string& text, TBcXMLTextType type, int level,
                                    const std::u16string& path) {
         calls.push_back({type == ttBase64 ? "b64" : "text", level, ToUtf8(path)});
         text = u"<" + text + u">";
@@ -63,21 +63,21 @@ TEST(Formatter, TextEventOnlySeesTextsWithTheirPath) {
 }
 
 TEST(Formatter, ElementEventIndentsAStructure) {
-    TElXMLDOMDocument doc;
-    TElXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"root"));
+    TBcXMLDOMDocument doc;
+    TBcXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"root"));
     std::vector<Call> calls;
-    TElXMLFormatter f(
-        [&](TElXMLFormatter&, TElXMLDOMElement* e, int level, const std::u16string& path, std::u16string& start,
+    TBcXMLFormatter f(
+        [&](TBcXMLFormatter&, TBcXMLDOMElement* e, int level, const std::u16string& path, std::u16string& start,
             std::u16string& end) {
             calls.push_back({ToUtf8(e->LocalName()), level, ToUtf8(path)});
             start = u"\n" + std::u16string(static_cast<std::size_t>(level) * 2, u' ');
             end = u"\n";
         },
-        [&](TElXMLFormatter&, std::u16string&, TElXMLTextType type, int level, const std::u16string& path) {
+        [&](TBcXMLFormatter&, std::u16string&, TBcXMLTextType type, int level, const std::u16string& path) {
             calls.push_back({type == ttBase64 ? "b64" : "text", level, ToUtf8(path)});
         });
     Outer outer;
-    TElXMLDOMElement* written = f.AppendStructure(root, &outer, &doc);
+    TBcXMLDOMElement* written = f.AppendStructure(root, &outer, &doc);
     EXPECT_EQ(written->ParentNode(), root);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].kind, "b64");
@@ -97,21 +97,21 @@ TEST(Formatter, ElementEventIndentsAStructure) {
     EXPECT_EQ(root->FirstChild()->NodeType(), ntText);
 
     // Inserting puts the whitespace and the element before the reference child.
-    TElXMLDOMNode* ref = root->FirstChild();
+    TBcXMLDOMNode* ref = root->FirstChild();
     f.InsertStructure(root, ref, &doc, &outer);
     EXPECT_EQ(root->FirstChild()->NodeType(), ntText);
     EXPECT_EQ(root->FirstChild()->NextSibling()->LocalName(), u"Outer");
     EXPECT_EQ(root->FirstChild()->NextSibling()->NextSibling(), ref);
 
     // Without a parent the element is handed over unlinked.
-    std::unique_ptr<TElXMLDOMElement> loose(f.AppendStructure(nullptr, &outer, &doc));
+    std::unique_ptr<TBcXMLDOMElement> loose(f.AppendStructure(nullptr, &outer, &doc));
     EXPECT_EQ(loose->ParentNode(), nullptr);
 }
 
 TEST(Formatter, WithoutEventsStructuresWriteThemselves) {
-    TElXMLDOMDocument doc;
-    TElXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"root"));
-    TElXMLFormatter f;
+    TBcXMLDOMDocument doc;
+    TBcXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"root"));
+    TBcXMLFormatter f;
     Outer outer;
     f.AppendStructure(root, &outer, &doc);
     f.AppendTextElement(root, doc.CreateElement(u"t"), ttNormal, u"a<b");
@@ -121,7 +121,7 @@ TEST(Formatter, WithoutEventsStructuresWriteThemselves) {
 }
 
 TEST(Formatter, PathSegmentsAndEnterLeave) {
-    TElXMLDOMDocument doc;
+    TBcXMLDOMDocument doc;
     struct Case { const char16_t* uri; const char16_t* name; const char* segment; } cases[] = {
         {kXmlSignatureNamespace, u"dsig:Signature", "ds:Signature"},
         {kXmlEncryptionNamespace, u"EncryptedData", "xenc:EncryptedData"},
@@ -134,11 +134,11 @@ TEST(Formatter, PathSegmentsAndEnterLeave) {
     };
     for (const auto& c : cases) {
         auto e = doc.CreateElementNS(c.uri, c.name);
-        EXPECT_EQ(ToUtf8(TElXMLFormatter::Segment(e.get())), c.segment);
+        EXPECT_EQ(ToUtf8(TBcXMLFormatter::Segment(e.get())), c.segment);
     }
-    EXPECT_EQ(TElXMLFormatter::Segment(nullptr), u"");
+    EXPECT_EQ(TBcXMLFormatter::Segment(nullptr), u"");
 
-    TElXMLFormatter f;
+    TBcXMLFormatter f;
     auto sig = doc.CreateElementNS(kDs, u"Signature");
     f.EnterNode(sig.get());
     f.EnterNode(nullptr);
@@ -152,9 +152,9 @@ TEST(Formatter, PathSegmentsAndEnterLeave) {
 }
 
 TEST(Formatter, PathIsRestoredWhenAnEventRaises) {
-    TElXMLDOMDocument doc;
-    TElXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"root"));
-    TElXMLFormatter f(nullptr, [](TElXMLFormatter&, std::u16string&, TElXMLTextType, int, const std::u16string&) {
+    TBcXMLDOMDocument doc;
+    TBcXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"root"));
+    TBcXMLFormatter f(nullptr, [](TBcXMLFormatter&, std::u16string&, TBcXMLTextType, int, const std::u16string&) {
         throw std::runtime_error("stop");
     });
     f.EnterNode(root);
@@ -164,16 +164,16 @@ TEST(Formatter, PathIsRestoredWhenAnEventRaises) {
 }
 
 TEST(Formatter, ChainWritesThroughTheFormatter) {
-    TElXMLDOMDocument doc;
-    TElXMLTransformChain chain;
-    auto exc = std::make_unique<TElXMLC14NTransform>();
+    TBcXMLDOMDocument doc;
+    TBcXMLTransformChain chain;
+    auto exc = std::make_unique<TBcXMLC14NTransform>();
     exc->SetCanonicalizationMethod(xcmExclCanon);
     exc->SetInclusiveNamespacesPrefixList(u"ds");
     chain.Add(std::move(exc));
     std::vector<std::string> paths;
-    TElXMLFormatter f([&](TElXMLFormatter&, TElXMLDOMElement*, int, const std::u16string& path, std::u16string&,
+    TBcXMLFormatter f([&](TBcXMLFormatter&, TBcXMLDOMElement*, int, const std::u16string& path, std::u16string&,
                           std::u16string&) { paths.push_back(ToUtf8(path)); },
                       nullptr);
-    std::unique_ptr<TElXMLDOMElement> transforms = chain.WriteElement(&doc, &f);
+    std::unique_ptr<TBcXMLDOMElement> transforms = chain.WriteElement(&doc, &f);
     EXPECT_EQ(paths, (std::vector<std::string>{"/ds:Transforms/ds:Transform", "/ds:Transforms"}));
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "XmlErrors.h"
 #include "XmlLimits.h"
 #include "XmlWriter.h"
@@ -28,17 +28,17 @@ const std::string kBigEntity = "<!DOCTYPE r [<!ENTITY a \"" + std::string(100, '
                                Repeat("&a;", 100) + "\"><!ENTITY c \"" + Repeat("&b;", 90) + "\">]>";
 
 std::string LoadError(const std::string& bytes) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   try {
     doc.LoadFromBytes(bytes);
-  } catch (const EElXMLError& e) {
+  } catch (const EBcXMLError& e) {
     return e.Message();
   }
   return "";
 }
 
-std::string Save(TElXMLDOMDocument& doc, TElXMLCanonicalizationMethod mode, const std::u16string& encoding) {
-  TElMemoryStream out;
+std::string Save(TBcXMLDOMDocument& doc, TBcXMLCanonicalizationMethod mode, const std::u16string& encoding) {
+  TBcMemoryStream out;
   SaveToStream(&doc, out, mode, encoding);
   return out.Data();
 }
@@ -90,13 +90,13 @@ TEST(HostileInput, ReadingEndsWithTheDocumentOrAClearError) {
 
 TEST(HostileInput, WritingStaysWithinTheBudgetOfTheInput) {
   // Read within the budget, but every element gets the big default in the canonical form.
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes(kBigEntity.substr(0, kBigEntity.size() - 2) + "<!ATTLIST i v CDATA \"&c;\">]><r>" +
                     Repeat("<i/>", 2000) + "</r>");
   try {
     (void)Save(doc, xcmCanon, u"utf-8");
     ADD_FAILURE() << "written whole";
-  } catch (const EElXMLError& e) {
+  } catch (const EBcXMLError& e) {
     EXPECT_NE(e.Message().find("expand beyond the limit"), std::string::npos) << e.Message();
   }
   // The plain form keeps the default once, in the internal subset.
@@ -104,18 +104,18 @@ TEST(HostileInput, WritingStaysWithinTheBudgetOfTheInput) {
 }
 
 TEST(HostileInput, WhatIsReadInUtf7IsWrittenInUtf7AndReadsBack) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<?xml version=\"1.0\" encoding=\"utf-7\"?><r a=\"1\" b=\"+AOk-\">Jo+AOM-o +2D3eAA- &amp; x</r>");
   const std::string canonical = Save(doc, xcmCanon, u"utf-8");
   const std::string utf7 = Save(doc, xcmNone, doc.Encoding());
-  TElXMLDOMDocument again;
+  TBcXMLDOMDocument again;
   again.LoadFromBytes(utf7);
   EXPECT_EQ(Save(again, xcmCanon, u"utf-8"), canonical) << utf7;
   EXPECT_EQ(utf7.rfind("<?xml version=\"1.0\" encoding=\"", 0), 0u) << utf7;
 }
 
 TEST(HostileInput, ExclusiveFormOfAWholeDocumentDropsUnusedDeclarations) {
-  TElXMLDOMDocument doc;
+  TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<r xmlns:u=\"urn:unused\" xmlns=\"urn:r\"><c/></r>");
   const std::string exclusive = Save(doc, xcmExclCanon, u"utf-8");
   EXPECT_EQ(exclusive.find("urn:unused"), std::string::npos) << exclusive;
@@ -134,14 +134,14 @@ TEST(HostileInput, DeepDocumentsAreWrittenOnASmallStack) {
     }
     for (size_t i = kMaxElementDepth; i-- > 0;) deep += "</p" + std::to_string(i % 5) + ":d>";
     try {
-      TElXMLDOMDocument doc;
+      TBcXMLDOMDocument doc;
       doc.LoadFromBytes(deep);
-      for (TElXMLCanonicalizationMethod m : {xcmNone, xcmCanon, xcmCanonComment, xcmExclCanon, xcmExclCanonComment})
+      for (TBcXMLCanonicalizationMethod m : {xcmNone, xcmCanon, xcmCanonComment, xcmExclCanon, xcmExclCanonComment})
         results.push_back(Save(doc, m, u"utf-8"));
-      TElXMLDOMNode* inner = doc.DocumentElement();
+      TBcXMLDOMNode* inner = doc.DocumentElement();
       while (inner->FirstChild()) inner = inner->FirstChild();
       results.push_back(std::to_string(GetXML(inner->ParentNode(), xcmCanon).size()));
-    } catch (const EElXMLError& e) {
+    } catch (const EBcXMLError& e) {
       results.push_back("error: " + e.Message());
     }
   });

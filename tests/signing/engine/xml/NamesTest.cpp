@@ -10,14 +10,14 @@ using namespace esocial::engine;
 
 namespace {
 
-TElXMLNameAttribute Attr(const char* oid, std::string value, int type = kAsn1Utf8String) {
-    return TElXMLNameAttribute{oid, std::move(value), type};
+TBcXMLNameAttribute Attr(const char* oid, std::string value, int type = kAsn1Utf8String) {
+    return TBcXMLNameAttribute{oid, std::move(value), type};
 }
 
 }  // namespace
 
 TEST(FormatName, KeepsNameOrderWithDefaultTable) {
-    TElXMLName name{{Attr("2.5.4.6", "BR", 19), Attr("2.5.4.10", "ICP-Brasil"),
+    TBcXMLName name{{Attr("2.5.4.6", "BR", 19), Attr("2.5.4.10", "ICP-Brasil"),
                      Attr("2.5.4.11", "AC"), Attr("2.5.4.3", "Fulano")}};
     EXPECT_EQ(FormatName(name), u"C=BR, O=ICP-Brasil, OU=AC, CN=Fulano");
 }
@@ -32,11 +32,11 @@ TEST(FormatName, EscapingTable) {
         {"\xc3\xa9", u"CN=\u00e9"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatName(TElXMLName{{Attr("2.5.4.3", c.value)}}), c.text);
+        EXPECT_EQ(FormatName(TBcXMLName{{Attr("2.5.4.3", c.value)}}), c.text);
 }
 
 TEST(FormatName, UnknownOidIsWrittenDotted) {
-    EXPECT_EQ(FormatName(TElXMLName{{Attr("2.5.4.5", "123", 19)}}), u"2.5.4.5=123");
+    EXPECT_EQ(FormatName(TBcXMLName{{Attr("2.5.4.5", "123", 19)}}), u"2.5.4.5=123");
 }
 
 TEST(NameValueText, StringTypes) {
@@ -50,7 +50,7 @@ TEST(NameValueText, StringTypes) {
         {"\x80\xe9", 19, u"\u20ac\u00e9"},  // PrintableString etc.: Windows-1252 octets
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NameValueText(TElXMLName{{Attr("2.5.4.3", c.bytes, c.type)}}, 0), c.text);
+        EXPECT_EQ(NameValueText(TBcXMLName{{Attr("2.5.4.3", c.bytes, c.type)}}, 0), c.text);
 }
 
 TEST(ParseName, Table) {
@@ -73,7 +73,7 @@ TEST(ParseName, Table) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.text));
-        TElXMLName name;
+        TBcXMLName name;
         ParseName(c.text, name);
         ASSERT_EQ(name.attributes.size(), c.attrs.size());
         for (std::size_t i = 0; i < c.attrs.size(); ++i) {
@@ -85,27 +85,27 @@ TEST(ParseName, Table) {
 }
 
 TEST(ParseName, FormatThenParseRoundTrips) {
-    TElXMLName name{{Attr("2.5.4.6", "BR", 19), Attr("2.5.4.3", " Jos\xc3\xa9, \"Z\"+1 "),
+    TBcXMLName name{{Attr("2.5.4.6", "BR", 19), Attr("2.5.4.3", " Jos\xc3\xa9, \"Z\"+1 "),
                      Attr("2.5.4.5", "#12")}};
-    TElXMLName back;
+    TBcXMLName back;
     ParseName(FormatName(name), back);
     EXPECT_TRUE(NameContains(name, back));
     EXPECT_TRUE(NameContains(back, name));
 }
 
 TEST(NameContains, ComparesByOidAndText) {
-    TElXMLName a{{Attr("2.5.4.3", "x")}};
-    TElXMLName b{{Attr("2.5.4.6", "BR", 19), Attr("2.5.4.3", std::string("\0x", 2), kAsn1BmpString)}};
+    TBcXMLName a{{Attr("2.5.4.3", "x")}};
+    TBcXMLName b{{Attr("2.5.4.6", "BR", 19), Attr("2.5.4.3", std::string("\0x", 2), kAsn1BmpString)}};
     EXPECT_TRUE(NameContains(a, b));
     EXPECT_FALSE(NameContains(b, a));
-    EXPECT_TRUE(NameContains(TElXMLName{}, a));
+    EXPECT_TRUE(NameContains(TBcXMLName{}, a));
 }
 
 TEST(NameFromX509, KeepsEncodingOrderAndTypes) {
     X509_NAME* n = X509_NAME_new();
     X509_NAME_add_entry_by_txt(n, "C", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("BR"), -1, -1, 0);
     X509_NAME_add_entry_by_txt(n, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Jos\xc3\xa9"), -1, -1, 0);
-    TElXMLName name = NameFromX509(n);
+    TBcXMLName name = NameFromX509(n);
     X509_NAME_free(n);
     ASSERT_EQ(name.attributes.size(), 2u);
     EXPECT_EQ(name.attributes[0].oid, "2.5.4.6");
@@ -113,7 +113,7 @@ TEST(NameFromX509, KeepsEncodingOrderAndTypes) {
 }
 
 TEST(DescriptorMap, DefaultTableLookups) {
-    TElXMLDescriptorMap& map = DescriptorMap();
+    TBcXMLDescriptorMap& map = DescriptorMap();
     EXPECT_EQ(map.Style(), 0);
     EXPECT_EQ(map.NameOf("1.2.840.113549.1.9.1"), u"E");
     EXPECT_EQ(map.NameOf("2.5.4.8"), u"ST");
@@ -126,7 +126,7 @@ TEST(DescriptorMap, DefaultTableLookups) {
 }
 
 TEST(DescriptorMap, OrderedStyleAndCustomOrder) {
-    TElXMLDescriptorMap map;  // a private instance: the shared one stays at its default
+    TBcXMLDescriptorMap map;  // a private instance: the shared one stays at its default
     map.SetStyle(1);
     EXPECT_EQ(map.NameOf("2.5.4.8"), u"S");
     EXPECT_EQ(map.OrderOf("1.2.840.113549.1.9.1"), 0);
@@ -148,8 +148,8 @@ TEST(DescriptorMap, OrderedStyleAndCustomOrder) {
     EXPECT_EQ(map.Order().size(), 5u);
 
     // Placed attributes come first by position, the rest in name order.
-    TElXMLName name{{Attr("2.5.4.3", "c"), Attr("2.5.4.5", "s"), Attr("2.5.4.6", "BR")}};
-    TElXMLDescriptorMap& shared = DescriptorMap();
+    TBcXMLName name{{Attr("2.5.4.3", "c"), Attr("2.5.4.5", "s"), Attr("2.5.4.6", "BR")}};
+    TBcXMLDescriptorMap& shared = DescriptorMap();
     shared.SetOrder(0, "2.5.4.6");
     EXPECT_EQ(FormatName(name), u"C=BR, CN=c, 2.5.4.5=s");
     shared.SetStyle(0);

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "XmlBase64.h"
 #include "XmlElementText.h"
 #include "XmlSupport.h"
@@ -33,9 +33,9 @@ std::string TempPath(const char* stem) {
     return path;
 }
 
-TElXMLDOMElement* Add(TElXMLDOMDocument& doc, TElXMLDOMNode* parent, const char16_t* name,
+TBcXMLDOMElement* Add(TBcXMLDOMDocument& doc, TBcXMLDOMNode* parent, const char16_t* name,
                       const std::u16string& algorithm = u"") {
-    TElXMLDOMElement* e = parent->AppendChild(doc.CreateElementNS(kDs, name));
+    TBcXMLDOMElement* e = parent->AppendChild(doc.CreateElementNS(kDs, name));
     if (!algorithm.empty()) e->SetAttribute(u"Algorithm", algorithm);
     return e;
 }
@@ -47,26 +47,26 @@ TEST(Resign, SecondSignatureVerifiesWithXmlsec) {
     const std::string earlier =
         "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S0\"><SignedInfo/>"
         "<SignatureValue>AAAA</SignatureValue></Signature>";
-    TElXMLDOMDocument doc;
+    TBcXMLDOMDocument doc;
     doc.LoadFromBytes("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                       "<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01\">"
                       "<evtTSVInicio Id=\"ID1\"><ideEvento><tpAmb>2</tpAmb></ideEvento></evtTSVInicio>" +
                       earlier + "</eSocial>");
-    TElXMLDOMElement* root = doc.DocumentElement();
+    TBcXMLDOMElement* root = doc.DocumentElement();
 
     // The reference digest is computed before the new signature is written.
-    TElXMLTransformChain chain;
-    chain.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
-    chain.Add(std::make_unique<TElXMLC14NTransform>());
+    TBcXMLTransformChain chain;
+    chain.Add(std::make_unique<TBcXMLEnvelopedSignatureTransform>());
+    chain.Add(std::make_unique<TBcXMLC14NTransform>());
     std::u16string digest = EncodeBase64(HashBytes(chain.TransformNode(root), xdmSHA256));
 
-    TElXMLDOMElement* sig = root->AppendChild(doc.CreateElementNS(kDs, u"Signature"));
+    TBcXMLDOMElement* sig = root->AppendChild(doc.CreateElementNS(kDs, u"Signature"));
     sig->SetAttributeNS(u"", u"xmlns", kDs);
     sig->SetAttribute(u"Id", u"S1");
-    TElXMLDOMElement* si = Add(doc, sig, u"SignedInfo");
+    TBcXMLDOMElement* si = Add(doc, sig, u"SignedInfo");
     Add(doc, si, u"CanonicalizationMethod", CanonicalizationURI(xcmCanon));
     Add(doc, si, u"SignatureMethod", u"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256");
-    TElXMLDOMElement* ref = Add(doc, si, u"Reference");
+    TBcXMLDOMElement* ref = Add(doc, si, u"Reference");
     ref->SetAttribute(u"URI", u"");
     ref->AppendChild(chain.WriteElement(&doc));
     Add(doc, ref, u"DigestMethod", DigestMethodURI(xdmSHA256));

@@ -77,9 +77,9 @@ TEST(Base64, DecodeRejectsBadInput) {
         try {
             DecodeBase64(std::u16string_view(text));
             ADD_FAILURE() << "accepted: " << ToUtf8(text);
-        } catch (const EElXMLError& e) {
+        } catch (const EBcXMLError& e) {
             EXPECT_STREQ(e.what(), "Decode from Base64 failed.");
-            EXPECT_STREQ(e.ClassName(), "EElXMLError");
+            EXPECT_STREQ(e.ClassName(), "EBcXMLError");
         }
     }
 }
@@ -89,7 +89,7 @@ TEST(Digest, EveryCodeMatchesOpenSslCommand) {
     std::string data;
     for (int i = 0; i < 70000; ++i) data.push_back(static_cast<char>(i * 7));
     std::ofstream(path, std::ios::binary) << data;
-    struct Case { TElXMLDigestMethod code; const char* cli; const char* uri; } cases[] = {
+    struct Case { TBcXMLDigestMethod code; const char* cli; const char* uri; } cases[] = {
         {xdmMD5, "md5", "http://www.w3.org/2001/04/xmldsig-more#md5"},
         {xdmSHA1, "sha1", "http://www.w3.org/2000/09/xmldsig#sha1"},
         {xdmSHA224, "sha224", "http://www.w3.org/2001/04/xmldsig-more#sha224"},
@@ -118,7 +118,7 @@ TEST(Digest, StreamRangeAndEmptyInput) {
     EXPECT_EQ(stream.tellg(), 5);
     stream.seekg(5);
     EXPECT_EQ(HashStream(stream, xdmSHA256, 100), HashBytes("yy", xdmSHA256));
-    TElMemoryStream elStream(std::string("xxabcyy"));
+    TBcMemoryStream elStream(std::string("xxabcyy"));
     elStream.SetPosition(2);
     EXPECT_EQ(HashStream(elStream, xdmSHA256, 3), HashBytes("abc", xdmSHA256));
     EXPECT_EQ(elStream.GetPosition(), 5);
@@ -128,26 +128,26 @@ TEST(Digest, StreamRangeAndEmptyInput) {
 }
 
 TEST(Digest, UnknownCodesAndIdentifiers) {
-    EXPECT_THROW(DigestAlgorithmOf(7), EElXMLSecurityError);
+    EXPECT_THROW(DigestAlgorithmOf(7), EBcXMLSecurityError);
     try {
         HashBytes("x", 200);
         ADD_FAILURE();
-    } catch (const EElXMLSecurityError& e) {
+    } catch (const EBcXMLSecurityError& e) {
         EXPECT_STREQ(e.what(), "Hash algorithm not supported.");
     }
     EXPECT_EQ(DigestMethodURI(7), u"");
     try {
         DigestMethodFromURI(u"http://www.w3.org/2001/04/xmlenc#SHA256");
         ADD_FAILURE();
-    } catch (const EElXMLSecurityError&) {
+    } catch (const EBcXMLSecurityError&) {
         ADD_FAILURE() << "identifier errors are plain XML errors";
-    } catch (const EElXMLError& e) {
+    } catch (const EBcXMLError& e) {
         EXPECT_STREQ(e.what(), "Hash algorithm not supported.");
     }
 }
 
 TEST(Canonicalization, IdentifiersBothWays) {
-    struct Case { TElXMLCanonicalizationMethod m; const char16_t* uri; } cases[] = {
+    struct Case { TBcXMLCanonicalizationMethod m; const char16_t* uri; } cases[] = {
         {xcmCanon, u"http://www.w3.org/TR/2001/REC-xml-c14n-20010315"},
         {xcmCanonComment, u"http://www.w3.org/TR/2001/REC-xml-c14n-20010315#WithComments"},
         {xcmExclCanon, u"http://www.w3.org/2001/10/xml-exc-c14n#"},
@@ -161,15 +161,15 @@ TEST(Canonicalization, IdentifiersBothWays) {
     EXPECT_EQ(CanonicalizationFromURI(u""), xcmCanon);
     EXPECT_EQ(CanonicalizationFromURI(u"http://www.w3.org/TR/2001/PR-xml-c14n-20010119"), xcmCanon);
     EXPECT_EQ(CanonicalizationFromURI(u"http://www.w3.org/2001/10/xml-exc-c14n"), xcmExclCanon);
-    for (auto bad : {xcmNone, static_cast<TElXMLCanonicalizationMethod>(6)}) {
+    for (auto bad : {xcmNone, static_cast<TBcXMLCanonicalizationMethod>(6)}) {
         try {
             CanonicalizationURI(bad);
             ADD_FAILURE();
-        } catch (const EElXMLSecurityError& e) {
+        } catch (const EBcXMLSecurityError& e) {
             EXPECT_STREQ(e.what(), "Bad canonicalization method.");
         }
     }
-    EXPECT_THROW(CanonicalizationFromURI(u"http://www.w3.org/2006/12/xml-c14n11"), EElXMLSecurityError);
+    EXPECT_THROW(CanonicalizationFromURI(u"http://www.w3.org/2006/12/xml-c14n11"), EBcXMLSecurityError);
 }
 
 TEST(ExtractIdFromURI, Table) {
@@ -185,10 +185,10 @@ TEST(ExtractIdFromURI, Table) {
     try {
         ExtractIdFromURI(u"abc");
         ADD_FAILURE();
-    } catch (const EElXMLError& e) {
+    } catch (const EBcXMLError& e) {
         EXPECT_STREQ(e.what(), "Failed to extract Id (bad local URI).");
     }
-    EXPECT_THROW(ExtractIdFromURI(u"#xpointer(id()"), EElXMLError);
+    EXPECT_THROW(ExtractIdFromURI(u"#xpointer(id()"), EBcXMLError);
 }
 
 TEST(StripLeadingZeros, Table) {

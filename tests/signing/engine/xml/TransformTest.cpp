@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "XmlErrors.h"
 #include "XmlSupport.h"
 #include "XmlTransforms.h"
@@ -53,14 +53,14 @@ std::string Xmllint(const std::string& xml) {
 }
 
 struct Loaded {
-    std::unique_ptr<TElXMLDOMDocument> doc = std::make_unique<TElXMLDOMDocument>();
+    std::unique_ptr<TBcXMLDOMDocument> doc = std::make_unique<TBcXMLDOMDocument>();
     explicit Loaded(const std::string& xml) { doc->LoadFromBytes(xml); }
-    TElXMLDOMElement* Root() const { return doc->DocumentElement(); }
+    TBcXMLDOMElement* Root() const { return doc->DocumentElement(); }
     // The Transforms element of the signature with the given Id.
-    TElXMLDOMElement* TransformsOf(const std::u16string& id) const {
-        for (TElXMLDOMNode* n = Root()->FirstChild(); n; n = n->NextSibling())
-            if (n->NodeType() == ntElement && static_cast<TElXMLDOMElement*>(n)->GetAttribute(u"Id") == id)
-                return static_cast<TElXMLDOMElement*>(n->FirstChild()->FirstChild()->FirstChild());
+    TBcXMLDOMElement* TransformsOf(const std::u16string& id) const {
+        for (TBcXMLDOMNode* n = Root()->FirstChild(); n; n = n->NextSibling())
+            if (n->NodeType() == ntElement && static_cast<TBcXMLDOMElement*>(n)->GetAttribute(u"Id") == id)
+                return static_cast<TBcXMLDOMElement*>(n->FirstChild()->FirstChild()->FirstChild());
         return nullptr;
     }
 };
@@ -69,7 +69,7 @@ template <typename F>
 std::string MessageOf(F f) {
     try {
         f();
-    } catch (const EElXMLTransformError& e) {
+    } catch (const EBcXMLTransformError& e) {
         return e.what();
     } catch (const std::exception& e) {
         return std::string("other error: ") + e.what();
@@ -81,7 +81,7 @@ std::string MessageOf(F f) {
 
 TEST(TransformChain, SigningChainLeavesOutItsSignature) {
     Loaded in(kEventOpen + Signature("S1", kSigningTransforms) + kEventClose);
-    TElXMLTransformChain chain;
+    TBcXMLTransformChain chain;
     chain.ReadElement(in.TransformsOf(u"S1"));
     ASSERT_EQ(chain.Count(), 2);
     EXPECT_EQ(chain.TransformNode(in.Root()), Xmllint(kEventOpen + kEventClose));
@@ -92,19 +92,19 @@ TEST(TransformChain, SigningChainLeavesOutItsSignature) {
 TEST(TransformChain, EnvelopedTransformRemovesOnlyItsOwnSignature) {
     std::string earlier = Signature("S0", kSigningTransforms);
     Loaded in(kEventOpen + earlier + Signature("S1", kSigningTransforms) + kEventClose);
-    TElXMLTransformChain chain;
+    TBcXMLTransformChain chain;
     chain.ReadElement(in.TransformsOf(u"S1"));
     EXPECT_EQ(chain.TransformNode(in.Root()), Xmllint(kEventOpen + earlier + kEventClose));
 
     // A transform made for a signature not yet written removes nothing; one told its signature
     // removes that one.
     Loaded plain(kEventOpen + earlier + kEventClose);
-    TElXMLTransformChain fresh;
-    auto* enveloped = new TElXMLEnvelopedSignatureTransform;
-    fresh.Add(std::unique_ptr<TElXMLTransform>(enveloped));
-    fresh.Add(std::make_unique<TElXMLC14NTransform>());
+    TBcXMLTransformChain fresh;
+    auto* enveloped = new TBcXMLEnvelopedSignatureTransform;
+    fresh.Add(std::unique_ptr<TBcXMLTransform>(enveloped));
+    fresh.Add(std::make_unique<TBcXMLC14NTransform>());
     EXPECT_EQ(fresh.TransformNode(plain.Root()), Xmllint(kEventOpen + earlier + kEventClose));
-    enveloped->SetSignatureElement(static_cast<TElXMLDOMElement*>(plain.Root()->LastChild()));
+    enveloped->SetSignatureElement(static_cast<TBcXMLDOMElement*>(plain.Root()->LastChild()));
     EXPECT_EQ(fresh.TransformNode(plain.Root()), Xmllint(kEventOpen + kEventClose));
     // The signature itself as input gives nothing.
     EXPECT_EQ(fresh.TransformNode(plain.Root()->LastChild()), "");
@@ -112,42 +112,42 @@ TEST(TransformChain, EnvelopedTransformRemovesOnlyItsOwnSignature) {
 
 TEST(TransformChain, CanonicalizationsMergeIntoOneWithComments) {
     Loaded in(kEventOpen + kEventClose);
-    TElXMLTransformChain chain;
-    chain.Add(std::make_unique<TElXMLC14NTransform>());
-    auto comments = std::make_unique<TElXMLC14NTransform>();
+    TBcXMLTransformChain chain;
+    chain.Add(std::make_unique<TBcXMLC14NTransform>());
+    auto comments = std::make_unique<TBcXMLC14NTransform>();
     comments->SetCanonicalizationMethod(xcmCanonComment);
     chain.Add(std::move(comments));
-    chain.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
-    chain.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
+    chain.Add(std::make_unique<TBcXMLEnvelopedSignatureTransform>());
+    chain.Add(std::make_unique<TBcXMLEnvelopedSignatureTransform>());
     EXPECT_EQ(chain.TransformNode(in.Root()), ToUtf8(GetXML(in.Root(), xcmCanonComment)));
     EXPECT_NE(chain.TransformNode(in.Root()).find("<!-- note -->"), std::string::npos);
     // The caller's chain keeps its own transforms and settings.
-    EXPECT_EQ(static_cast<TElXMLC14NTransform*>(chain.Items(0))->CanonicalizationMethod(), xcmCanon);
+    EXPECT_EQ(static_cast<TBcXMLC14NTransform*>(chain.Items(0))->CanonicalizationMethod(), xcmCanon);
     EXPECT_EQ(chain.Items(0)->OutputData(), "");
 }
 
 TEST(TransformChain, NullAndEmptyChains) {
     Loaded in(kEventOpen + kEventClose);
-    TElXMLTransformChain empty;
+    TBcXMLTransformChain empty;
     EXPECT_EQ(empty.TransformData("not xml at all"), "not xml at all");
     EXPECT_EQ(empty.TransformNode(in.Root()), Xmllint(kEventOpen + kEventClose));
-    TElXMLTransformChain null;
-    null.Add(std::make_unique<TElXMLNullTransform>());
+    TBcXMLTransformChain null;
+    null.Add(std::make_unique<TBcXMLNullTransform>());
     EXPECT_EQ(null.TransformData("octets"), "octets");
     EXPECT_EQ(null.TransformNode(in.Root()), Xmllint(kEventOpen + kEventClose));
 }
 
 TEST(TransformChain, BinaryInput) {
-    TElXMLTransformChain c14n;
-    c14n.Add(std::make_unique<TElXMLC14NTransform>());
+    TBcXMLTransformChain c14n;
+    c14n.Add(std::make_unique<TBcXMLC14NTransform>());
     EXPECT_EQ(c14n.TransformData(""), "");
     EXPECT_EQ(c14n.TransformData("<a  b='1'><c/></a>"), "<a b=\"1\"><c></c></a>");
     std::string message = MessageOf([&] { c14n.TransformData("plain text"); });
     EXPECT_EQ(message.rfind("Cann't apply C14N transform to binary data. (XML parse error at position ", 0), 0u)
         << message;
 
-    TElXMLTransformChain enveloped;
-    enveloped.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
+    TBcXMLTransformChain enveloped;
+    enveloped.Add(std::make_unique<TBcXMLEnvelopedSignatureTransform>());
     EXPECT_EQ(enveloped.TransformData("<a><b/></a>"), "<a><b></b></a>");
     message = MessageOf([&] { enveloped.TransformData("<a><b></a>"); });
     EXPECT_EQ(message.rfind("Cann't apply Enveloped Signature transform to binary data. (XML parse error", 0), 0u)
@@ -155,8 +155,8 @@ TEST(TransformChain, BinaryInput) {
 }
 
 TEST(TransformChain, Base64Transform) {
-    TElXMLTransformChain chain;
-    chain.Add(std::make_unique<TElXMLBase64Transform>());
+    TBcXMLTransformChain chain;
+    chain.Add(std::make_unique<TBcXMLBase64Transform>());
     EXPECT_EQ(chain.TransformData("QUJD\r\nREVG"), "ABCDEF");
     EXPECT_EQ(chain.TransformData(""), "");
     EXPECT_EQ(MessageOf([&] { chain.TransformData("QUJ"); }), "Transform from Base64 failed.");
@@ -164,16 +164,16 @@ TEST(TransformChain, Base64Transform) {
     Loaded in("<r><v>QU<!-- c -->JD</v><w>REVG</w></r>");
     EXPECT_EQ(chain.TransformNode(in.Root()->FirstChild()), "ABC");
     EXPECT_EQ(chain.TransformNode(in.Root()), "");
-    TElXMLDOMNodeList list(in.Root(), false);
+    TBcXMLDOMNodeList list(in.Root(), false);
     EXPECT_EQ(chain.TransformNodeList(&list), "ABCDEF");
 }
 
 TEST(TransformChain, NodeListInput) {
     Loaded in("<r xmlns=\"http://r\"><a x=\"1\"/><!-- c --><b/></r>");
-    TElXMLDOMNodeList list(in.Root(), false);
-    TElXMLTransformChain chain;
+    TBcXMLDOMNodeList list(in.Root(), false);
+    TBcXMLTransformChain chain;
     EXPECT_EQ(chain.TransformNodeList(&list), "<a xmlns=\"http://r\" x=\"1\"></a><b xmlns=\"http://r\"></b>");
-    chain.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
+    chain.Add(std::make_unique<TBcXMLEnvelopedSignatureTransform>());
     EXPECT_EQ(chain.TransformNodeList(&list), "<a xmlns=\"http://r\" x=\"1\"></a><b xmlns=\"http://r\"></b>");
 }
 
@@ -189,24 +189,24 @@ TEST(TransformChain, ReadElementMessages) {
         "<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#base64\">"
         "<x/></Transform><Transform Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\"><x/></Transform>"
         "</Transforms></r>");
-    std::vector<TElXMLDOMElement*> e;
-    for (TElXMLDOMNode* n = in.Root()->FirstChild(); n; n = n->NextSibling()) e.push_back(static_cast<TElXMLDOMElement*>(n));
-    TElXMLTransformChain chain;
+    std::vector<TBcXMLDOMElement*> e;
+    for (TBcXMLDOMNode* n = in.Root()->FirstChild(); n; n = n->NextSibling()) e.push_back(static_cast<TBcXMLDOMElement*>(n));
+    TBcXMLTransformChain chain;
     chain.ReadElement(e[0]);
     ASSERT_EQ(chain.Count(), 2);
-    auto* exc = static_cast<TElXMLC14NTransform*>(chain.Items(1));
+    auto* exc = static_cast<TBcXMLC14NTransform*>(chain.Items(1));
     EXPECT_EQ(exc->CanonicalizationMethod(), xcmExclCanon);
     EXPECT_EQ(exc->InclusiveNamespacesPrefixList(), u"ds #default");
-    EXPECT_EQ(MessageOf([&] { TElXMLTransformChain().ReadElement(e[1]); }), "Unsupported transform.");
-    EXPECT_EQ(MessageOf([&] { TElXMLTransformChain().ReadElement(e[2]); }), "Invalid XML element.");
-    EXPECT_EQ(MessageOf([&] { TElXMLTransformChain().ReadElement(e[3]); }), "Invalid XML element.");
-    EXPECT_EQ(MessageOf([&] { TElXMLTransformChain().ReadElement(nullptr); }), "No XML element available.");
+    EXPECT_EQ(MessageOf([&] { TBcXMLTransformChain().ReadElement(e[1]); }), "Unsupported transform.");
+    EXPECT_EQ(MessageOf([&] { TBcXMLTransformChain().ReadElement(e[2]); }), "Invalid XML element.");
+    EXPECT_EQ(MessageOf([&] { TBcXMLTransformChain().ReadElement(e[3]); }), "Invalid XML element.");
+    EXPECT_EQ(MessageOf([&] { TBcXMLTransformChain().ReadElement(nullptr); }), "No XML element available.");
     // Unknown children: the base64 transform ignores them, an exclusive canonicalization does not.
-    EXPECT_EQ(MessageOf([&] { TElXMLTransformChain().ReadElement(e[4]); }), "Invalid XML element.");
+    EXPECT_EQ(MessageOf([&] { TBcXMLTransformChain().ReadElement(e[4]); }), "Invalid XML element.");
     EXPECT_EQ(MessageOf([&] { chain.Items(5); }), "Index out of bounds (5).");
     EXPECT_EQ(MessageOf([&] { chain.Items(-1); }), "Index out of bounds (-1).");
-    EXPECT_EQ(MessageOf([&] { TElXMLBase64Transform().ReadElement(e[3]); }), "Bad transform algorithm.");
-    EXPECT_EQ(MessageOf([&] { TElXMLBase64Transform().ReadElement(nullptr); }), "No XML element available.");
+    EXPECT_EQ(MessageOf([&] { TBcXMLBase64Transform().ReadElement(e[3]); }), "Bad transform algorithm.");
+    EXPECT_EQ(MessageOf([&] { TBcXMLBase64Transform().ReadElement(nullptr); }), "No XML element available.");
 }
 
 TEST(TransformChain, ExclusiveTransformKeepsListedPrefixes) {
@@ -215,39 +215,39 @@ TEST(TransformChain, ExclusiveTransformKeepsListedPrefixes) {
         "<ds:Transforms><ds:Transform Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\">"
         "<ec:InclusiveNamespaces xmlns:ec=\"http://www.w3.org/2001/10/xml-exc-c14n#\" PrefixList=\"ds #default\"/>"
         "</ds:Transform></ds:Transforms></r>");
-    TElXMLTransformChain chain;
-    chain.ReadElement(static_cast<TElXMLDOMElement*>(in.Root()->LastChild()));
+    TBcXMLTransformChain chain;
+    chain.ReadElement(static_cast<TBcXMLDOMElement*>(in.Root()->LastChild()));
     EXPECT_EQ(chain.TransformNode(in.Root()->FirstChild()),
               "<a xmlns=\"http://d\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"></a>");
 }
 
 TEST(TransformChain, WriteElementAndReadBack) {
-    TElXMLDOMDocument doc;
-    TElXMLTransformChain chain;
-    chain.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
-    auto exc = std::make_unique<TElXMLC14NTransform>();
+    TBcXMLDOMDocument doc;
+    TBcXMLTransformChain chain;
+    chain.Add(std::make_unique<TBcXMLEnvelopedSignatureTransform>());
+    auto exc = std::make_unique<TBcXMLC14NTransform>();
     exc->SetCanonicalizationMethod(xcmExclCanonComment);
     exc->SetInclusiveNamespacesPrefixList(u"ds");
     chain.Add(std::move(exc));
-    TElXMLDOMElement* written = doc.AppendChild(chain.WriteElement(&doc));
+    TBcXMLDOMElement* written = doc.AppendChild(chain.WriteElement(&doc));
     EXPECT_EQ(ToUtf8(GetXML(written, xcmNone)),
               "<Transforms xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
               "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
               "<Transform Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#WithComments\">"
               "<ec:InclusiveNamespaces xmlns:ec=\"http://www.w3.org/2001/10/xml-exc-c14n#\" PrefixList=\"ds\"/>"
               "</Transform></Transforms>");
-    TElXMLTransformChain back;
+    TBcXMLTransformChain back;
     back.ReadElement(written);
     ASSERT_EQ(back.Count(), 2);
-    EXPECT_EQ(static_cast<TElXMLC14NTransform*>(back.Items(1))->InclusiveNamespacesPrefixList(), u"ds");
+    EXPECT_EQ(static_cast<TBcXMLC14NTransform*>(back.Items(1))->InclusiveNamespacesPrefixList(), u"ds");
     EXPECT_EQ(MessageOf([&] { chain.WriteElement(nullptr); }), "No XML document available.");
 }
 
 TEST(C14NTransform, SettingsAndMessages) {
-    TElXMLC14NTransform t;
+    TBcXMLC14NTransform t;
     EXPECT_EQ(t.Algorithm(), u"http://www.w3.org/TR/2001/REC-xml-c14n-20010315");
     EXPECT_EQ(MessageOf([&] { t.SetCanonicalizationMethod(xcmNone); }), "Bad canonicalization method.");
-    EXPECT_EQ(MessageOf([&] { t.SetCanonicalizationMethod(static_cast<TElXMLCanonicalizationMethod>(6)); }),
+    EXPECT_EQ(MessageOf([&] { t.SetCanonicalizationMethod(static_cast<TBcXMLCanonicalizationMethod>(6)); }),
               "Bad canonicalization method.");
     EXPECT_EQ(MessageOf([&] { t.SetInclusiveNamespacesPrefixList(u"ds"); }),
               "Current canonicalization method doesn't have InclusiveNamespaces PrefixList.");
@@ -260,13 +260,13 @@ TEST(C14NTransform, SettingsAndMessages) {
 }
 
 TEST(C14NTransform, AbsorbRules) {
-    auto make = [](TElXMLCanonicalizationMethod m, const char16_t* list = u"") {
-        auto t = std::make_unique<TElXMLC14NTransform>();
+    auto make = [](TBcXMLCanonicalizationMethod m, const char16_t* list = u"") {
+        auto t = std::make_unique<TBcXMLC14NTransform>();
         t->SetCanonicalizationMethod(m);
         if (*list) t->SetInclusiveNamespacesPrefixList(list);
         return t;
     };
-    struct Case { TElXMLCanonicalizationMethod t, o; bool absorbs; TElXMLCanonicalizationMethod after; } cases[] = {
+    struct Case { TBcXMLCanonicalizationMethod t, o; bool absorbs; TBcXMLCanonicalizationMethod after; } cases[] = {
         {xcmCanonComment, xcmCanon, true, xcmCanon},
         {xcmCanon, xcmCanonComment, true, xcmCanonComment},
         {xcmCanon, xcmExclCanon, false, xcmCanon},
@@ -283,32 +283,32 @@ TEST(C14NTransform, AbsorbRules) {
     auto exc = make(xcmExclCanon, u"a");
     EXPECT_TRUE(exc->Absorb(*make(xcmExclCanon, u"b c")));
     EXPECT_EQ(exc->InclusiveNamespacesPrefixList(), u"a b c");
-    EXPECT_FALSE(make(xcmCanon)->Absorb(TElXMLEnvelopedSignatureTransform()));
-    EXPECT_TRUE(TElXMLEnvelopedSignatureTransform().Absorb(TElXMLEnvelopedSignatureTransform()));
-    EXPECT_TRUE(TElXMLNullTransform().Absorb(TElXMLNullTransform()));
-    EXPECT_FALSE(TElXMLBase64Transform().Absorb(TElXMLBase64Transform()));
+    EXPECT_FALSE(make(xcmCanon)->Absorb(TBcXMLEnvelopedSignatureTransform()));
+    EXPECT_TRUE(TBcXMLEnvelopedSignatureTransform().Absorb(TBcXMLEnvelopedSignatureTransform()));
+    EXPECT_TRUE(TBcXMLNullTransform().Absorb(TBcXMLNullTransform()));
+    EXPECT_FALSE(TBcXMLBase64Transform().Absorb(TBcXMLBase64Transform()));
 }
 
 TEST(TransformRegistry, LookupRegisterUnregister) {
     struct Case { const char16_t* id; const char* cls; } cases[] = {
-        {u"http://www.w3.org/2000/09/xmldsig#null", "TElXMLNullTransform"},
-        {u"http://www.w3.org/2000/09/xmldsig#base64", "TElXMLBase64Transform"},
-        {u"http://www.w3.org/TR/2001/REC-xml-c14n-20010315", "TElXMLC14NTransform"},
-        {u"http://www.w3.org/TR/2001/PR-xml-c14n-20010119#WithComments", "TElXMLC14NTransform"},
-        {u"http://www.w3.org/2001/10/xml-exc-c14n", "TElXMLC14NTransform"},
-        {u"http://www.w3.org/2000/09/xmldsig#minimal", "TElXMLC14NTransform"},
-        {u"http://www.w3.org/2000/09/xmldsig#enveloped-signature", "TElXMLEnvelopedSignatureTransform"},
+        {u"http://www.w3.org/2000/09/xmldsig#null", "TBcXMLNullTransform"},
+        {u"http://www.w3.org/2000/09/xmldsig#base64", "TBcXMLBase64Transform"},
+        {u"http://www.w3.org/TR/2001/REC-xml-c14n-20010315", "TBcXMLC14NTransform"},
+        {u"http://www.w3.org/TR/2001/PR-xml-c14n-20010119#WithComments", "TBcXMLC14NTransform"},
+        {u"http://www.w3.org/2001/10/xml-exc-c14n", "TBcXMLC14NTransform"},
+        {u"http://www.w3.org/2000/09/xmldsig#minimal", "TBcXMLC14NTransform"},
+        {u"http://www.w3.org/2000/09/xmldsig#enveloped-signature", "TBcXMLEnvelopedSignatureTransform"},
     };
     for (const auto& c : cases) {
-        const TElXMLTransformClass* cls = FindTransformClass(c.id);
+        const TBcXMLTransformClass* cls = FindTransformClass(c.id);
         ASSERT_NE(cls, nullptr) << ToUtf8(c.id);
         EXPECT_STREQ(cls->name, c.cls);
     }
     EXPECT_EQ(FindTransformClass(u"http://www.w3.org/2002/06/xmldsig-filter2"), nullptr);
-    EXPECT_EQ(MessageOf([] { RegisterTransform(TElXMLC14NTransform::ClassInfo()); }), "Transform already registered.");
-    UnregisterTransform(TElXMLBase64Transform::ClassInfo());
+    EXPECT_EQ(MessageOf([] { RegisterTransform(TBcXMLC14NTransform::ClassInfo()); }), "Transform already registered.");
+    UnregisterTransform(TBcXMLBase64Transform::ClassInfo());
     EXPECT_EQ(FindTransformClass(u"http://www.w3.org/2000/09/xmldsig#base64"), nullptr);
-    RegisterTransform(TElXMLBase64Transform::ClassInfo());
+    RegisterTransform(TBcXMLBase64Transform::ClassInfo());
     EXPECT_NE(FindTransformClass(u"http://www.w3.org/2000/09/xmldsig#base64"), nullptr);
 }
 
@@ -327,11 +327,11 @@ TEST(TransformRegistry, ConcurrentLookups) {
 namespace {
 
 // The first element named `local` below `from` whose nearest Signature ancestor has the Id.
-TElXMLDOMElement* FindIn(TElXMLDOMNode* from, const std::u16string& local) {
-    for (TElXMLDOMNode* c = from->FirstChild(); c; c = c->NextSibling()) {
+TBcXMLDOMElement* FindIn(TBcXMLDOMNode* from, const std::u16string& local) {
+    for (TBcXMLDOMNode* c = from->FirstChild(); c; c = c->NextSibling()) {
         if (c->NodeType() != ntElement) continue;
-        if (c->LocalName() == local) return static_cast<TElXMLDOMElement*>(c);
-        if (TElXMLDOMElement* found = FindIn(c, local)) return found;
+        if (c->LocalName() == local) return static_cast<TBcXMLDOMElement*>(c);
+        if (TBcXMLDOMElement* found = FindIn(c, local)) return found;
     }
     return nullptr;
 }
@@ -346,11 +346,11 @@ struct OnePassCase {
 
 std::string RunChain(const OnePassCase& c, bool streamed) {
     Loaded in(c.xml);
-    TElXMLTransformChain chain;
+    TBcXMLTransformChain chain;
     chain.ReadElement(FindIn(in.doc.get(), u"Transforms"));
-    TElXMLDOMElement* target = c.target.empty() ? in.Root() : FindIn(in.doc.get(), c.target);
+    TBcXMLDOMElement* target = c.target.empty() ? in.Root() : FindIn(in.doc.get(), c.target);
     if (!streamed) return chain.TransformNode(target);
-    TElXMLStringSink sink;
+    TBcXMLStringSink sink;
     chain.TransformNodeTo(target, nullptr, sink);
     return sink.Data();
 }
@@ -399,18 +399,18 @@ TEST(TransformChain, OnePassLeavesOddTreesToTheCopyingPath) {
         SCOPED_TRACE(variant);
         std::string out[2];
         for (int streamed = 0; streamed < 2; ++streamed) {
-            TElXMLDOMDocument doc;
-            TElXMLDOMElement* root = doc.AppendChild(doc.CreateElementNS(u"urn:r", u"r"));
+            TBcXMLDOMDocument doc;
+            TBcXMLDOMElement* root = doc.AppendChild(doc.CreateElementNS(u"urn:r", u"r"));
             if (variant == 0) root->SetAttribute(u"xmlns:q", u"urn:q");
-            TElXMLDOMElement* mid = root->AppendChild(doc.CreateElementNS(u"urn:q", u"q:m"));
+            TBcXMLDOMElement* mid = root->AppendChild(doc.CreateElementNS(u"urn:q", u"q:m"));
             mid->AppendChild(doc.CreateElementNS(u"urn:q", u"q:leaf"))->SetAttribute(u"k", u"v");
-            TElXMLTransformChain chain;
-            chain.Add(std::make_unique<TElXMLEnvelopedSignatureTransform>());
-            chain.Add(std::make_unique<TElXMLC14NTransform>());
+            TBcXMLTransformChain chain;
+            chain.Add(std::make_unique<TBcXMLEnvelopedSignatureTransform>());
+            chain.Add(std::make_unique<TBcXMLC14NTransform>());
             if (streamed == 0) {
                 out[0] = chain.TransformNode(mid);
             } else {
-                TElXMLStringSink sink;
+                TBcXMLStringSink sink;
                 chain.TransformNodeTo(mid, nullptr, sink);
                 out[1] = sink.Data();
             }
@@ -422,7 +422,7 @@ TEST(TransformChain, OnePassLeavesOddTreesToTheCopyingPath) {
 
 // A digest fed in pieces equals the digest of the whole; a restart forgets what came before.
 TEST(DigestSink, PiecesAndRestart) {
-    TElXMLDigestSink sink(xdmSHA256);
+    TBcXMLDigestSink sink(xdmSHA256);
     sink.Write("junk");
     sink.Restart();
     sink.Write("ab");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CharsetRegistry.h"
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "XmlErrors.h"
 #include "XmlLimits.h"
 #include "XmlSupport.h"
@@ -23,22 +23,22 @@ const std::u16string kDs = u"http://www.w3.org/2000/09/xmldsig#";
 
 class WriterTest : public ::testing::Test {
 protected:
-    TElXMLDOMDocument doc;
+    TBcXMLDOMDocument doc;
 
-    TElXMLDOMElement* Root(const std::u16string& uri, const std::u16string& name) {
+    TBcXMLDOMElement* Root(const std::u16string& uri, const std::u16string& name) {
         return doc.AppendChild(doc.CreateElementNS(uri, name));
     }
-    TElXMLDOMElement* Child(TElXMLDOMNode* parent, const std::u16string& uri, const std::u16string& name) {
+    TBcXMLDOMElement* Child(TBcXMLDOMNode* parent, const std::u16string& uri, const std::u16string& name) {
         return parent->AppendChild(doc.CreateElementNS(uri, name));
     }
-    std::string Canon(TElXMLDOMNode* n, TElXMLCanonicalizationMethod m = xcmCanon) { return ToUtf8(GetXML(n, m)); }
+    std::string Canon(TBcXMLDOMNode* n, TBcXMLCanonicalizationMethod m = xcmCanon) { return ToUtf8(GetXML(n, m)); }
 };
 
 }  // namespace
 
 TEST_F(WriterTest, NewDocumentSavedAsUtf8StartsWithMarkAndDeclaration) {
     Root(u"", u"r");
-    TElMemoryStream stream;
+    TBcMemoryStream stream;
     SaveToStream(&doc, stream, xcmNone, u"utf-8");
     EXPECT_EQ(stream.Data(), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r/>");
     EXPECT_EQ(Canon(doc.DocumentElement()), "<r></r>");
@@ -54,7 +54,7 @@ TEST_F(WriterTest, Utf8TargetJoinsPairsAcrossBlocksAndMarksLoneSurrogates) {
     text += u"b";
     text += char16_t(0xDC00);
     Root(u"", u"r")->AppendChild(doc.CreateTextNode(text));
-    TElMemoryStream stream(std::string("keep"));
+    TBcMemoryStream stream(std::string("keep"));
     stream.Seek(0, TSeekOrigin::soEnd);
     SaveToStream(&doc, stream, xcmNone, u"UTF-8");
     const std::string& out = stream.Data();
@@ -82,11 +82,11 @@ TEST(WriterTargets, Utf8OctetsDoNotDependOnHowTheyAreGathered) {
         {"long text outside ASCII", {wide, u"&<"}},
     };
     // Another stream: the writer cannot take it for the memory stream it writes in place.
-    struct OtherStream : TElMemoryStream {};
+    struct OtherStream : TBcMemoryStream {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TElXMLDOMDocument doc;
-        TElXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"r"));
+        TBcXMLDOMDocument doc;
+        TBcXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"r"));
         std::u16string all;
         for (const std::u16string& t : c.texts) {
             root->AppendChild(doc.CreateTextNode(t));
@@ -98,18 +98,18 @@ TEST(WriterTargets, Utf8OctetsDoNotDependOnHowTheyAreGathered) {
         for (char ch : body) escaped += ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : std::string(1, ch);
         const std::string expected = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><r>" + escaped + "</r>";
 
-        TElMemoryStream fresh;
+        TBcMemoryStream fresh;
         SaveToStream(&doc, fresh, xcmNone, u"utf-8");
         EXPECT_EQ(fresh.Data(), expected);
         EXPECT_EQ(fresh.GetPosition(), static_cast<int64_t>(expected.size()));
 
-        TElMemoryStream after(std::string("keep"));
+        TBcMemoryStream after(std::string("keep"));
         after.Seek(0, TSeekOrigin::soEnd);
         SaveToStream(&doc, after, xcmNone, u"utf-8");
         EXPECT_EQ(after.Data(), "keep" + expected);
         EXPECT_EQ(after.GetPosition(), static_cast<int64_t>(4 + expected.size()));
 
-        TElMemoryStream inside(std::string("keep"));
+        TBcMemoryStream inside(std::string("keep"));
         inside.Seek(2, TSeekOrigin::soBeginning);
         SaveToStream(&doc, inside, xcmNone, u"utf-8");
         EXPECT_EQ(inside.Data(), "ke" + expected);
@@ -124,11 +124,11 @@ TEST(WriterTargets, Utf8OctetsDoNotDependOnHowTheyAreGathered) {
 // An output kept over several writes, with the caller writing to the stream in between, puts
 // each write where the stream then stands.
 TEST(WriterTargets, OutputKeptAcrossWritesFollowsTheStream) {
-    TElXMLDOMDocument doc;
-    TElXMLDOMElement* a = doc.AppendChild(doc.CreateElement(u"a"));
-    TElXMLDOMElement* b = a->AppendChild(doc.CreateElement(u"b"));
-    TElMemoryStream stream;
-    std::unique_ptr<TElXMLOutput> out = CreateStreamOutput(stream, u"utf-8");
+    TBcXMLDOMDocument doc;
+    TBcXMLDOMElement* a = doc.AppendChild(doc.CreateElement(u"a"));
+    TBcXMLDOMElement* b = a->AppendChild(doc.CreateElement(u"b"));
+    TBcMemoryStream stream;
+    std::unique_ptr<TBcXMLOutput> out = CreateStreamOutput(stream, u"utf-8");
     WriteNode(b, xcmNone, *out);
     stream.Write("|", 1);
     WriteNode(a, xcmCanon, *out);
@@ -143,8 +143,8 @@ TEST(WriterTargets, OutputKeptAcrossWritesFollowsTheStream) {
 // The canonical form goes in place into a collecting sink and a block at a time into any other (a
 // digest): the same octets either way, a unit without its partner written U+FFFD.
 TEST(WriterTargets, CanonicalOctetsDoNotDependOnTheSink) {
-    TElXMLDOMDocument doc;
-    TElXMLDOMElement* root = doc.AppendChild(doc.CreateElementNS(u"urn:r", u"r"));
+    TBcXMLDOMDocument doc;
+    TBcXMLDOMElement* root = doc.AppendChild(doc.CreateElementNS(u"urn:r", u"r"));
     std::u16string wide;
     for (int i = 0; i < 30000; ++i) wide += i % 5 == 0 ? u"\U0001F600" : u"a\u20ac";
     root->AppendChild(doc.CreateTextNode(wide + char16_t(0xD83D)));
@@ -152,11 +152,11 @@ TEST(WriterTargets, CanonicalOctetsDoNotDependOnTheSink) {
     const std::string expected = "<r xmlns=\"urn:r\">" + ToUtf8(wide + u"\U0001F600z" + char16_t(0xDC00)) + "</r>";
 
     EXPECT_EQ(CanonicalUtf8(root, xcmCanon), expected);
-    struct BlockSink : TElXMLStringSink {};
+    struct BlockSink : TBcXMLStringSink {};
     BlockSink blocks;
     ASSERT_TRUE(WriteCanonicalInPlace(root, xcmCanon, nullptr, blocks));
     EXPECT_EQ(blocks.Data(), expected);
-    TElXMLDigestSink digest(xdmSHA256);
+    TBcXMLDigestSink digest(xdmSHA256);
     ASSERT_TRUE(WriteCanonicalInPlace(root, xcmCanon, nullptr, digest));
     EXPECT_EQ(digest.Finish(), HashBytes(expected, xdmSHA256));
 }
@@ -166,29 +166,29 @@ TEST(WriterTargets, CanonicalOctetsDoNotDependOnTheSink) {
 TEST_F(WriterTest, CompletionFollowsBindingsAcrossSiblingsAndRedeclarations) {
     struct Case {
         const char* name;
-        void (*build)(TElXMLDOMDocument&, TElXMLDOMElement*);
+        void (*build)(TBcXMLDOMDocument&, TBcXMLDOMElement*);
         const char* expected;
     };
     const Case cases[] = {
         {"sibling after one that declares",
-         [](TElXMLDOMDocument& d, TElXMLDOMElement* r) {
-             TElXMLDOMElement* a = r->AppendChild(d.CreateElementNS(u"urn:q", u"q:a"));
+         [](TBcXMLDOMDocument& d, TBcXMLDOMElement* r) {
+             TBcXMLDOMElement* a = r->AppendChild(d.CreateElementNS(u"urn:q", u"q:a"));
              a->SetAttributeNS(u"", u"xmlns:q", u"urn:q");
              a->AppendChild(d.CreateElementNS(u"urn:q", u"q:in"));
              r->AppendChild(d.CreateElementNS(u"urn:q", u"q:b"));
          },
          "<r xmlns=\"urn:r\"><q:a xmlns:q=\"urn:q\"><q:in></q:in></q:a><q:b xmlns:q=\"urn:q\"></q:b></r>"},
         {"prefix rebound below and back",
-         [](TElXMLDOMDocument& d, TElXMLDOMElement* r) {
-             TElXMLDOMElement* one = r->AppendChild(d.CreateElementNS(u"urn:1", u"p:one"));
-             TElXMLDOMElement* two = one->AppendChild(d.CreateElementNS(u"urn:2", u"p:two"));
+         [](TBcXMLDOMDocument& d, TBcXMLDOMElement* r) {
+             TBcXMLDOMElement* one = r->AppendChild(d.CreateElementNS(u"urn:1", u"p:one"));
+             TBcXMLDOMElement* two = one->AppendChild(d.CreateElementNS(u"urn:2", u"p:two"));
              two->AppendChild(d.CreateElementNS(u"urn:1", u"p:back"));
              one->AppendChild(d.CreateElementNS(u"urn:1", u"p:same"));
          },
          "<r xmlns=\"urn:r\"><p:one xmlns:p=\"urn:1\"><p:two xmlns:p=\"urn:2\"><p:back xmlns:p=\"urn:1\"></p:back>"
          "</p:two><p:same></p:same></p:one></r>"},
         {"default namespace changed for one child",
-         [](TElXMLDOMDocument& d, TElXMLDOMElement* r) {
+         [](TBcXMLDOMDocument& d, TBcXMLDOMElement* r) {
              r->AppendChild(d.CreateElementNS(u"urn:r", u"x"));
              r->AppendChild(d.CreateElementNS(u"urn:other", u"y"))->AppendChild(d.CreateElementNS(u"urn:r", u"z"));
              r->AppendChild(d.CreateElementNS(u"urn:r", u"w"));
@@ -197,8 +197,8 @@ TEST_F(WriterTest, CompletionFollowsBindingsAcrossSiblingsAndRedeclarations) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TElXMLDOMDocument d;
-        TElXMLDOMElement* r = d.AppendChild(d.CreateElementNS(u"urn:r", u"r"));
+        TBcXMLDOMDocument d;
+        TBcXMLDOMElement* r = d.AppendChild(d.CreateElementNS(u"urn:r", u"r"));
         c.build(d, r);
         EXPECT_EQ(CanonicalUtf8(r, xcmCanon), c.expected);
     }
@@ -209,15 +209,15 @@ TEST_F(WriterTest, CompletionFollowsBindingsAcrossSiblingsAndRedeclarations) {
 TEST(WriterNames, ManyDistinctNames) {
     for (int names : {3, 70, 5000}) {
         SCOPED_TRACE(names);
-        TElXMLDOMDocument doc;
-        TElXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"r"));
+        TBcXMLDOMDocument doc;
+        TBcXMLDOMElement* root = doc.AppendChild(doc.CreateElement(u"r"));
         std::string plain = "<r>", canonical = "<r>";
         for (int round = 0; round < 2; ++round) {
             for (int i = 0; i < names; ++i) {
                 // A name outside the BMP among them: its surrogate pair is written as one character.
                 const std::string name =
                     (i % 3 == 0 ? "p:n\xC3\xA9" : i == 1 ? "n\xF0\x90\x80\x80" : "n") + std::to_string(i);
-                TElXMLDOMElement* e = root->AppendChild(
+                TBcXMLDOMElement* e = root->AppendChild(
                     doc.CreateElementNS(i % 3 == 0 ? u"urn:p" : u"", FromUtf8(name)));
                 const std::string declaration = i % 3 == 0 ? " xmlns:p=\"urn:p\"" : "";
                 if (round == 0) {
@@ -230,7 +230,7 @@ TEST(WriterNames, ManyDistinctNames) {
                 }
             }
         }
-        TElMemoryStream stream;
+        TBcMemoryStream stream;
         SaveToStream(&doc, stream, xcmNone, u"utf-8");
         EXPECT_EQ(stream.Data(), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>" + plain + "</r>");
         EXPECT_EQ(CanonicalUtf8(root, xcmCanon), canonical + "</r>");
@@ -244,23 +244,23 @@ TEST(WriterNames, ManyDistinctNames) {
 TEST(WriterNames, DepthLimitForBuiltTrees) {
     for (std::size_t depth : {kMaxElementDepth, kMaxElementDepth + 1}) {
         SCOPED_TRACE(depth);
-        TElXMLDOMDocument doc;
-        TElXMLDOMNode* at = &doc;
+        TBcXMLDOMDocument doc;
+        TBcXMLDOMNode* at = &doc;
         for (std::size_t i = 0; i < depth; ++i) at = at->AppendChild(doc.CreateElementNS(u"urn:d", u"d"));
         const bool fits = depth <= kMaxElementDepth;
-        for (TElXMLCanonicalizationMethod m : {xcmNone, xcmCanon}) {
-            TElMemoryStream stream;
+        for (TBcXMLCanonicalizationMethod m : {xcmNone, xcmCanon}) {
+            TBcMemoryStream stream;
             if (fits) {
                 EXPECT_NO_THROW(SaveToStream(&doc, stream, m, u"utf-8"));
                 EXPECT_NO_THROW(GetXML(doc.DocumentElement(), m));
             } else {
-                EXPECT_THROW(SaveToStream(&doc, stream, m, u"utf-8"), EElXMLError);
-                EXPECT_THROW(GetXML(doc.DocumentElement(), m), EElXMLError);
+                EXPECT_THROW(SaveToStream(&doc, stream, m, u"utf-8"), EBcXMLError);
+                EXPECT_THROW(GetXML(doc.DocumentElement(), m), EBcXMLError);
             }
         }
-        TElXMLDigestSink digest(xdmSHA256);
+        TBcXMLDigestSink digest(xdmSHA256);
         if (fits) EXPECT_TRUE(WriteCanonicalInPlace(doc.DocumentElement(), xcmCanon, nullptr, digest));
-        else EXPECT_THROW(WriteCanonicalInPlace(doc.DocumentElement(), xcmCanon, nullptr, digest), EElXMLError);
+        else EXPECT_THROW(WriteCanonicalInPlace(doc.DocumentElement(), xcmCanon, nullptr, digest), EBcXMLError);
     }
 }
 
@@ -270,14 +270,14 @@ TEST(WriterCData, EndMarkerSplitAtEveryBlockBoundary) {
     for (std::size_t pad = 16330; pad < 16400; ++pad) {
         SCOPED_TRACE(pad);
         const std::u16string text = std::u16string(pad, u'a') + u"]]>z";
-        TElXMLDOMDocument doc;
+        TBcXMLDOMDocument doc;
         doc.AppendChild(doc.CreateElement(u"r"))->AppendChild(doc.CreateCDATASection(text));
-        TElMemoryStream stream;
+        TBcMemoryStream stream;
         SaveToStream(&doc, stream, xcmNone, u"utf-8");
-        TElXMLDOMDocument back;
+        TBcXMLDOMDocument back;
         back.LoadFromBytes(stream.Data());
         std::u16string read;
-        for (TElXMLDOMNode* c = back.DocumentElement()->FirstChild(); c; c = c->NextSibling()) read += c->GetNodeValue();
+        for (TBcXMLDOMNode* c = back.DocumentElement()->FirstChild(); c; c = c->NextSibling()) read += c->GetNodeValue();
         ASSERT_EQ(read, text);
     }
 }
@@ -296,7 +296,7 @@ TEST_F(WriterTest, DeclarationFollowsDocumentFields) {
 TEST_F(WriterTest, Utf16TargetsWriteTheirMark) {
     Root(u"", u"r");
     doc.SetVersion(u"");
-    TElMemoryStream le, be;
+    TBcMemoryStream le, be;
     SaveToStream(&doc, le, xcmNone, u"UTF-16");
     SaveToStream(&doc, be, xcmNone, u"utf-16be");
     EXPECT_EQ(le.Data(), std::string("\xFF\xFE<\0r\0/\0>\0", 10));
@@ -304,12 +304,12 @@ TEST_F(WriterTest, Utf16TargetsWriteTheirMark) {
 }
 
 TEST_F(WriterTest, SignedInfoCarriesOnlyItsOwnDefaultNamespace) {
-    TElXMLDOMElement* root = Root(u"http://ev", u"eSocial");
+    TBcXMLDOMElement* root = Root(u"http://ev", u"eSocial");
     root->SetAttributeNS(u"", u"xmlns", u"http://ev");
     root->SetAttributeNS(u"", u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
-    TElXMLDOMElement* sig = Child(root, kDs, u"Signature");
+    TBcXMLDOMElement* sig = Child(root, kDs, u"Signature");
     sig->SetAttributeNS(u"", u"xmlns", kDs);
-    TElXMLDOMElement* si = Child(sig, kDs, u"SignedInfo");
+    TBcXMLDOMElement* si = Child(sig, kDs, u"SignedInfo");
     Child(si, kDs, u"CanonicalizationMethod");
     EXPECT_EQ(Canon(si),
               "<SignedInfo xmlns=\"http://www.w3.org/2000/09/xmldsig#\" "
@@ -320,7 +320,7 @@ TEST_F(WriterTest, SignedInfoCarriesOnlyItsOwnDefaultNamespace) {
 }
 
 TEST_F(WriterTest, CanonicalAttributeOrder) {
-    TElXMLDOMElement* e = Root(u"http://d", u"e");
+    TBcXMLDOMElement* e = Root(u"http://d", u"e");
     e->SetAttribute(u"b", u"1");
     e->SetAttribute(u"a", u"2");
     e->SetAttributeNS(u"u", u"x:c", u"3");
@@ -332,7 +332,7 @@ TEST_F(WriterTest, CanonicalAttributeOrder) {
 // Mend: namespace declarations by prefix, then attributes by namespace URI and local name, also
 // when an attribute without prefix has a namespace (the order must stay a strict ordering).
 TEST_F(WriterTest, AttributeOrderIsW3COrderWithNamespacedUnprefixedAttribute) {
-    TElXMLDOMElement* e = Root(u"", u"e");
+    TBcXMLDOMElement* e = Root(u"", u"e");
     e->SetAttributeNS(u"", u"xmlns:q", u"http://b");
     e->SetAttributeNS(u"", u"xmlns:p", u"http://a");
     e->SetAttributeNS(u"http://b", u"k", u"1");
@@ -345,7 +345,7 @@ TEST_F(WriterTest, AttributeOrderIsW3COrderWithNamespacedUnprefixedAttribute) {
 // Canonical order compares code points (the order of UTF-8 octets): U+FF21 sorts before U+10000,
 // although its UTF-16 unit is the larger one.
 TEST_F(WriterTest, AttributeOrderComparesCodePoints) {
-    TElXMLDOMElement* e = Root(u"", u"e");
+    TBcXMLDOMElement* e = Root(u"", u"e");
     e->SetAttributeNS(u"", u"xmlns:b", u"http://x/\U00010000");
     e->SetAttributeNS(u"", u"xmlns:a", u"http://x/\uFF21");
     e->SetAttributeNS(u"http://x/\U00010000", u"b:k", u"1");
@@ -357,19 +357,19 @@ TEST_F(WriterTest, AttributeOrderComparesCodePoints) {
 }
 
 TEST_F(WriterTest, CanonicalEscaping) {
-    TElXMLDOMElement* e = Root(u"", u"e");
+    TBcXMLDOMElement* e = Root(u"", u"e");
     e->AppendChild(doc.CreateTextNode(u"\r\n>&<\"'\t\x01"));
     e->SetAttribute(u"a", u"\t\n\"<>&'\r");
     EXPECT_EQ(Canon(e), "<e a=\"&#x9;&#xA;&quot;&lt;>&amp;'&#xD;\">&#xD;\n&gt;&amp;&lt;\"'\t&#x1;</e>");
 }
 
 TEST_F(WriterTest, CommentsCdataAndInstructionsByMode) {
-    TElXMLDOMElement* e = Root(u"", u"e");
+    TBcXMLDOMElement* e = Root(u"", u"e");
     e->AppendChild(doc.CreateComment(u" c "));
     e->AppendChild(doc.CreateCDATASection(u"a<b"));
     // An instruction made through the tree is written with its target in front of its data.
     e->AppendChild(doc.CreateProcessingInstruction(u"t", u" data "));
-    struct Case { TElXMLCanonicalizationMethod m; const char* out; } cases[] = {
+    struct Case { TBcXMLCanonicalizationMethod m; const char* out; } cases[] = {
         {xcmNone, "<e><!-- c --><![CDATA[a<b]]><?t  data ?></e>"},
         {xcmMinCanon, "<e><!-- c --><![CDATA[a<b]]><?t  data ?></e>"},
         {xcmCanon, "<e>a&lt;b<?t data ?></e>"},
@@ -381,9 +381,9 @@ TEST_F(WriterTest, CommentsCdataAndInstructionsByMode) {
 }
 
 TEST_F(WriterTest, EmptyDefaultNamespaceDeclarations) {
-    TElXMLDOMElement* root = Root(u"http://d", u"r");
+    TBcXMLDOMElement* root = Root(u"http://d", u"r");
     root->SetAttributeNS(u"", u"xmlns", u"http://d");
-    TElXMLDOMElement* plain = Child(root, u"", u"p");
+    TBcXMLDOMElement* plain = Child(root, u"", u"p");
     // Appending adopts the parent's default namespace; an element that is meant to stay outside
     // it (as the parser leaves `<p xmlns="">` once its declaration is gone) is set back by hand.
     plain->SetNamespaceURI(u"");
@@ -393,21 +393,21 @@ TEST_F(WriterTest, EmptyDefaultNamespaceDeclarations) {
     EXPECT_EQ(plain->GetAttribute(u"xmlns:"), u"");
     EXPECT_TRUE(plain->HasAttribute(u"xmlns:"));
 
-    TElXMLDOMDocument other;
-    TElXMLDOMElement* lone = other.AppendChild(other.CreateElement(u"lone"));
+    TBcXMLDOMDocument other;
+    TBcXMLDOMElement* lone = other.AppendChild(other.CreateElement(u"lone"));
     lone->SetAttributeNS(u"", u"xmlns", u"");
     EXPECT_EQ(ToUtf8(GetXML(lone, xcmNone)), "<lone xmlns=\"\"/>");
     EXPECT_EQ(ToUtf8(GetXML(lone, xcmCanon)), "<lone></lone>");
 }
 
 TEST_F(WriterTest, EntityReferencesByMode) {
-    TElXMLDOMElement* e = Root(u"", u"e");
+    TBcXMLDOMElement* e = Root(u"", u"e");
     for (const char16_t* r : {u"60", u"$3E", u"gt", u"lt", u"amp", u"quot", u"apos", u"$1F600", u"unknown"})
         e->AppendChild(doc.CreateEntityReference(r));
-    TElXMLDOMAttr* a = doc.CreateAttribute(u"a").release();
-    std::unique_ptr<TElXMLDOMAttr> owned(a);
+    TBcXMLDOMAttr* a = doc.CreateAttribute(u"a").release();
+    std::unique_ptr<TBcXMLDOMAttr> owned(a);
     e->SetAttribute(u"a", u"");
-    TElXMLDOMAttr* attr = e->GetAttributeNode(u"a");
+    TBcXMLDOMAttr* attr = e->GetAttributeNode(u"a");
     for (const char16_t* r : {u"gt", u"quot", u"9", u"60"}) attr->AppendChild(doc.CreateEntityReference(r));
     EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)),
               "<e a=\"&gt;&quot;&#9;&#60;\">&#60;&#x3E;&gt;&lt;&amp;&quot;&apos;&#x1F600;&unknown;</e>");
@@ -422,7 +422,7 @@ TEST_F(WriterTest, EntityReplacementTextIsExpandedAndEscaped) {
     dt->Entities().push_back({u"inner", u"x\ty\r&amp;"});
     dt->AttributeDefaults().push_back({u"e", u"d", u"v"});
     doc.SetDocumentType(std::move(dt));
-    TElXMLDOMElement* e = Root(u"", u"e");
+    TBcXMLDOMElement* e = Root(u"", u"e");
     e->AppendChild(doc.CreateEntityReference(u"ent"));
     e->SetAttribute(u"a", u"");
     e->GetAttributeNode(u"a")->AppendChild(doc.CreateEntityReference(u"ent"));
@@ -440,7 +440,7 @@ TEST_F(WriterTest, EntityReplacementTextIsExpandedAndEscaped) {
 
 // Mend: the plain writer escapes what the tree was given, so what it writes reads back the same.
 TEST_F(WriterTest, PlainWriterEscapesTreeText) {
-    TElXMLDOMElement* e = Root(u"", u"e");
+    TBcXMLDOMElement* e = Root(u"", u"e");
     e->SetAttribute(u"v", u"x\"<&'>");
     e->AppendChild(doc.CreateTextNode(u"a<b&c>d]]>"));
     e->AppendChild(doc.CreateCDATASection(u"x]]>y]]"));
@@ -454,22 +454,22 @@ TEST_F(WriterTest, PlainWriterEscapesTreeText) {
 }
 
 TEST_F(WriterTest, InclusiveSubtreeCarriesXmlLangButNotXmlSpace) {
-    TElXMLDOMElement* root = Root(u"", u"r");
+    TBcXMLDOMElement* root = Root(u"", u"r");
     root->SetAttributeNS(u"", u"xml:lang", u"pt");
     root->SetAttributeNS(u"", u"xml:space", u"preserve");
     root->SetAttributeNS(u"", u"xmlns:a", u"http://a");
-    TElXMLDOMElement* mid = Child(root, u"", u"m");
+    TBcXMLDOMElement* mid = Child(root, u"", u"m");
     mid->SetAttributeNS(u"", u"xml:lang", u"en");
-    TElXMLDOMElement* leaf = Child(mid, u"", u"l");
+    TBcXMLDOMElement* leaf = Child(mid, u"", u"l");
     // Deliberate: only xml:lang comes down from the ancestors (nearest first).
     EXPECT_EQ(Canon(leaf), "<l xmlns:a=\"http://a\" xml:lang=\"en\"></l>");
 }
 
 TEST_F(WriterTest, ExclusiveKeepsOwnDefaultAndDropsUnusedPrefixes) {
-    TElXMLDOMElement* root = Root(u"http://d", u"r");
+    TBcXMLDOMElement* root = Root(u"http://d", u"r");
     root->SetAttributeNS(u"", u"xmlns", u"http://d");
     root->SetAttributeNS(u"", u"xmlns:u", u"http://unused");
-    TElXMLDOMElement* e = Child(root, u"http://e", u"e");
+    TBcXMLDOMElement* e = Child(root, u"http://e", u"e");
     e->SetAttributeNS(u"", u"xmlns", u"http://e");
     e->SetAttributeNS(u"", u"xmlns:v", u"http://v");
     e->SetAttributeNS(u"", u"xmlns:w", u"http://w");
@@ -482,11 +482,11 @@ TEST_F(WriterTest, ExclusiveKeepsOwnDefaultAndDropsUnusedPrefixes) {
 // Mend: listed prefixes that are in scope where the element stands are rendered on it, and a
 // prefix that the copy uses is never left unbound.
 TEST_F(WriterTest, ExclusiveRendersListedPrefixesInScope) {
-    TElXMLDOMElement* root = Root(u"http://d", u"r");
+    TBcXMLDOMElement* root = Root(u"http://d", u"r");
     root->SetAttributeNS(u"", u"xmlns", u"http://d");
     root->SetAttributeNS(u"", u"xmlns:ds", kDs);
     root->SetAttributeNS(u"", u"xmlns:x", u"http://x");
-    TElXMLDOMElement* a = Child(root, u"http://d", u"a");
+    TBcXMLDOMElement* a = Child(root, u"http://d", u"a");
     Child(a, kDs, u"ds:b");
     EXPECT_EQ(ToUtf8(GetXMLExclusive(a, xcmExclCanon, u" ds  #default ds ")),
               "<a xmlns=\"http://d\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:b></ds:b></a>");
@@ -499,8 +499,8 @@ TEST_F(WriterTest, ExclusiveRendersListedPrefixesInScope) {
 
 // Deliberate: an exclusive copy keeps an empty default declaration it holds itself.
 TEST_F(WriterTest, ExclusiveCopyKeepsEmptyDefaultDeclaration) {
-    TElXMLDOMElement* root = Root(u"", u"r");
-    TElXMLDOMElement* e = Child(root, u"", u"e");
+    TBcXMLDOMElement* root = Root(u"", u"r");
+    TBcXMLDOMElement* e = Child(root, u"", u"e");
     e->SetAttributeNS(u"", u"xmlns", u"");
     EXPECT_EQ(ToUtf8(GetXMLExclusive(e, xcmExclCanon, u"#default")), "<e xmlns=\"\"></e>");
     EXPECT_EQ(ToUtf8(GetXMLExclusive(e, xcmExclCanon, u"")), "<e></e>");
@@ -508,8 +508,8 @@ TEST_F(WriterTest, ExclusiveCopyKeepsEmptyDefaultDeclaration) {
 }
 
 TEST_F(WriterTest, CompletionDeclaresPrefixesBoundElsewhere) {
-    TElXMLDOMElement* root = Root(u"http://a", u"p:r");
-    TElXMLDOMElement* c = Child(root, u"http://b", u"p:c");
+    TBcXMLDOMElement* root = Root(u"http://a", u"p:r");
+    TBcXMLDOMElement* c = Child(root, u"http://b", u"p:c");
     c->SetAttributeNS(u"http://q", u"q:at", u"1");
     EXPECT_EQ(ToUtf8(GetXML(root, xcmNone)),
               "<p:r xmlns:p=\"http://a\"><p:c q:at=\"1\" xmlns:p=\"http://b\" xmlns:q=\"http://q\"/></p:r>");
@@ -517,7 +517,7 @@ TEST_F(WriterTest, CompletionDeclaresPrefixesBoundElsewhere) {
 }
 
 TEST_F(WriterTest, SingleQuotedAttributeKeepsItsQuoteInPlainMode) {
-    TElXMLDOMElement* e = Root(u"", u"e");
+    TBcXMLDOMElement* e = Root(u"", u"e");
     e->SetAttribute(u"a", u"it's \"x\"");
     e->GetAttributeNode(u"a")->SetQuoteChar(u'\'');
     EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)), "<e a='it&apos;s \"x\"'/>");
@@ -526,13 +526,13 @@ TEST_F(WriterTest, SingleQuotedAttributeKeepsItsQuoteInPlainMode) {
 
 // Mend: characters an 8-bit target cannot hold become character references, not "?".
 TEST_F(WriterTest, EightBitTargetsUseCharacterReferences) {
-    TElXMLDOMElement* e = Root(u"", u"e");
+    TBcXMLDOMElement* e = Root(u"", u"e");
     e->SetAttribute(u"a", u"\u00e9\u20ac\u0141");
     e->AppendChild(doc.CreateTextNode(u"\u00e9\u20ac\u0141\U0001F600"));
     e->AppendChild(doc.CreateCDATASection(u"x\u0141y"));
     e->AppendChild(doc.CreateComment(u"\u0141"));
     doc.SetVersion(u"");
-    TElMemoryStream ascii, cp1252;
+    TBcMemoryStream ascii, cp1252;
     SaveToStream(&doc, ascii, xcmNone, u"US-ASCII");
     EXPECT_EQ(ascii.Data(),
               "<e a=\"&#xE9;&#x20AC;&#x141;\">&#xE9;&#x20AC;&#x141;&#x1F600;<![CDATA[x]]>&#x141;<![CDATA[y]]>"
@@ -542,13 +542,13 @@ TEST_F(WriterTest, EightBitTargetsUseCharacterReferences) {
                              "<!--&#x141;--></e>");
     // A name the target cannot hold cannot be written at all.
     e->AppendChild(doc.CreateElement(u"\u0141"));
-    TElMemoryStream broken;
-    EXPECT_THROW(SaveToStream(&doc, broken, xcmNone, u"us-ascii"), EElXMLEncodingError);
+    TBcMemoryStream broken;
+    EXPECT_THROW(SaveToStream(&doc, broken, xcmNone, u"us-ascii"), EBcXMLEncodingError);
 }
 
 TEST_F(WriterTest, DeclarationNamesTheTargetEncoding) {
     Root(u"", u"r");
-    TElMemoryStream latin;
+    TBcMemoryStream latin;
     SaveToStream(&doc, latin, xcmNone, u"ISO-8859-1");
     EXPECT_EQ(latin.Data(), "<?xml version=\"1.0\" encoding=\"" + GetCanonicalCharsetName("iso-8859-1") + "\"?><r/>");
 }
@@ -577,7 +577,7 @@ TEST_F(WriterTest, SaveToFileReplacesWholeFile) {
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_THROW(SaveToFile(&doc, ::testing::TempDir() + "/no/such/folder/x.xml", xcmNone), EElXMLError);
+    EXPECT_THROW(SaveToFile(&doc, ::testing::TempDir() + "/no/such/folder/x.xml", xcmNone), EBcXMLError);
     std::remove(path.c_str());
 }
 
@@ -587,11 +587,11 @@ TEST(WriterRoundTrip, CollapsedTokenizedValuesReadBackTheSame) {
     const std::string xml =
         "<!DOCTYPE a [<!ENTITY e ' b '><!ATTLIST a v NMTOKENS #IMPLIED>]>"
         "<a v=' &lt;&amp;  &quot;&#9;&apos;&#10; &e;  c'/>";
-    TElXMLDOMDocument doc;
+    TBcXMLDOMDocument doc;
     doc.LoadFromBytes(xml);
     const std::u16string value = doc.DocumentElement()->GetAttribute(u"v");
     EXPECT_EQ(ToUtf8(value), "<& \"\t'\n b c");
-    TElXMLDOMDocument again;
+    TBcXMLDOMDocument again;
     again.LoadFromBytes(ToUtf8(GetXML(&doc, xcmNone)));
     EXPECT_EQ(again.DocumentElement()->GetAttribute(u"v"), value) << ToUtf8(GetXML(&doc, xcmNone));
     EXPECT_EQ(ToUtf8(GetXML(doc.DocumentElement(), xcmCanon)), "<a v=\"&lt;&amp; &quot;&#x9;'&#xA; b c\"></a>");

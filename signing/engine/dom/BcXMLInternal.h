@@ -8,7 +8,7 @@
 
 namespace esocial::engine {
 
-class TElXMLDOMDocument;
+class TBcXMLDOMDocument;
 
 // Character classes of XML 1.0 (second edition), Appendix B, and the Char production.
 bool IsXMLLetter(char16_t c);
@@ -57,10 +57,10 @@ bool CharReferenceValue(std::u16string_view refText, uint32_t& cp);
 // with its own references resolved and white space turned into blanks; anything else gives
 // "&" + text + ";".
 void AppendAttributeReferenceValue(std::u16string& out, const std::u16string& refText,
-                                   const TElXMLDOMDocument* doc);
+                                   const TBcXMLDOMDocument* doc);
 // The same for character content: white space is kept.
 void AppendContentReferenceValue(std::u16string& out, const std::u16string& refText,
-                                 const TElXMLDOMDocument* doc);
+                                 const TBcXMLDOMDocument* doc);
 
 // The character of a predefined entity name, or 0.
 char16_t PredefinedEntity(std::u16string_view name);

@@ -10,10 +10,10 @@
 namespace esocial::engine {
 
 // A public key that cannot be built from the values read.
-class EElPublicKeyCryptoError : public EElException {
+class EBcPublicKeyCryptoError : public EBcException {
 public:
-    explicit EElPublicKeyCryptoError(std::string message) : EElException(std::move(message), 0) {}
-    const char* ClassName() const noexcept override { return "EElPublicKeyCryptoError"; }
+    explicit EBcPublicKeyCryptoError(std::string message) : EBcException(std::move(message), 0) {}
+    const char* ClassName() const noexcept override { return "EBcPublicKeyCryptoError"; }
 };
 
 inline constexpr const char* kMsgElementNotFound = "XML element '%s' not found.";

@@ -10,10 +10,10 @@
 #include <map>
 #include <set>
 
-#include "ElXMLDOM.h"
-#include "ElXMLInternal.h"
+#include "BcXMLDOM.h"
+#include "BcXMLInternal.h"
 #include "CharsetRegistry.h"
-#include "ElXMLSource.h"
+#include "BcXMLSource.h"
 #include "XmlErrors.h"
 #include "XmlLimits.h"
 #include "XmlNamespaceScope.h"
@@ -52,9 +52,9 @@ std::u16string CollapseBlanks(const std::u16string& v) {
 }
 
 // UTF-8 is decoded from memory in batches, other encodings unit by unit through their codec.
-std::unique_ptr<TElXMLCodecSource> MakeSource(TElXMLCodecPtr codec) {
-  if (std::unique_ptr<TElXMLCodecSource> batched = MakeBatchedSource(codec)) return batched;
-  return std::make_unique<TElXMLCodecSource>(std::move(codec));
+std::unique_ptr<TBcXMLCodecSource> MakeSource(TBcXMLCodecPtr codec) {
+  if (std::unique_ptr<TBcXMLCodecSource> batched = MakeBatchedSource(codec)) return batched;
+  return std::make_unique<TBcXMLCodecSource>(std::move(codec));
 }
 
 // Whether the n units at a and b are the same; names and markup are short, and a loop beats a
@@ -73,14 +73,14 @@ bool IsUTF16Name(const std::u16string& name) {
 
 }  // namespace
 
-class TElXMLParser {
+class TBcXMLParser {
  public:
-  TElXMLParser(TElXMLDOMDocument* doc, TElXMLInput& in) : FDoc(doc), FIn(in) {}
+  TBcXMLParser(TBcXMLDOMDocument* doc, TBcXMLInput& in) : FDoc(doc), FIn(in) {}
 
   // The whole document read through `source`, which the declared encoding may replace.
-  void ParseDocument(TElXMLCodecSource* source);
+  void ParseDocument(TBcXMLCodecSource* source);
   // Element content into `e` up to the end of the input.
-  void ParseContent(TElXMLDOMElement* e);
+  void ParseContent(TBcXMLDOMElement* e);
 
  private:
   // --- scanner
@@ -111,46 +111,46 @@ class TElXMLParser {
   // --- document
   void ParseStartUp();
   void SwitchEncoding(const std::u16string& name);
-  void ParseElement(TElXMLDOMNode* container);
-  TElXMLDOMElement* ParseStartTag(TElXMLDOMNode* container, bool& empty);
-  void ParseAttribute(TElXMLDOMElement* e);
-  void ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD);
-  void ResolveNames(TElXMLDOMElement* e);
-  void CollapseTokenizedValue(TElXMLDOMAttr* a);
-  void CheckDeclaration(const std::u16string& name, const TElXMLDOMAttr* a);
-  bool ParseContentItem(TElXMLDOMElement* parent);
+  void ParseElement(TBcXMLDOMNode* container);
+  TBcXMLDOMElement* ParseStartTag(TBcXMLDOMNode* container, bool& empty);
+  void ParseAttribute(TBcXMLDOMElement* e);
+  void ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD);
+  void ResolveNames(TBcXMLDOMElement* e);
+  void CollapseTokenizedValue(TBcXMLDOMAttr* a);
+  void CheckDeclaration(const std::u16string& name, const TBcXMLDOMAttr* a);
+  bool ParseContentItem(TBcXMLDOMElement* parent);
   // Returns how many characters the reference stands for.
-  uint64_t ParseReference(TElXMLDOMNode* parent);
+  uint64_t ParseReference(TBcXMLDOMNode* parent);
   void CheckQualifiedName(const std::u16string& name);
-  // The document's copy of the URI bound to `prefix` (as TElXMLNamespaceScope::Lookup).
+  // The document's copy of the URI bound to `prefix` (as TBcXMLNamespaceScope::Lookup).
   const std::u16string* NamespaceOf(const std::u16string& prefix);
   // Leaves the innermost open element's namespace level.
   void LeaveElement();
   // Reads the end-tag name when it is `e`'s name (compared in place); false, having read
   // nothing, when it is not.
-  bool ReadEndName(const TElXMLDOMElement* e);
-  const std::u16string* BlankName(TElXMLDOMNode* n) { return FBlankName ? FBlankName : (FBlankName = n->Intern(u" ")); }
+  bool ReadEndName(const TBcXMLDOMElement* e);
+  const std::u16string* BlankName(TBcXMLDOMNode* n) { return FBlankName ? FBlankName : (FBlankName = n->Intern(u" ")); }
   // Splits `qname` into the node's prefix and local name (the document's copies); true when the
   // name has a colon first or last (see CheckQualifiedName).
-  bool SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname);
+  bool SetQualifiedName(TBcXMLDOMNode* n, const std::u16string& qname);
   // A new text node holding `text` (taken), linked last under `parent`.
-  void LinkText(TElXMLDOMNode* parent, std::u16string& text);
+  void LinkText(TBcXMLDOMNode* parent, std::u16string& text);
   bool DuplicateTagName(const std::u16string& name);
-  void ParseText(TElXMLDOMNode* parent);
-  void ParseCDATA(TElXMLDOMNode* parent);
-  std::unique_ptr<TElXMLDOMComment> ParseComment();
-  std::unique_ptr<TElXMLDOMProcessingInstruction> ParsePI();
+  void ParseText(TBcXMLDOMNode* parent);
+  void ParseCDATA(TBcXMLDOMNode* parent);
+  std::unique_ptr<TBcXMLDOMComment> ParseComment();
+  std::unique_ptr<TBcXMLDOMProcessingInstruction> ParsePI();
   uint64_t EntityLength(const std::u16string& name, std::set<std::u16string>& open);
 
   // --- document type
   void ParseDocType();
-  void ParseInternalSubset(TElXMLDOMDocumentType* dt);
-  void ParseEntityDecl(TElXMLDOMDocumentType* dt);
+  void ParseInternalSubset(TBcXMLDOMDocumentType* dt);
+  void ParseEntityDecl(TBcXMLDOMDocumentType* dt);
   void ParseElementDecl();
   void ParseGroup(size_t depth);
   void ParseContentParticle(size_t depth);
   void ParseNotationDecl();
-  void ParseAttlistDecl(TElXMLDOMDocumentType* dt);
+  void ParseAttlistDecl(TBcXMLDOMDocumentType* dt);
   char16_t OpenQuote();
   bool NextInLiteral(char16_t quote, char16_t& c);
   std::u16string ReadPubidLiteral();
@@ -160,9 +160,9 @@ class TElXMLParser {
   std::u16string ReadEntityValue();
   std::u16string ReadDefaultValue();
 
-  TElXMLDOMDocument* FDoc;
-  TElXMLInput& FIn;
-  TElXMLCodecSource* FCodecSource = nullptr;
+  TBcXMLDOMDocument* FDoc;
+  TBcXMLInput& FIn;
+  TBcXMLCodecSource* FCodecSource = nullptr;
   size_t FPos = 0;
   // Attributes whose declared type is not CDATA: element name -> attribute names.
   std::map<std::u16string, std::set<std::u16string>> FTokenized;
@@ -203,7 +203,7 @@ class TElXMLParser {
   std::vector<size_t> FDeclaringDepths;
   bool FTagDeclares = false;             // the start tag being read declares a namespace
   // Namespace bindings of the open elements (and, for element content, of its context).
-  TElXMLNamespaceScope FScope;
+  TBcXMLNamespaceScope FScope;
   size_t FBaseDepth = 0;          // elements above the content being read
   uint64_t FExpanded = 0;         // characters entity references stood for so far
 };
@@ -211,7 +211,7 @@ class TElXMLParser {
 // ---------------------------------------------------------------------------------------------
 // Scanner
 
-void TElXMLParser::Fail(const std::string& message) {
+void TBcXMLParser::Fail(const std::string& message) {
   const int64_t p = FIn.PositionAfter(FPos);
   char buf[96];
   std::snprintf(buf, sizeof buf, "XML parse error at position %lld (0x%llX): ",
@@ -219,17 +219,17 @@ void TElXMLParser::Fail(const std::string& message) {
   throw EXMLDOMSyntax(buf + message);
 }
 
-bool TElXMLParser::MatchAhead(std::u16string_view text) {
+bool TBcXMLParser::MatchAhead(std::u16string_view text) {
   for (size_t k = 0; k < text.size(); ++k)
     if (!FIn.Has(FPos + k) || FIn.At(FPos + k) != text[k]) return false;
   return true;
 }
 
-void TElXMLParser::Expect(std::u16string_view text) {
+void TBcXMLParser::Expect(std::u16string_view text) {
   if (!Match(text)) Fail("got unexpected string instead of '" + ToUTF8(text) + "'");
 }
 
-bool TElXMLParser::SkipSpace() {
+bool TBcXMLParser::SkipSpace() {
   const size_t from = FPos;
   while (FIn.Has(FPos)) {
     size_t count;
@@ -242,7 +242,7 @@ bool TElXMLParser::SkipSpace() {
   return FPos != from;
 }
 
-bool TElXMLParser::ReadName(std::u16string& name) {
+bool TBcXMLParser::ReadName(std::u16string& name) {
   name.clear();
   if (AtEnd() || !IsXMLNameStartChar(Cur())) return false;
   // Whole runs of name characters at a time.
@@ -262,7 +262,7 @@ bool TElXMLParser::ReadName(std::u16string& name) {
   return true;
 }
 
-const std::u16string* TElXMLParser::NamespaceOf(const std::u16string& prefix) {
+const std::u16string* TBcXMLParser::NamespaceOf(const std::u16string& prefix) {
   if (&prefix == FFoundPrefix && FFoundIn == FBindingsChanged) return FFoundURI;
   FFoundPrefix = &prefix;  // the document's copy: one per name
   FFoundIn = FBindingsChanged;
@@ -273,7 +273,7 @@ const std::u16string* TElXMLParser::NamespaceOf(const std::u16string& prefix) {
   return FFoundURI = FLastURI;
 }
 
-void TElXMLParser::LeaveElement() {
+void TBcXMLParser::LeaveElement() {
   if (!FDeclaringDepths.empty() && FDeclaringDepths.back() == FOpenDepth) {
     FDeclaringDepths.pop_back();
     ++FBindingsChanged;
@@ -282,7 +282,7 @@ void TElXMLParser::LeaveElement() {
   --FOpenDepth;
 }
 
-bool TElXMLParser::ReadEndName(const TElXMLDOMElement* e) {
+bool TBcXMLParser::ReadEndName(const TBcXMLDOMElement* e) {
   const std::u16string& prefix = *e->FPrefix;
   const std::u16string& local = *e->FLocalName;
   const size_t length = prefix.empty() ? local.size() : prefix.size() + 1 + local.size();
@@ -300,7 +300,7 @@ bool TElXMLParser::ReadEndName(const TElXMLDOMElement* e) {
   return true;
 }
 
-bool TElXMLParser::SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qname) {
+bool TBcXMLParser::SetQualifiedName(TBcXMLDOMNode* n, const std::u16string& qname) {
   // Keyed by the length and three of the units: cheap, and enough to tell a document's names apart.
   const size_t size = qname.size();
   const size_t h = size == 0 ? 0 : ((size * 31 + qname[0]) * 31 + qname[size / 2]) * 31 + qname[size - 1];
@@ -312,7 +312,7 @@ bool TElXMLParser::SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qnam
   }
   const size_t colon = qname.find(u':');
   if (colon == std::u16string::npos) {
-    n->FPrefix = TElXMLDOMNode::EmptyName();
+    n->FPrefix = TBcXMLDOMNode::EmptyName();
     n->FLocalName = n->Intern(qname);
   } else {
     const std::u16string_view q(qname);
@@ -326,14 +326,14 @@ bool TElXMLParser::SetQualifiedName(TElXMLDOMNode* n, const std::u16string& qnam
   return cached.Suspect;
 }
 
-void TElXMLParser::LinkText(TElXMLDOMNode* parent, std::u16string& text) {
-  std::unique_ptr<TElXMLDOMText> t(new (FDoc) TElXMLDOMText(FDoc));
+void TBcXMLParser::LinkText(TBcXMLDOMNode* parent, std::u16string& text) {
+  std::unique_ptr<TBcXMLDOMText> t(new (FDoc) TBcXMLDOMText(FDoc));
   t->FNodeValue = std::move(text);
   text.clear();
   parent->Link(t.release(), nullptr);
 }
 
-bool TElXMLParser::DuplicateTagName(const std::u16string& name) {
+bool TBcXMLParser::DuplicateTagName(const std::u16string& name) {
   if (FTagCount < kTagNamesInPlace) {
     for (size_t i = 0; i < FTagCount; ++i)
       if (FTagNames[i] == name) return true;
@@ -350,14 +350,14 @@ bool TElXMLParser::DuplicateTagName(const std::u16string& name) {
 
 // A name read in a namespace-aware parse has a non-empty prefix and local part when it has a
 // colon: ":b", "a:" and a lone ":" would not be written back the way they were read.
-void TElXMLParser::CheckQualifiedName(const std::u16string& name) {
+void TBcXMLParser::CheckQualifiedName(const std::u16string& name) {
   if (name == u"xmlns:") return;  // a declaration without a prefix has its own message, below
   const size_t colon = name.find(u':');
   if (colon != std::u16string::npos && (colon == 0 || colon + 1 == name.size()))
     Fail("name with an empty prefix or local part " + Bracketed(name));
 }
 
-void TElXMLParser::TakeChar(std::u16string& out) {
+void TBcXMLParser::TakeChar(std::u16string& out) {
   const char16_t c = Cur();
   if (c >= 0xD800 && c <= 0xDBFF) {
     const char16_t low = FIn.Has(FPos + 1) ? FIn.At(FPos + 1) : 0;
@@ -379,7 +379,7 @@ void TElXMLParser::TakeChar(std::u16string& out) {
 // ---------------------------------------------------------------------------------------------
 // Document
 
-void TElXMLParser::ParseDocument(TElXMLCodecSource* source) {
+void TBcXMLParser::ParseDocument(TBcXMLCodecSource* source) {
   FCodecSource = source;
   ParseStartUp();
   bool haveRoot = false;
@@ -387,27 +387,27 @@ void TElXMLParser::ParseDocument(TElXMLCodecSource* source) {
     SkipSpace();
     if (AtEnd()) break;
     if (Match(u"<!DOCTYPE", true)) {
-      if (FDoc->FDocumentType) Fail("TElXMLDOMDocument: duplicate DTD");
-      if (haveRoot) Fail("TElXMLDOMDocument: DTD after the document element");
+      if (FDoc->FDocumentType) Fail("TBcXMLDOMDocument: duplicate DTD");
+      if (haveRoot) Fail("TBcXMLDOMDocument: DTD after the document element");
       ParseDocType();
     } else if (Match(u"<?", true)) {
       FDoc->Link(ParsePI().release(), nullptr);
     } else if (Match(u"<!--", true)) {
       FDoc->Link(ParseComment().release(), nullptr);
     } else if (Cur() == u'<') {
-      if (haveRoot) Fail("TElXMLDOMDocument: more than one document element");
+      if (haveRoot) Fail("TBcXMLDOMDocument: more than one document element");
       ParseElement(FDoc);
       haveRoot = true;
     } else {
-      Fail("TElXMLDOMDocument: element expected");
+      Fail("TBcXMLDOMDocument: element expected");
     }
   }
-  if (!haveRoot) Fail("TElXMLDOMDocument: element expected");
+  if (!haveRoot) Fail("TBcXMLDOMDocument: element expected");
   // Writing may expand the references as far as reading let them go.
   FDoc->FEntityExpansionBudget = EntityExpansionBudget(FPos);
 }
 
-void TElXMLParser::ParseStartUp() {
+void TBcXMLParser::ParseStartUp() {
   FDoc->FVersion.clear();
   FDoc->FEncoding.clear();
   FDoc->FStandalone = -1;
@@ -482,32 +482,32 @@ void TElXMLParser::ParseStartUp() {
   Expect(u"?>");
 }
 
-void TElXMLParser::SwitchEncoding(const std::u16string& name) {
+void TBcXMLParser::SwitchEncoding(const std::u16string& name) {
   if (!FCodecSource) return;  // a text has no bytes to decode again
-  TElXMLCodec& current = FCodecSource->Codec();
+  TBcXMLCodec& current = FCodecSource->Codec();
   const std::string n8 = ToUTF8(name);
   switch (current.Origin()) {
-    case TElXMLCodecOrigin::ByteOrderMark:
+    case TBcXMLCodecOrigin::ByteOrderMark:
       // The mark decides; a declaration may only name the same encoding.
       try {
         if (!SwitchCodecForDeclaration(current, n8)) return;
-      } catch (const EElXMLEncodingError& e) {
+      } catch (const EBcXMLEncodingError& e) {
         Fail("ParseStartUp: " + e.Message());
       }
       Fail("ParseStartUp: encoding \"" + n8 + "\" contradicts the byte-order mark");
-    case TElXMLCodecOrigin::Pattern:
+    case TBcXMLCodecOrigin::Pattern:
       if (!IsUTF16Name(name)) Fail("ParseStartUp: encoding \"" + n8 + "\" contradicts the UTF-16 input");
       return;
-    case TElXMLCodecOrigin::Name: break;
+    case TBcXMLCodecOrigin::Name: break;
   }
   if (IsWideEncodingName(name))
     Fail("ParseStartUp: encoding \"" + n8 + "\" without its byte-order mark");
   if (!IsKnownCharsetName(n8)) Fail("ParseStartUp: unknown encoding \"" + n8 + "\"");
   // The declared encoding takes over from the character after the declaration's quote.
   current.SetPosition(FIn.PositionBefore(FPos));
-  TElXMLCodecPtr next = SwitchCodecForDeclaration(current, n8);
-  std::unique_ptr<TElXMLCodecSource> source = MakeSource(std::move(next));
-  TElXMLCodecSource* raw = source.get();
+  TBcXMLCodecPtr next = SwitchCodecForDeclaration(current, n8);
+  std::unique_ptr<TBcXMLCodecSource> source = MakeSource(std::move(next));
+  TBcXMLCodecSource* raw = source.get();
   FIn.Restart(FPos, std::move(source));
   FCodecSource = raw;
 }
@@ -515,17 +515,17 @@ void TElXMLParser::SwitchEncoding(const std::u16string& name) {
 // ---------------------------------------------------------------------------------------------
 // Elements
 
-void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
+void TBcXMLParser::ParseElement(TBcXMLDOMNode* container) {
   bool empty = false;
-  if (FBaseDepth >= kMaxElementDepth) Fail("TElXMLDOMElement: elements nested too deeply");
-  TElXMLDOMElement* first = ParseStartTag(container, empty);
-  if (!first) Fail("TElXMLDOMDocument: parsing error");
+  if (FBaseDepth >= kMaxElementDepth) Fail("TBcXMLDOMElement: elements nested too deeply");
+  TBcXMLDOMElement* first = ParseStartTag(container, empty);
+  if (!first) Fail("TBcXMLDOMDocument: parsing error");
   if (empty) return;
-  std::vector<TElXMLDOMElement*> open{first};
+  std::vector<TBcXMLDOMElement*> open{first};
   while (!open.empty()) {
     FIn.Release(FPos);
-    TElXMLDOMElement* top = open.back();
-    if (AtEnd()) Fail("TElXMLDOMElement: end of input inside element " + Bracketed(top->NodeName()));
+    TBcXMLDOMElement* top = open.back();
+    if (AtEnd()) Fail("TBcXMLDOMElement: end of input inside element " + Bracketed(top->NodeName()));
     // What the next one or two characters start: text, an end tag, a start tag, or another item.
     const char16_t c = FIn.At(FPos);
     if (c != u'<' && c != u'&') {
@@ -537,12 +537,12 @@ void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
       FPos += 2;
       if (ReadEndName(top)) {
         SkipSpace();
-        if (!Match(u">")) Fail("TElXMLDOMElement: \">\" expected");
+        if (!Match(u">")) Fail("TBcXMLDOMElement: \">\" expected");
         open.pop_back();
         LeaveElement();
         continue;
       }
-      if (!ReadName(FEndName)) Fail("TElXMLDOMElement: end-tag name expected");
+      if (!ReadName(FEndName)) Fail("TBcXMLDOMElement: end-tag name expected");
       const std::u16string& prefix = top->Prefix();
       const std::u16string& local = top->LocalName();
       const bool same = prefix.empty() ? FEndName == local
@@ -551,29 +551,29 @@ void TElXMLParser::ParseElement(TElXMLDOMNode* container) {
                                              FEndName[prefix.size()] == u':' &&
                                              FEndName.compare(prefix.size() + 1, local.size(), local) == 0;
       if (!same)
-        Fail("TElXMLDOMElement: closing tag name mismatch: " + Bracketed(top->NodeName()) + " vs " +
+        Fail("TBcXMLDOMElement: closing tag name mismatch: " + Bracketed(top->NodeName()) + " vs " +
              Bracketed(FEndName));
       SkipSpace();
-      if (!Match(u">")) Fail("TElXMLDOMElement: \">\" expected");
+      if (!Match(u">")) Fail("TBcXMLDOMElement: \">\" expected");
       open.pop_back();
       LeaveElement();
       continue;
     }
     if (c == u'<' && next != u'?' && next != u'!') {
       if (FBaseDepth + open.size() >= kMaxElementDepth)
-        Fail("TElXMLDOMElement: elements nested too deeply");
-      TElXMLDOMElement* child = ParseStartTag(top, empty);
-      if (!child) Fail("TElXMLDOMElement: name expected");
+        Fail("TBcXMLDOMElement: elements nested too deeply");
+      TBcXMLDOMElement* child = ParseStartTag(top, empty);
+      if (!child) Fail("TBcXMLDOMElement: name expected");
       if (!empty) open.push_back(child);
       continue;
     }
-    if (!ParseContentItem(top)) Fail("TElXMLDOMElement: name expected");
+    if (!ParseContentItem(top)) Fail("TBcXMLDOMElement: name expected");
   }
 }
 
 // One non-element content item (text, reference, CDATA, comment, instruction); false when the
 // input there starts none of them.
-bool TElXMLParser::ParseContentItem(TElXMLDOMElement* parent) {
+bool TBcXMLParser::ParseContentItem(TBcXMLDOMElement* parent) {
   if (Match(u"<?", true)) {
     parent->Link(ParsePI().release(), nullptr);
   } else if (Match(u"<![CDATA[", true)) {
@@ -590,7 +590,7 @@ bool TElXMLParser::ParseContentItem(TElXMLDOMElement* parent) {
   return true;
 }
 
-void TElXMLParser::ParseContent(TElXMLDOMElement* e) {
+void TBcXMLParser::ParseContent(TBcXMLDOMElement* e) {
   // What is read here stands inside `e`: its bindings are in force and its depth counts.
   FScope.EnterAncestry(e);
   FBaseDepth = FScope.Depth();
@@ -599,26 +599,26 @@ void TElXMLParser::ParseContent(TElXMLDOMElement* e) {
       Advance();
       Advance();
       std::u16string name;
-      if (!ReadName(name)) Fail("TElXMLDOMElement: end-tag name expected");
-      Fail("TElXMLDOMElement: closing tag name mismatch: " + Bracketed(e->NodeName()) + " vs " +
+      if (!ReadName(name)) Fail("TBcXMLDOMElement: end-tag name expected");
+      Fail("TBcXMLDOMElement: closing tag name mismatch: " + Bracketed(e->NodeName()) + " vs " +
            Bracketed(name));
     }
     if (Cur() == u'<' && !Match(u"<?", true) && !Match(u"<!", true)) {
       ParseElement(e);
       continue;
     }
-    if (!ParseContentItem(e)) Fail("TElXMLDOMElement: name expected");
+    if (!ParseContentItem(e)) Fail("TBcXMLDOMElement: name expected");
   }
 }
 
-TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& empty) {
+TBcXMLDOMElement* TBcXMLParser::ParseStartTag(TBcXMLDOMNode* container, bool& empty) {
   const size_t start = FPos;
   if (!Match(u"<") || !ReadName(FElementName)) {
     FPos = start;
     return nullptr;
   }
-  std::unique_ptr<TElXMLDOMElement> owned(new (FDoc) TElXMLDOMElement(FDoc));
-  TElXMLDOMElement* e = owned.get();  // named once the attributes are known
+  std::unique_ptr<TBcXMLDOMElement> owned(new (FDoc) TBcXMLDOMElement(FDoc));
+  TBcXMLDOMElement* e = owned.get();  // named once the attributes are known
   container->Link(owned.release(), nullptr);
   empty = false;
   FTagCount = 0;
@@ -630,10 +630,10 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
       break;
     }
     if (Match(u">")) break;
-    if (AtEnd() || !IsXMLNameStartChar(Cur())) Fail("TElXMLDOMElement: name expected");
-    if (!space) Fail("TElXMLDOMElement: white space expected before an attribute");
+    if (AtEnd() || !IsXMLNameStartChar(Cur())) Fail("TBcXMLDOMElement: name expected");
+    if (!space) Fail("TBcXMLDOMElement: white space expected before an attribute");
     if (static_cast<size_t>(e->FAttributes.Count()) >= kMaxAttributesPerElement)
-      Fail("TElXMLDOMElement: more attributes than the limit");
+      Fail("TBcXMLDOMElement: more attributes than the limit");
     ParseAttribute(e);
   }
   ResolveNames(e);
@@ -643,10 +643,10 @@ TElXMLDOMElement* TElXMLParser::ParseStartTag(TElXMLDOMNode* container, bool& em
 
 // A quoted attribute value (or attribute default of the internal subset, `inDTD`) into the
 // children of `a`: text runs and references. White space becomes blanks.
-void TElXMLParser::ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD) {
+void TBcXMLParser::ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD) {
   const char16_t q = Cur();
   if (AtEnd() || (q != u'"' && q != u'\''))
-    Fail(inDTD ? "quotes missed" : "TElXMLDOMAttr: quotes expected");
+    Fail(inDTD ? "quotes missed" : "TBcXMLDOMAttr: quotes expected");
   a->FQuoteChar = q;
   Advance();
   std::u16string text;
@@ -655,7 +655,7 @@ void TElXMLParser::ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD) {
     if (!text.empty()) LinkText(a, text);
   };
   for (;;) {
-    if (AtEnd()) Fail(inDTD ? Missed(q) : "TElXMLDOMAttr: end of input inside an attribute value");
+    if (AtEnd()) Fail(inDTD ? Missed(q) : "TBcXMLDOMAttr: end of input inside an attribute value");
     {
       // A run of plain characters at once.
       size_t count;
@@ -673,12 +673,12 @@ void TElXMLParser::ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD) {
       Advance();
       break;
     }
-    if (c == u'<') Fail("TElXMLDOMAttr: '<' in an attribute value");
+    if (c == u'<') Fail("TBcXMLDOMAttr: '<' in an attribute value");
     if (c == u'&') {
       flushText();
       expanded += ParseReference(a);
       if (expanded > kMaxAttributeValueExpansion)
-        Fail("TElXMLDOMAttr: attribute value too large after entity expansion");
+        Fail("TBcXMLDOMAttr: attribute value too large after entity expansion");
       continue;
     }
     if (IsXMLSpace(c)) {
@@ -695,10 +695,10 @@ void TElXMLParser::ReadAttributeValue(TElXMLDOMAttr* a, bool inDTD) {
 // after references are replaced (a reference to a blank counts as a blank). A value that held
 // references is stored as text with the characters that plain output cannot hold as text
 // (markup, quotes, white space other than blanks) kept as character references.
-void TElXMLParser::CollapseTokenizedValue(TElXMLDOMAttr* a) {
+void TBcXMLParser::CollapseTokenizedValue(TBcXMLDOMAttr* a) {
   const std::u16string value = CollapseBlanks(a->GetNodeValue());
   bool references = false;
-  for (const TElXMLDOMNode* c = a->FirstChild(); c; c = c->NextSibling())
+  for (const TBcXMLDOMNode* c = a->FirstChild(); c; c = c->NextSibling())
     references = references || c->NodeType() == ntEntityReference;
   if (!references) {
     a->SetNodeValue(value);
@@ -713,7 +713,7 @@ void TElXMLParser::CollapseTokenizedValue(TElXMLDOMAttr* a) {
       continue;
     }
     if (!text.empty()) LinkText(a, text);
-    std::unique_ptr<TElXMLDOMEntityReference> r(new (FDoc) TElXMLDOMEntityReference(FDoc));
+    std::unique_ptr<TBcXMLDOMEntityReference> r(new (FDoc) TBcXMLDOMEntityReference(FDoc));
     r->FLocalName = r->Intern(u" ");
     for (char digit : std::to_string(static_cast<unsigned>(c))) r->FNodeValue += static_cast<char16_t>(digit);
     a->Link(r.release(), nullptr);
@@ -721,15 +721,15 @@ void TElXMLParser::CollapseTokenizedValue(TElXMLDOMAttr* a) {
   if (!text.empty()) LinkText(a, text);
 }
 
-void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
+void TBcXMLParser::ParseAttribute(TBcXMLDOMElement* e) {
   std::u16string& name = FAttrName;
   ReadName(name);
-  std::unique_ptr<TElXMLDOMAttr> a(new (FDoc) TElXMLDOMAttr(FDoc));
+  std::unique_ptr<TBcXMLDOMAttr> a(new (FDoc) TBcXMLDOMAttr(FDoc));
   if (name == u"xmlns") a->FPrefix = a->Intern(u"xmlns");
   else if (SetQualifiedName(a.get(), name)) CheckQualifiedName(name);
-  if (DuplicateTagName(name)) Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(name));
+  if (DuplicateTagName(name)) Fail("TBcXMLDOMAttr: duplicate attribute " + Bracketed(name));
   SkipSpace();
-  if (!Match(u"=")) Fail("TElXMLDOMAttr: missing '='");
+  if (!Match(u"=")) Fail("TBcXMLDOMAttr: missing '='");
   SkipSpace();
   ReadAttributeValue(a.get(), false);
   if (*a->FPrefix == u"xmlns") {
@@ -747,24 +747,24 @@ void TElXMLParser::ParseAttribute(TElXMLDOMElement* e) {
 // The namespace rules of a declaration ("xmlns" or "xmlns:p"): "xmlns:" must name a prefix, a
 // prefix cannot be undeclared with an empty name, "xml" keeps its own namespace, "xmlns" is never
 // declared, and neither reserved namespace is bound to anything else.
-void TElXMLParser::CheckDeclaration(const std::u16string& name, const TElXMLDOMAttr* a) {
+void TBcXMLParser::CheckDeclaration(const std::u16string& name, const TBcXMLDOMAttr* a) {
   const std::u16string& prefix = *a->FLocalName;  // empty for the default namespace
   const std::u16string value = a->GetNodeValue();
   if (name == u"xmlns:")
-    Fail("TElXMLDOMAttr: namespace declaration [xmlns:] names no prefix");
-  if (prefix == u"xmlns") Fail("TElXMLDOMAttr: prefix [xmlns] cannot be declared");
+    Fail("TBcXMLDOMAttr: namespace declaration [xmlns:] names no prefix");
+  if (prefix == u"xmlns") Fail("TBcXMLDOMAttr: prefix [xmlns] cannot be declared");
   if (prefix == u"xml") {
     if (value != kXMLNamespace)
-      Fail("TElXMLDOMAttr: prefix [xml] can only be bound to " + ToUTF8(kXMLNamespace));
+      Fail("TBcXMLDOMAttr: prefix [xml] can only be bound to " + ToUTF8(kXMLNamespace));
     return;
   }
   if (value == kXMLNamespace || value == kXMLNSNamespace)
-    Fail("TElXMLDOMAttr: namespace " + Bracketed(value) + " is reserved");
+    Fail("TBcXMLDOMAttr: namespace " + Bracketed(value) + " is reserved");
   if (!prefix.empty() && value.empty())
-    Fail("TElXMLDOMAttr: namespace prefix " + Bracketed(prefix) + " cannot be bound to an empty name");
+    Fail("TBcXMLDOMAttr: namespace prefix " + Bracketed(prefix) + " cannot be bound to an empty name");
 }
 
-void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
+void TBcXMLParser::ResolveNames(TBcXMLDOMElement* e) {
   const std::u16string& qname = FElementName;
   if (SetQualifiedName(e, qname)) CheckQualifiedName(qname);
   // The element's own declarations count for its name and attributes.
@@ -775,30 +775,30 @@ void TElXMLParser::ResolveNames(TElXMLDOMElement* e) {
     ++FBindingsChanged;
   }
   e->FNamespaceURI = NamespaceOf(*e->FPrefix);
-  if (*e->FPrefix == u"xmlns") Fail("TElXMLDOMElement: prefix [xmlns] is reserved for declarations");
+  if (*e->FPrefix == u"xmlns") Fail("TBcXMLDOMElement: prefix [xmlns] is reserved for declarations");
   if (!e->FPrefix->empty() && e->FNamespaceURI->empty())
-    Fail("TElXMLDOMElement: namespace prefix " + Bracketed(*e->FPrefix) + " is not declared");
+    Fail("TBcXMLDOMElement: namespace prefix " + Bracketed(*e->FPrefix) + " is not declared");
   auto& items = e->FAttributes.FItems;
-  for (TElXMLDOMAttr* a : items)
+  for (TBcXMLDOMAttr* a : items)
     if (!a->FPrefix->empty() && *a->FPrefix != u"xmlns") {
       a->FNamespaceURI = NamespaceOf(*a->FPrefix);
       if (a->FNamespaceURI->empty())
-        Fail("TElXMLDOMAttr: namespace prefix " + Bracketed(*a->FPrefix) + " is not declared");
+        Fail("TBcXMLDOMAttr: namespace prefix " + Bracketed(*a->FPrefix) + " is not declared");
     }
   // Two attributes may not share a namespace and a local name under different prefixes.
   size_t qualified = 0;
-  for (const TElXMLDOMAttr* a : items) qualified += a->FNamespaceURI->empty() ? 0 : 1;
+  for (const TBcXMLDOMAttr* a : items) qualified += a->FNamespaceURI->empty() ? 0 : 1;
   if (qualified < 2) return;
   std::set<std::pair<std::u16string, std::u16string>> expanded;
-  for (const TElXMLDOMAttr* a : items)
+  for (const TBcXMLDOMAttr* a : items)
     if (!a->FNamespaceURI->empty() && !expanded.emplace(*a->FNamespaceURI, *a->FLocalName).second)
-      Fail("TElXMLDOMAttr: duplicate attribute " + Bracketed(a->NodeName()));
+      Fail("TBcXMLDOMAttr: duplicate attribute " + Bracketed(a->NodeName()));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Character data, references, comments, instructions
 
-void TElXMLParser::ParseText(TElXMLDOMNode* parent) {
+void TBcXMLParser::ParseText(TBcXMLDOMNode* parent) {
   std::u16string text;
   while (FIn.Has(FPos)) {
     // A run of plain characters at once; markup, "]", controls and surrogates one by one.
@@ -815,27 +815,27 @@ void TElXMLParser::ParseText(TElXMLDOMNode* parent) {
     }
     const char16_t c = p[0];
     if (c == u'<' || c == u'&') break;
-    if (c == u']' && Match(u"]]>", true)) Fail("TElXMLDOMElement: \"]]>\" in character data");
+    if (c == u']' && Match(u"]]>", true)) Fail("TBcXMLDOMElement: \"]]>\" in character data");
     TakeChar(text);
   }
   LinkText(parent, text);
 }
 
-void TElXMLParser::ParseCDATA(TElXMLDOMNode* parent) {
-  if (!Match(u"<![CDATA[")) Fail("TElXMLDOMCDATASection: invalid CDATA signature");
+void TBcXMLParser::ParseCDATA(TBcXMLDOMNode* parent) {
+  if (!Match(u"<![CDATA[")) Fail("TBcXMLDOMCDATASection: invalid CDATA signature");
   std::u16string text;
   while (!Match(u"]]>")) {
-    if (AtEnd()) Fail("TElXMLDOMCDATASection: end of input inside a CDATA section");
+    if (AtEnd()) Fail("TBcXMLDOMCDATASection: end of input inside a CDATA section");
     TakeChar(text);
   }
   parent->Link(FDoc->CreateCDATASection(text).release(), nullptr);
 }
 
-std::unique_ptr<TElXMLDOMComment> TElXMLParser::ParseComment() {
-  if (!Match(u"<!--")) Fail("TElXMLDOMComment: invalid comment signature");
+std::unique_ptr<TBcXMLDOMComment> TBcXMLParser::ParseComment() {
+  if (!Match(u"<!--")) Fail("TBcXMLDOMComment: invalid comment signature");
   std::u16string text;
   for (;;) {
-    if (AtEnd()) Fail("TElXMLDOMComment: end of input inside a comment");
+    if (AtEnd()) Fail("TBcXMLDOMComment: end of input inside a comment");
     {
       // A run of plain characters at once; "-", controls and surrogates one by one.
       size_t count;
@@ -851,22 +851,22 @@ std::unique_ptr<TElXMLDOMComment> TElXMLParser::ParseComment() {
     if (Match(u"--", true)) {
       if (Match(u"-->")) break;
       Advance();
-      Fail("TElXMLDOMComment: \"--\" inside a comment");
+      Fail("TBcXMLDOMComment: \"--\" inside a comment");
     }
     TakeChar(text);
   }
-  std::unique_ptr<TElXMLDOMComment> comment(new (FDoc) TElXMLDOMComment(FDoc));
+  std::unique_ptr<TBcXMLDOMComment> comment(new (FDoc) TBcXMLDOMComment(FDoc));
   comment->FNodeValue = std::move(text);
   return comment;
 }
 
-std::unique_ptr<TElXMLDOMProcessingInstruction> TElXMLParser::ParsePI() {
-  if (!Match(u"<?")) Fail("TElXMLDOMProcessingInstruction: invalid PI signature");
+std::unique_ptr<TBcXMLDOMProcessingInstruction> TBcXMLParser::ParsePI() {
+  if (!Match(u"<?")) Fail("TBcXMLDOMProcessingInstruction: invalid PI signature");
   std::u16string text;
   if (AtEnd() || !IsXMLNameStartChar(Cur()))
-    Fail("TElXMLDOMProcessingInstruction: target name expected");
+    Fail("TBcXMLDOMProcessingInstruction: target name expected");
   while (!Match(u"?>")) {
-    if (AtEnd()) Fail("TElXMLDOMProcessingInstruction: end of input inside an instruction");
+    if (AtEnd()) Fail("TBcXMLDOMProcessingInstruction: end of input inside an instruction");
     TakeChar(text);
   }
   // The target "xml" (in any case) is reserved for the declaration at the very start.
@@ -877,14 +877,14 @@ std::unique_ptr<TElXMLDOMProcessingInstruction> TElXMLParser::ParsePI() {
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
   if (target == u"xml") Fail("you can't use \"<?xml\" here");
   if (t < text.size() && !IsXMLSpace(text[t]))
-    Fail("TElXMLDOMProcessingInstruction: white space expected after the target");
-  std::unique_ptr<TElXMLDOMProcessingInstruction> pi(new (FDoc) TElXMLDOMProcessingInstruction(FDoc));
+    Fail("TBcXMLDOMProcessingInstruction: white space expected after the target");
+  std::unique_ptr<TBcXMLDOMProcessingInstruction> pi(new (FDoc) TBcXMLDOMProcessingInstruction(FDoc));
   pi->FLocalName = pi->Intern(u" ");
   pi->FNodeValue = text;
   return pi;
 }
 
-uint64_t TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
+uint64_t TBcXMLParser::ParseReference(TBcXMLDOMNode* parent) {
   Advance();  // "&"
   std::u16string ref;
   bool isChar = true;
@@ -895,49 +895,49 @@ uint64_t TElXMLParser::ParseReference(TElXMLDOMNode* parent) {
       ref += Cur();
       Advance();
     }
-    if (ref.size() == 1) Fail("TElXMLDOMElement: entity is empty");
+    if (ref.size() == 1) Fail("TBcXMLDOMElement: entity is empty");
   } else if (Match(u"#")) {
     while (!AtEnd() && Cur() >= u'0' && Cur() <= u'9') {
       ref += Cur();
       Advance();
     }
-    if (ref.empty()) Fail("TElXMLDOMElement: entity is empty");
+    if (ref.empty()) Fail("TBcXMLDOMElement: entity is empty");
   } else {
     isChar = false;
-    if (!ReadName(ref)) Fail("TElXMLDOMElement: entity name expected");
+    if (!ReadName(ref)) Fail("TBcXMLDOMElement: entity name expected");
   }
   Expect(u";");
   uint64_t length = 1;
   if (isChar) {
     uint32_t cp;
     if (!CharReferenceValue(ref, cp) || !IsXMLCharCode(cp))
-      Fail("TElXMLDOMElement: character reference to a character XML does not allow");
+      Fail("TBcXMLDOMElement: character reference to a character XML does not allow");
   } else if (!PredefinedEntity(ref)) {
     std::set<std::u16string> open;
     length = EntityLength(ref, open);
     // Every use counts, so that a small document cannot stand for a huge one.
     FExpanded += length + kEntityReferenceCost;
     if (FExpanded > EntityExpansionBudget(FPos))
-      Fail("TElXMLDOMElement: entity references expand beyond the limit for this document");
+      Fail("TBcXMLDOMElement: entity references expand beyond the limit for this document");
   }
-  std::unique_ptr<TElXMLDOMEntityReference> r(new (FDoc) TElXMLDOMEntityReference(FDoc));
+  std::unique_ptr<TBcXMLDOMEntityReference> r(new (FDoc) TBcXMLDOMEntityReference(FDoc));
   r->FLocalName = BlankName(r.get());
   r->FNodeValue = ref;
   parent->Link(r.release(), nullptr);
   return length;
 }
 
-uint64_t TElXMLParser::EntityLength(const std::u16string& name, std::set<std::u16string>& open) {
+uint64_t TBcXMLParser::EntityLength(const std::u16string& name, std::set<std::u16string>& open) {
   if (PredefinedEntity(name)) return 1;
   auto known = FEntityLengths.find(name);
   if (known != FEntityLengths.end()) return known->second;
-  const TElXMLDOMDocumentType* dt = FDoc->FDocumentType.get();
+  const TBcXMLDOMDocumentType* dt = FDoc->FDocumentType.get();
   const tRandomData* ent = dt ? dt->FindEntity(name) : nullptr;
   if (!ent && FOutsideEntities.count(name))
-    Fail("TElXMLDOMElement: outside entity " + Bracketed(name) + " is never read");
-  if (!ent) Fail("TElXMLDOMElement: undeclared entity " + Bracketed(name));
-  if (!open.insert(name).second) Fail("TElXMLDOMElement: recursive entity " + Bracketed(name));
-  if (open.size() > kMaxEntityNesting) Fail("TElXMLDOMElement: entities nested too deeply");
+    Fail("TBcXMLDOMElement: outside entity " + Bracketed(name) + " is never read");
+  if (!ent) Fail("TBcXMLDOMElement: undeclared entity " + Bracketed(name));
+  if (!open.insert(name).second) Fail("TBcXMLDOMElement: recursive entity " + Bracketed(name));
+  if (open.size() > kMaxEntityNesting) Fail("TBcXMLDOMElement: entities nested too deeply");
   uint64_t length = 0;
   const std::u16string& v = ent->Value;
   for (size_t i = 0; i < v.size(); ++i) {
@@ -948,7 +948,7 @@ uint64_t TElXMLParser::EntityLength(const std::u16string& name, std::set<std::u1
     } else {
       ++length;
     }
-    if (length > kMaxEntityReferenceExpansion) Fail("TElXMLDOMElement: entity expansion too large");
+    if (length > kMaxEntityReferenceExpansion) Fail("TBcXMLDOMElement: entity expansion too large");
   }
   open.erase(name);
   FEntityLengths[name] = length;
@@ -958,28 +958,28 @@ uint64_t TElXMLParser::EntityLength(const std::u16string& name, std::set<std::u1
 // ---------------------------------------------------------------------------------------------
 // Document type
 
-void TElXMLParser::ParseDocType() {
+void TBcXMLParser::ParseDocType() {
   Expect(u"<!DOCTYPE");
   std::u16string name;
-  if (!SkipSpace() || !ReadName(name)) Fail("TElXMLDOMDocument: DTD parsing error");
-  std::unique_ptr<TElXMLDOMDocumentType> dt(new TElXMLDOMDocumentType(FDoc));
+  if (!SkipSpace() || !ReadName(name)) Fail("TBcXMLDOMDocument: DTD parsing error");
+  std::unique_ptr<TBcXMLDOMDocumentType> dt(new TBcXMLDOMDocumentType(FDoc));
   dt->FLocalName = dt->Intern(name);
   SkipSpace();
   ReadExternalId(false, &dt->FPublicId, &dt->FSystemId);
   SkipSpace();
-  TElXMLDOMDocumentType* raw = dt.get();
+  TBcXMLDOMDocumentType* raw = dt.get();
   FDoc->FDocumentType = std::move(dt);
   if (Match(u"[")) {
     ParseInternalSubset(raw);
     SkipSpace();
   }
-  if (!Match(u">")) Fail("TElXMLDOMDocumentType: invalid DTD signature [1]");
+  if (!Match(u">")) Fail("TBcXMLDOMDocumentType: invalid DTD signature [1]");
 }
 
-void TElXMLParser::ParseInternalSubset(TElXMLDOMDocumentType* dt) {
+void TBcXMLParser::ParseInternalSubset(TBcXMLDOMDocumentType* dt) {
   for (;;) {
     SkipSpace();
-    if (AtEnd()) Fail("TElXMLDOMDocumentType: premature end of stream");
+    if (AtEnd()) Fail("TBcXMLDOMDocumentType: premature end of stream");
     if (Match(u"]")) return;
     if (Match(u"<!ENTITY", true)) ParseEntityDecl(dt);
     else if (Match(u"<!ELEMENT", true)) ParseElementDecl();
@@ -987,11 +987,11 @@ void TElXMLParser::ParseInternalSubset(TElXMLDOMDocumentType* dt) {
     else if (Match(u"<!NOTATION", true)) ParseNotationDecl();
     else if (Match(u"<?", true)) ParsePI();
     else if (Match(u"<!--", true)) ParseComment();
-    else Fail("TElXMLDOMDocumentType: invalid DTD node");
+    else Fail("TBcXMLDOMDocumentType: invalid DTD node");
   }
 }
 
-char16_t TElXMLParser::OpenQuote() {
+char16_t TBcXMLParser::OpenQuote() {
   const char16_t q = Cur();
   if (AtEnd() || (q != u'"' && q != u'\'')) Fail("quotes missed");
   Advance();
@@ -1001,7 +1001,7 @@ char16_t TElXMLParser::OpenQuote() {
 
 // The character at the current position inside a literal opened with `quote`; false, with the
 // closing quote consumed, at the literal's end.
-bool TElXMLParser::NextInLiteral(char16_t quote, char16_t& c) {
+bool TBcXMLParser::NextInLiteral(char16_t quote, char16_t& c) {
   if (AtEnd()) Fail(Missed(quote));
   c = Cur();
   if (c != quote) return true;
@@ -1009,7 +1009,7 @@ bool TElXMLParser::NextInLiteral(char16_t quote, char16_t& c) {
   return false;
 }
 
-std::u16string TElXMLParser::ReadPubidLiteral() {
+std::u16string TBcXMLParser::ReadPubidLiteral() {
   const char16_t q = OpenQuote();
   std::u16string v;
   while (!AtEnd() && Cur() != q && IsPubidChar(Cur())) {
@@ -1020,13 +1020,13 @@ std::u16string TElXMLParser::ReadPubidLiteral() {
   return v;
 }
 
-void TElXMLParser::RequireSpace() {
-  if (!SkipSpace()) Fail("TElXMLDOMDocumentType: white space expected");
+void TBcXMLParser::RequireSpace() {
+  if (!SkipSpace()) Fail("TBcXMLDOMDocumentType: white space expected");
 }
 
 // "SYSTEM" and its literal, or "PUBLIC" and its literals, with the blanks between them; false
 // when neither keyword stands here. A notation may give its public identifier alone.
-bool TElXMLParser::ReadExternalId(bool systemOptional, std::u16string* publicId, std::u16string* systemId) {
+bool TBcXMLParser::ReadExternalId(bool systemOptional, std::u16string* publicId, std::u16string* systemId) {
   if (Match(u"SYSTEM")) {
     RequireSpace();
     *systemId = ReadSystemLiteral();
@@ -1046,7 +1046,7 @@ bool TElXMLParser::ReadExternalId(bool systemOptional, std::u16string* publicId,
   return true;
 }
 
-std::u16string TElXMLParser::ReadSystemLiteral() {
+std::u16string TBcXMLParser::ReadSystemLiteral() {
   const char16_t q = OpenQuote();
   std::u16string v;
   while (!AtEnd() && Cur() != q) TakeChar(v);
@@ -1056,13 +1056,13 @@ std::u16string TElXMLParser::ReadSystemLiteral() {
 
 // An entity's replacement text: character references are replaced by their character, entity
 // references are kept as "&name;" (resolved where the entity is used). Markup is not accepted.
-std::u16string TElXMLParser::ReadEntityValue() {
+std::u16string TBcXMLParser::ReadEntityValue() {
   const char16_t q = OpenQuote();
   std::u16string v;
   char16_t c;
   while (NextInLiteral(q, c)) {
-    if (c == u'%') Fail("TElXMLDOMDocumentType: parameter-entity reference in an entity value");
-    if (c == u'<') Fail("TElXMLDOMDocumentType: markup in an entity value is not supported");
+    if (c == u'%') Fail("TBcXMLDOMDocumentType: parameter-entity reference in an entity value");
+    if (c == u'<') Fail("TBcXMLDOMDocumentType: markup in an entity value is not supported");
     if (c != u'&') {
       TakeChar(v);
       continue;
@@ -1078,12 +1078,12 @@ std::u16string TElXMLParser::ReadEntityValue() {
       Expect(u";");
       uint32_t cp;
       if (!CharReferenceValue(ref, cp) || !IsXMLCharCode(cp))
-        Fail("TElXMLDOMElement: character reference to a character XML does not allow");
+        Fail("TBcXMLDOMElement: character reference to a character XML does not allow");
       if (cp == u'<' || cp == u'&')
-        Fail("TElXMLDOMDocumentType: markup in an entity value is not supported");
+        Fail("TBcXMLDOMDocumentType: markup in an entity value is not supported");
       AppendCodePoint(v, cp);
     } else {
-      if (!ReadName(ref)) Fail("TElXMLDOMElement: entity name expected");
+      if (!ReadName(ref)) Fail("TBcXMLDOMElement: entity name expected");
       Expect(u";");
       v += u'&';
       v += ref;
@@ -1093,7 +1093,7 @@ std::u16string TElXMLParser::ReadEntityValue() {
   return v;
 }
 
-void TElXMLParser::ParseEntityDecl(TElXMLDOMDocumentType* dt) {
+void TBcXMLParser::ParseEntityDecl(TBcXMLDOMDocumentType* dt) {
   Expect(u"<!ENTITY");
   RequireSpace();
   bool parameter = false;
@@ -1102,7 +1102,7 @@ void TElXMLParser::ParseEntityDecl(TElXMLDOMDocumentType* dt) {
     RequireSpace();
   }
   std::u16string name;
-  if (!ReadName(name)) Fail("TElXMLDOMDocumentType: entity name expected");
+  if (!ReadName(name)) Fail("TBcXMLDOMDocumentType: entity name expected");
   RequireSpace();
   // An outside entity (an external identifier, for a general entity perhaps an NDATA notation)
   // is only declared: it is never fetched, and a reference to it is refused where it is used.
@@ -1112,11 +1112,11 @@ void TElXMLParser::ParseEntityDecl(TElXMLDOMDocumentType* dt) {
   if (!outside) value = ReadEntityValue();
   const bool space = SkipSpace();
   if (outside && !parameter && Match(u"NDATA", true)) {
-    if (!space) Fail("TElXMLDOMDocumentType: white space expected");
+    if (!space) Fail("TBcXMLDOMDocumentType: white space expected");
     Expect(u"NDATA");
     RequireSpace();
     std::u16string notation;
-    if (!ReadName(notation)) Fail("TElXMLDOMDocumentType: notation name expected");
+    if (!ReadName(notation)) Fail("TBcXMLDOMDocumentType: notation name expected");
     SkipSpace();
   }
   Expect(u">");
@@ -1127,11 +1127,11 @@ void TElXMLParser::ParseEntityDecl(TElXMLDOMDocumentType* dt) {
   else dt->FEntities.push_back({name, value});
 }
 
-void TElXMLParser::ParseElementDecl() {
+void TBcXMLParser::ParseElementDecl() {
   Expect(u"<!ELEMENT");
   RequireSpace();
   std::u16string name;
-  if (!ReadName(name)) Fail("TElXMLDOMDocumentType: element name omitted");
+  if (!ReadName(name)) Fail("TBcXMLDOMDocumentType: element name omitted");
   RequireSpace();
   if (Match(u"EMPTY") || Match(u"ANY")) {
   } else if (Match(u"(")) {
@@ -1142,9 +1142,9 @@ void TElXMLParser::ParseElementDecl() {
         Match(u"*");
       } else {
         for (;;) {
-          if (!Match(u"|")) Fail("TElXMLDOMDocumentType: '|' expected");
+          if (!Match(u"|")) Fail("TBcXMLDOMDocumentType: '|' expected");
           SkipSpace();
-          if (!ReadName(name)) Fail("TElXMLDOMDocumentType: name omitted");
+          if (!ReadName(name)) Fail("TBcXMLDOMDocumentType: name omitted");
           SkipSpace();
           if (Match(u")")) {
             Expect(u"*");
@@ -1164,13 +1164,13 @@ void TElXMLParser::ParseElementDecl() {
 
 // After "(" and blanks: particles separated by one kind of separator, then ")" and an
 // optional occurrence mark.
-void TElXMLParser::ParseGroup(size_t depth) {
+void TBcXMLParser::ParseGroup(size_t depth) {
   if (depth > kMaxContentModelDepth) Fail("Invalid content model");
   ParseContentParticle(depth);
   SkipSpace();
   if (!Match(u")")) {
     const char16_t sep = Cur();
-    if (sep != u'|' && sep != u',') Fail("TElXMLDOMDocumentType: \"|\" or \",\" expected");
+    if (sep != u'|' && sep != u',') Fail("TBcXMLDOMDocumentType: \"|\" or \",\" expected");
     for (;;) {
       Expect(std::u16string(1, sep));
       SkipSpace();
@@ -1182,42 +1182,42 @@ void TElXMLParser::ParseGroup(size_t depth) {
   if (Cur() == u'?' || Cur() == u'*' || Cur() == u'+') Advance();
 }
 
-void TElXMLParser::ParseContentParticle(size_t depth) {
+void TBcXMLParser::ParseContentParticle(size_t depth) {
   if (Match(u"(")) {
     SkipSpace();
     ParseGroup(depth + 1);
     return;
   }
   std::u16string name;
-  if (!ReadName(name)) Fail("TElXMLDOMDocumentType: name omitted");
+  if (!ReadName(name)) Fail("TBcXMLDOMDocumentType: name omitted");
   if (Cur() == u'?' || Cur() == u'*' || Cur() == u'+') Advance();
 }
 
-void TElXMLParser::ParseNotationDecl() {
+void TBcXMLParser::ParseNotationDecl() {
   Expect(u"<!NOTATION");
   RequireSpace();
   std::u16string name;
-  if (!ReadName(name)) Fail("TElXMLDOMDocumentType: notation name expected");
+  if (!ReadName(name)) Fail("TBcXMLDOMDocumentType: notation name expected");
   RequireSpace();
   std::u16string publicId, systemId;
-  if (!ReadExternalId(true, &publicId, &systemId)) Fail("TElXMLDOMDocumentType: external or public ID expected");
+  if (!ReadExternalId(true, &publicId, &systemId)) Fail("TBcXMLDOMDocumentType: external or public ID expected");
   SkipSpace();
   Expect(u">");
 }
 
 // An attribute default: like an attribute value (white space becomes blanks, references are
 // replaced), without markup.
-std::u16string TElXMLParser::ReadDefaultValue() {
-  std::unique_ptr<TElXMLDOMAttr> holder(new (FDoc) TElXMLDOMAttr(FDoc));
+std::u16string TBcXMLParser::ReadDefaultValue() {
+  std::unique_ptr<TBcXMLDOMAttr> holder(new (FDoc) TBcXMLDOMAttr(FDoc));
   ReadAttributeValue(holder.get(), true);
   return holder->GetNodeValue();
 }
 
-void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
+void TBcXMLParser::ParseAttlistDecl(TBcXMLDOMDocumentType* dt) {
   Expect(u"<!ATTLIST");
   RequireSpace();
   std::u16string element;
-  if (!ReadName(element)) Fail("TElXMLDOMDocumentType: element name missed");
+  if (!ReadName(element)) Fail("TBcXMLDOMDocumentType: element name missed");
   auto keyword = [&](std::u16string_view k) {
     if (!Match(k, true)) return false;
     if (FIn.Has(FPos + k.size()) && IsXMLNameChar(FIn.At(FPos + k.size()))) return false;
@@ -1228,9 +1228,9 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
     const bool space = SkipSpace();
     if (Match(u">")) break;
     std::u16string attr;
-    if (!ReadName(attr)) Fail("TElXMLDOMDocumentType: attribute name missed");
+    if (!ReadName(attr)) Fail("TBcXMLDOMDocumentType: attribute name missed");
     CheckQualifiedName(attr);  // its default is written onto elements
-    if (!space) Fail("TElXMLDOMDocumentType: white space expected");
+    if (!space) Fail("TBcXMLDOMDocumentType: white space expected");
     RequireSpace();
     bool tokenized = true;
     if (keyword(u"CDATA")) {
@@ -1249,13 +1249,13 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
           Advance();
         }
         if (token.empty() || (notation && !IsXMLNameStartChar(token[0])))
-          Fail("TElXMLDOMDocumentType: name missed");
+          Fail("TBcXMLDOMDocumentType: name missed");
         SkipSpace();
         if (Match(u")")) break;
         Expect(u"|");
       }
     } else {
-      Fail("TElXMLDOMDocumentType: invalid tokenized type");
+      Fail("TBcXMLDOMDocumentType: invalid tokenized type");
     }
     RequireSpace();
     if (Match(u"#REQUIRED") || Match(u"#IMPLIED")) {
@@ -1273,20 +1273,20 @@ void TElXMLParser::ParseAttlistDecl(TElXMLDOMDocumentType* dt) {
 // ---------------------------------------------------------------------------------------------
 // Entry points
 
-void TElXMLDOMDocument::LoadFromStream(TElStream& stream, const std::u16string& encodingName,
+void TBcXMLDOMDocument::LoadFromStream(TBcStream& stream, const std::u16string& encodingName,
                                        bool /*normalizeEOL: always done*/) {
   Clear();
   try {
     const std::string name = encodingName.empty() ? std::string("utf-8") : ToUTF8(encodingName);
-    TElXMLCodecPtr codec = CreateCodecForStream(stream, name);
+    TBcXMLCodecPtr codec = CreateCodecForStream(stream, name);
     // A name no character set answers to is refused, not read as ISO-8859-1.
-    if (codec->Origin() == TElXMLCodecOrigin::Name && !IsKnownCharsetName(name))
-      throw EElXMLEncodingError("Unknown encoding \"" + name + "\"");
+    if (codec->Origin() == TBcXMLCodecOrigin::Name && !IsKnownCharsetName(name))
+      throw EBcXMLEncodingError("Unknown encoding \"" + name + "\"");
     const int64_t start = codec->GetPosition();
-    std::unique_ptr<TElXMLCodecSource> source = MakeSource(std::move(codec));
-    TElXMLCodecSource* raw = source.get();
-    TElXMLInput input(std::move(source), start);
-    TElXMLParser parser(this, input);
+    std::unique_ptr<TBcXMLCodecSource> source = MakeSource(std::move(codec));
+    TBcXMLCodecSource* raw = source.get();
+    TBcXMLInput input(std::move(source), start);
+    TBcXMLParser parser(this, input);
     parser.ParseDocument(raw);
   } catch (...) {
     Clear();  // no partial tree is handed on
@@ -1294,22 +1294,22 @@ void TElXMLDOMDocument::LoadFromStream(TElStream& stream, const std::u16string& 
   }
 }
 
-void TElXMLDOMDocument::LoadFromStream(TElStream& stream) { LoadFromStream(stream, u"", false); }
+void TBcXMLDOMDocument::LoadFromStream(TBcStream& stream) { LoadFromStream(stream, u"", false); }
 
-void TElXMLDOMDocument::LoadFromBytes(std::string_view bytes, const std::u16string& encodingName,
+void TBcXMLDOMDocument::LoadFromBytes(std::string_view bytes, const std::u16string& encodingName,
                                       bool normalizeEOL) {
-  TElXMLByteView stream(bytes);  // read in place, not copied
+  TBcXMLByteView stream(bytes);  // read in place, not copied
   LoadFromStream(stream, encodingName, normalizeEOL);
 }
 
-void TElXMLDOMElement::SetInnerXML(const std::u16string& text) {
+void TBcXMLDOMElement::SetInnerXML(const std::u16string& text) {
   // The old children are kept aside until the new content is read whole, and put back when the
   // text turns out to be malformed: a failed call leaves the element as it was.
-  std::vector<std::unique_ptr<TElXMLDOMNode>> old;
+  std::vector<std::unique_ptr<TBcXMLDOMNode>> old;
   while (FirstChild()) old.push_back(DetachChild(FirstChild()));
   if (text.empty()) return;
-  TElXMLInput input(text);
-  TElXMLParser parser(FOwnerDocument, input);
+  TBcXMLInput input(text);
+  TBcXMLParser parser(FOwnerDocument, input);
   try {
     parser.ParseContent(this);
   } catch (...) {
@@ -1319,20 +1319,20 @@ void TElXMLDOMElement::SetInnerXML(const std::u16string& text) {
   }
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLDOMDocument::ElementFromXML(const std::u16string& text) {
-  std::unique_ptr<TElXMLDOMElement> holder = CreateElement(u" ");
+std::unique_ptr<TBcXMLDOMElement> TBcXMLDOMDocument::ElementFromXML(const std::u16string& text) {
+  std::unique_ptr<TBcXMLDOMElement> holder = CreateElement(u" ");
   holder->SetInnerXML(text);
-  TElXMLDOMNode* only = holder->FirstChild();
+  TBcXMLDOMNode* only = holder->FirstChild();
   if (!only || only != holder->LastChild() || only->NodeType() != ntElement) return nullptr;
-  std::unique_ptr<TElXMLDOMNode> copy = only->CloneNode(true);
-  return std::unique_ptr<TElXMLDOMElement>(static_cast<TElXMLDOMElement*>(copy.release()));
+  std::unique_ptr<TBcXMLDOMNode> copy = only->CloneNode(true);
+  return std::unique_ptr<TBcXMLDOMElement>(static_cast<TBcXMLDOMElement*>(copy.release()));
 }
 
-std::unique_ptr<TElXMLDOMNodeList> TElXMLDOMDocument::NodesFromXML(const std::u16string& text) {
-  std::unique_ptr<TElXMLDOMElement> holder = CreateElement(u" ");
+std::unique_ptr<TBcXMLDOMNodeList> TBcXMLDOMDocument::NodesFromXML(const std::u16string& text) {
+  std::unique_ptr<TBcXMLDOMElement> holder = CreateElement(u" ");
   holder->SetInnerXML(text);
   if (!holder->HasChildNodes()) return nullptr;
-  return std::make_unique<TElXMLDOMNodeList>(holder.release(), true);
+  return std::make_unique<TBcXMLDOMNodeList>(holder.release(), true);
 }
 
 }  // namespace esocial::engine

@@ -1,8 +1,8 @@
-#include "ElXMLInternal.h"
+#include "BcXMLInternal.h"
 
 #include <algorithm>
 
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 #include "XmlErrors.h"
 #include "XmlLimits.h"
 
@@ -211,7 +211,7 @@ char16_t PredefinedEntity(std::u16string_view name) {
 namespace {
 
 void AppendEntityText(std::u16string& out, const std::u16string& refText,
-                      const TElXMLDOMDocument* doc, bool inAttribute, std::size_t depth,
+                      const TBcXMLDOMDocument* doc, bool inAttribute, std::size_t depth,
                       std::size_t limit) {
   if (const char16_t c = PredefinedEntity(refText)) {
     out += c;
@@ -222,9 +222,9 @@ void AppendEntityText(std::u16string& out, const std::u16string& refText,
     AppendCodePoint(out, cp);
     return;
   }
-  const TElXMLDOMDocumentType* dt = doc ? doc->DocumentType() : nullptr;
+  const TBcXMLDOMDocumentType* dt = doc ? doc->DocumentType() : nullptr;
   const tRandomData* ent = dt ? dt->FindEntity(refText) : nullptr;
-  if (depth >= kMaxEntityNesting) throw EElXMLError("Entities nested too deeply");
+  if (depth >= kMaxEntityNesting) throw EBcXMLError("Entities nested too deeply");
   if (!ent) {
     out += u'&';
     out += refText;
@@ -243,7 +243,7 @@ void AppendEntityText(std::u16string& out, const std::u16string& refText,
         continue;
       }
     }
-    if (out.size() >= limit) throw EElXMLError("Entity expansion too large");
+    if (out.size() >= limit) throw EBcXMLError("Entity expansion too large");
     out += inAttribute && IsXMLSpace(c) ? u' ' : c;
   }
 }
@@ -255,12 +255,12 @@ std::size_t ExpansionLimit(const std::u16string& out) {
 }  // namespace
 
 void AppendAttributeReferenceValue(std::u16string& out, const std::u16string& refText,
-                                   const TElXMLDOMDocument* doc) {
+                                   const TBcXMLDOMDocument* doc) {
   AppendEntityText(out, refText, doc, true, 0, ExpansionLimit(out));
 }
 
 void AppendContentReferenceValue(std::u16string& out, const std::u16string& refText,
-                                 const TElXMLDOMDocument* doc) {
+                                 const TBcXMLDOMDocument* doc) {
   AppendEntityText(out, refText, doc, false, 0, ExpansionLimit(out));
 }
 

@@ -1,4 +1,4 @@
-#include "ElXMLDOM.h"
+#include "BcXMLDOM.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 #include <sys/mman.h>
 
-#include "ElXMLInternal.h"
+#include "BcXMLInternal.h"
 #include "XmlLimits.h"
 #include "XmlNamespaceScope.h"
 #include "XmlErrors.h"
@@ -23,7 +23,7 @@ namespace {
 [[noreturn]] void RaiseIndex(int index) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "Index out of bounds (%d).", index);
-  throw EElXMLError(buf);
+  throw EBcXMLError(buf);
 }
 
 void SplitQualifiedName(const std::u16string& qname, std::u16string& prefix, std::u16string& local) {
@@ -40,11 +40,11 @@ void SplitQualifiedName(const std::u16string& qname, std::u16string& prefix, std
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// TElXMLDOMNode
+// TBcXMLDOMNode
 
 // One copy of each name and URI of a document. The set never moves its strings, so pointers to
 // them stay valid while the document lives.
-struct TElXMLNamePool {
+struct TBcXMLNamePool {
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::u16string_view v) const { return std::hash<std::u16string_view>{}(v); }
@@ -77,7 +77,7 @@ const std::u16string* FixedName(FixedKind kind) {
 // system one page fault every kSize bytes instead of one every 4 KB, which is most of the time
 // a large tree takes to build on a fresh process. A few such blocks are kept for the next
 // document once freed (HugeBlockCache), as the heap keeps small freed memory.
-struct TElXMLNodeBlock {
+struct TBcXMLNodeBlock {
   static constexpr std::size_t kFirst = 4 * 1024;
   static constexpr std::size_t kSize = 2 * 1024 * 1024;
   std::size_t Capacity = 0;
@@ -87,12 +87,12 @@ struct TElXMLNodeBlock {
   bool Huge = false;     // a mapping of its own of kSize bytes, header included
 
   unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
-  static TElXMLNodeBlock* Make(std::size_t capacity);
-  static void Free(TElXMLNodeBlock* b);
-  static void Release(TElXMLNodeBlock* b) {
+  static TBcXMLNodeBlock* Make(std::size_t capacity);
+  static void Free(TBcXMLNodeBlock* b);
+  static void Release(TBcXMLNodeBlock* b) {
     if (--b->Live == 0 && b->Retired) Free(b);
   }
-  static void Retire(TElXMLNodeBlock* b) {
+  static void Retire(TBcXMLNodeBlock* b) {
     b->Retired = true;
     if (b->Live == 0) Free(b);
   }
@@ -124,13 +124,13 @@ class HugeBlockCache {
         return;
       }
     }
-    ::munmap(p, TElXMLNodeBlock::kSize);
+    ::munmap(p, TBcXMLNodeBlock::kSize);
   }
 
  private:
   // kSize bytes aligned to kSize (the alignment a huge page needs), or none.
   static void* Map() {
-    const std::size_t size = TElXMLNodeBlock::kSize;
+    const std::size_t size = TBcXMLNodeBlock::kSize;
     void* raw = ::mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(raw);
@@ -152,57 +152,57 @@ HugeBlockCache& HugeBlocks() {
 
 }  // namespace
 
-TElXMLNodeBlock* TElXMLNodeBlock::Make(std::size_t capacity) {
-  if (capacity + sizeof(TElXMLNodeBlock) >= kSize) {
+TBcXMLNodeBlock* TBcXMLNodeBlock::Make(std::size_t capacity) {
+  if (capacity + sizeof(TBcXMLNodeBlock) >= kSize) {
     if (void* p = HugeBlocks().Take()) {
-      auto* b = new (p) TElXMLNodeBlock;
-      b->Capacity = kSize - sizeof(TElXMLNodeBlock);
+      auto* b = new (p) TBcXMLNodeBlock;
+      b->Capacity = kSize - sizeof(TBcXMLNodeBlock);
       b->Huge = true;
       return b;
     }
   }
-  auto* b = new (::operator new(sizeof(TElXMLNodeBlock) + capacity)) TElXMLNodeBlock;
+  auto* b = new (::operator new(sizeof(TBcXMLNodeBlock) + capacity)) TBcXMLNodeBlock;
   b->Capacity = capacity;
   return b;
 }
 
-void TElXMLNodeBlock::Free(TElXMLNodeBlock* b) {
+void TBcXMLNodeBlock::Free(TBcXMLNodeBlock* b) {
   const bool huge = b->Huge;
-  b->~TElXMLNodeBlock();
+  b->~TBcXMLNodeBlock();
   if (huge) HugeBlocks().Give(b);
   else ::operator delete(b);
 }
 
-static_assert(sizeof(TElXMLNodeBlock) % alignof(std::max_align_t) == 0, "node memory follows the block header");
+static_assert(sizeof(TBcXMLNodeBlock) % alignof(std::max_align_t) == 0, "node memory follows the block header");
 
 namespace {
 
 // One pointer in front of each node; nodes need no stricter alignment than their pointers.
 constexpr std::size_t kNodeHeader = sizeof(void*);
-static_assert(alignof(TElXMLDOMElement) <= kNodeHeader && alignof(TElXMLDOMAttr) <= kNodeHeader &&
-              alignof(TElXMLDOMText) <= kNodeHeader && alignof(TElXMLDOMDocumentType) <= kNodeHeader,
+static_assert(alignof(TBcXMLDOMElement) <= kNodeHeader && alignof(TBcXMLDOMAttr) <= kNodeHeader &&
+              alignof(TBcXMLDOMText) <= kNodeHeader && alignof(TBcXMLDOMDocumentType) <= kNodeHeader,
               "nodes are placed at pointer alignment");
 
-TElXMLNodeBlock*& HeaderOf(void* node) {
-  return *reinterpret_cast<TElXMLNodeBlock**>(static_cast<unsigned char*>(node) - kNodeHeader);
+TBcXMLNodeBlock*& HeaderOf(void* node) {
+  return *reinterpret_cast<TBcXMLNodeBlock**>(static_cast<unsigned char*>(node) - kNodeHeader);
 }
 
 }  // namespace
 
-void* TElXMLDOMNode::operator new(std::size_t size) {
+void* TBcXMLDOMNode::operator new(std::size_t size) {
   auto* p = static_cast<unsigned char*>(::operator new(size + kNodeHeader)) + kNodeHeader;
   HeaderOf(p) = nullptr;
   return p;
 }
 
-void* TElXMLDOMNode::operator new(std::size_t size, TElXMLDOMDocument* blocks) {
+void* TBcXMLDOMNode::operator new(std::size_t size, TBcXMLDOMDocument* blocks) {
   const std::size_t need = (size + kNodeHeader - 1) / kNodeHeader * kNodeHeader + kNodeHeader;
-  if (blocks == nullptr || need > TElXMLNodeBlock::kSize) return operator new(size);
-  TElXMLNodeBlock*& b = blocks->FBlock;
+  if (blocks == nullptr || need > TBcXMLNodeBlock::kSize) return operator new(size);
+  TBcXMLNodeBlock*& b = blocks->FBlock;
   if (b == nullptr || b->Used + need > b->Capacity) {
-    const std::size_t capacity = b == nullptr ? TElXMLNodeBlock::kFirst : std::min(2 * b->Capacity, TElXMLNodeBlock::kSize);
-    auto* fresh = TElXMLNodeBlock::Make(std::max(capacity, need));
-    if (b != nullptr) TElXMLNodeBlock::Retire(b);
+    const std::size_t capacity = b == nullptr ? TBcXMLNodeBlock::kFirst : std::min(2 * b->Capacity, TBcXMLNodeBlock::kSize);
+    auto* fresh = TBcXMLNodeBlock::Make(std::max(capacity, need));
+    if (b != nullptr) TBcXMLNodeBlock::Retire(b);
     b = fresh;
   }
   unsigned char* p = b->Data() + b->Used + kNodeHeader;
@@ -212,34 +212,34 @@ void* TElXMLDOMNode::operator new(std::size_t size, TElXMLDOMDocument* blocks) {
   return p;
 }
 
-void TElXMLDOMNode::operator delete(void* p) {
+void TBcXMLDOMNode::operator delete(void* p) {
   if (p == nullptr) return;
-  if (TElXMLNodeBlock* b = HeaderOf(p)) TElXMLNodeBlock::Release(b);
+  if (TBcXMLNodeBlock* b = HeaderOf(p)) TBcXMLNodeBlock::Release(b);
   else ::operator delete(static_cast<unsigned char*>(p) - kNodeHeader);
 }
 
-void TElXMLDOMNode::operator delete(void* p, TElXMLDOMDocument*) { operator delete(p); }
+void TBcXMLDOMNode::operator delete(void* p, TBcXMLDOMDocument*) { operator delete(p); }
 
-TElXMLDOMNode::TElXMLDOMNode(TElXMLDOMDocument* owner, int type)
+TBcXMLDOMNode::TBcXMLDOMNode(TBcXMLDOMDocument* owner, int type)
     : FOwnerDocument(owner), FNodeType(type), FLocalName(EmptyName()), FPrefix(FLocalName),
       FNamespaceURI(FLocalName) {}
 
-const std::u16string* TElXMLDOMNode::EmptyName() {
+const std::u16string* TBcXMLDOMNode::EmptyName() {
   static const std::u16string kEmpty;
   return &kEmpty;
 }
 
-const std::u16string* TElXMLDOMNode::Intern(std::u16string_view v) const {
+const std::u16string* TBcXMLDOMNode::Intern(std::u16string_view v) const {
   if (v.empty()) return EmptyName();
   if (FOwnerDocument != nullptr && FOwnerDocument->FNames != nullptr) return FOwnerDocument->FNames->Intern(v);
   // A node without a document (or the document's own name while it is being made).
   static std::mutex lock;
-  static TElXMLNamePool shared;
+  static TBcXMLNamePool shared;
   std::lock_guard<std::mutex> guard(lock);
   return shared.Intern(v);
 }
 
-const std::u16string* TElXMLDOMNode::Adopt(const std::u16string* name, const TElXMLDOMDocument* from) const {
+const std::u16string* TBcXMLDOMNode::Adopt(const std::u16string* name, const TBcXMLDOMDocument* from) const {
   return from == FOwnerDocument ? name : Intern(*name);
 }
 
@@ -249,7 +249,7 @@ namespace {
 // live here rather than a pointer in every node.
 struct ChildLists {
   std::mutex Lock;
-  std::unordered_map<const TElXMLDOMNode*, std::unique_ptr<TElXMLDOMNodeList>> Lists;
+  std::unordered_map<const TBcXMLDOMNode*, std::unique_ptr<TBcXMLDOMNodeList>> Lists;
 };
 
 ChildLists& AllChildLists() {
@@ -259,18 +259,18 @@ ChildLists& AllChildLists() {
 
 }  // namespace
 
-TElXMLDOMNode::~TElXMLDOMNode() {
+TBcXMLDOMNode::~TBcXMLDOMNode() {
   // Destroy the subtree iteratively so that deeply nested trees cannot exhaust the stack:
   // every descendant is unlinked from its parent before it is deleted, so no destructor below
   // ever finds children of its own.
-  TElXMLDOMNode* n = FFirstChild;
+  TBcXMLDOMNode* n = FFirstChild;
   while (n) {
     if (n->FFirstChild) {
       n = n->FFirstChild;
       continue;
     }
-    TElXMLDOMNode* parent = n->FParent;
-    TElXMLDOMNode* next = n->FNext;
+    TBcXMLDOMNode* parent = n->FParent;
+    TBcXMLDOMNode* next = n->FNext;
     parent->FFirstChild = next;
     if (next) next->FPrev = nullptr;
     else parent->FLastChild = nullptr;
@@ -279,7 +279,7 @@ TElXMLDOMNode::~TElXMLDOMNode() {
     n = next ? next : (parent == this ? nullptr : parent);
   }
   if (Flag(kFlagChildList)) {
-    std::unique_ptr<TElXMLDOMNodeList> list;  // destroyed outside the lock
+    std::unique_ptr<TBcXMLDOMNodeList> list;  // destroyed outside the lock
     ChildLists& all = AllChildLists();
     std::lock_guard<std::mutex> guard(all.Lock);
     auto it = all.Lists.find(this);
@@ -290,7 +290,7 @@ TElXMLDOMNode::~TElXMLDOMNode() {
   }
 }
 
-std::u16string TElXMLDOMNode::NodeName() const {
+std::u16string TBcXMLDOMNode::NodeName() const {
   if (FPrefix->empty()) return *FLocalName;
   std::u16string r = *FPrefix;
   r += u':';
@@ -298,26 +298,26 @@ std::u16string TElXMLDOMNode::NodeName() const {
   return r;
 }
 
-std::u16string TElXMLDOMNode::GetNodeValue() const { return {}; }
+std::u16string TBcXMLDOMNode::GetNodeValue() const { return {}; }
 
-void TElXMLDOMNode::SetNodeValue(const std::u16string&) {}
+void TBcXMLDOMNode::SetNodeValue(const std::u16string&) {}
 
-TElXMLDOMNodeList* TElXMLDOMNode::ChildNodes() {
+TBcXMLDOMNodeList* TBcXMLDOMNode::ChildNodes() {
   ChildLists& all = AllChildLists();
   std::lock_guard<std::mutex> guard(all.Lock);
-  std::unique_ptr<TElXMLDOMNodeList>& list = all.Lists[this];
-  if (!list) list = std::make_unique<TElXMLDOMNodeList>(this, false);
+  std::unique_ptr<TBcXMLDOMNodeList>& list = all.Lists[this];
+  if (!list) list = std::make_unique<TBcXMLDOMNodeList>(this, false);
   SetFlag(kFlagChildList, true);
   return list.get();
 }
 
-bool TElXMLDOMNode::IsAncestorOf(const TElXMLDOMNode* node) const {
-  for (const TElXMLDOMNode* p = node; p; p = p->FParent)
+bool TBcXMLDOMNode::IsAncestorOf(const TBcXMLDOMNode* node) const {
+  for (const TBcXMLDOMNode* p = node; p; p = p->FParent)
     if (p == this) return true;
   return false;
 }
 
-void TElXMLDOMNode::Link(TElXMLDOMNode* node, TElXMLDOMNode* before) {
+void TBcXMLDOMNode::Link(TBcXMLDOMNode* node, TBcXMLDOMNode* before) {
   node->FParent = this;
   if (!before) {
     node->FPrev = FLastChild;
@@ -334,7 +334,7 @@ void TElXMLDOMNode::Link(TElXMLDOMNode* node, TElXMLDOMNode* before) {
   }
 }
 
-void TElXMLDOMNode::Unlink(TElXMLDOMNode* child) {
+void TBcXMLDOMNode::Unlink(TBcXMLDOMNode* child) {
   if (child->FPrev) child->FPrev->FNext = child->FNext;
   else FFirstChild = child->FNext;
   if (child->FNext) child->FNext->FPrev = child->FPrev;
@@ -342,12 +342,12 @@ void TElXMLDOMNode::Unlink(TElXMLDOMNode* child) {
   child->FParent = child->FPrev = child->FNext = nullptr;
 }
 
-static bool IsInUse(const TElXMLDOMNode* node) {
+static bool IsInUse(const TBcXMLDOMNode* node) {
   return node->NodeType() == ntAttribute &&
-         static_cast<const TElXMLDOMAttr*>(node)->OwnerMap() != nullptr;
+         static_cast<const TBcXMLDOMAttr*>(node)->OwnerMap() != nullptr;
 }
 
-void TElXMLDOMNode::DoAppendChild(TElXMLDOMNode* node) {
+void TBcXMLDOMNode::DoAppendChild(TBcXMLDOMNode* node) {
   if (node->FOwnerDocument != FOwnerDocument) throw EXMLDOMWrongDocument("Node.AppendChild");
   if (node->FNodeType == ntDocument) throw EXMLDOMNotSupported("Node.AppendChild w/ Document");
   if (node->FNodeType == ntDocumentFragment)
@@ -357,10 +357,10 @@ void TElXMLDOMNode::DoAppendChild(TElXMLDOMNode* node) {
   if (node->FParent || IsInUse(node))
     throw EXMLDOMHierarchyRequest("Node.AppendChild -> cannot reuse node");
   Link(node, nullptr);
-  if (node->FNodeType == ntElement) static_cast<TElXMLDOMElement*>(node)->ReconcileNamespaces();
+  if (node->FNodeType == ntElement) static_cast<TBcXMLDOMElement*>(node)->ReconcileNamespaces();
 }
 
-void TElXMLDOMNode::DoInsertBefore(TElXMLDOMNode* node, TElXMLDOMNode* refChild) {
+void TBcXMLDOMNode::DoInsertBefore(TBcXMLDOMNode* node, TBcXMLDOMNode* refChild) {
   if (node->FOwnerDocument != FOwnerDocument) throw EXMLDOMWrongDocument("Node.InsertBefore");
   if (node->FNodeType == ntDocument) throw EXMLDOMNotSupported("Node.InsertBefore w/ Document");
   if (node->FNodeType == ntDocumentFragment)
@@ -372,37 +372,37 @@ void TElXMLDOMNode::DoInsertBefore(TElXMLDOMNode* node, TElXMLDOMNode* refChild)
     throw EXMLDOMHierarchyRequest("Node.InsertBefore -> cannot reuse node");
   if (refChild->FParent != this) throw EXMLDOMHierarchyRequest("Node.InsertBefore");
   Link(node, refChild);
-  if (node->FNodeType == ntElement) static_cast<TElXMLDOMElement*>(node)->ReconcileNamespaces();
+  if (node->FNodeType == ntElement) static_cast<TBcXMLDOMElement*>(node)->ReconcileNamespaces();
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLDOMNode::DetachChild(TElXMLDOMNode* child) {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMNode::DetachChild(TBcXMLDOMNode* child) {
   if (!child) return nullptr;
   if (child->FParent != this) throw EXMLDOMHierarchyRequest("Node.RemoveChild");
   Unlink(child);
-  return std::unique_ptr<TElXMLDOMNode>(child);
+  return std::unique_ptr<TBcXMLDOMNode>(child);
 }
 
-void TElXMLDOMNode::RemoveChild(TElXMLDOMNode* child) { DetachChild(child).reset(); }
+void TBcXMLDOMNode::RemoveChild(TBcXMLDOMNode* child) { DetachChild(child).reset(); }
 
-void TElXMLDOMNode::RemoveAllChildren() {
+void TBcXMLDOMNode::RemoveAllChildren() {
   while (FFirstChild) RemoveChild(FFirstChild);
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLDOMNode::CloneNode(bool deep) const {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMNode::CloneNode(bool deep) const {
   return CloneNode(deep, FOwnerDocument);
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLDOMNode::CloneNode(bool, TElXMLDOMDocument*) const {
-  throw EXMLDOMNotSupported("CloneNode isn't implemented for TElXMLDOMNode");
+std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMNode::CloneNode(bool, TBcXMLDOMDocument*) const {
+  throw EXMLDOMNotSupported("CloneNode isn't implemented for TBcXMLDOMNode");
 }
 
-void TElXMLDOMNode::CloneChildrenInto(TElXMLDOMNode* copy, TElXMLDOMDocument* target) const {
+void TBcXMLDOMNode::CloneChildrenInto(TBcXMLDOMNode* copy, TBcXMLDOMDocument* target) const {
   // The subtree is walked without recursion: each node is copied alone and linked under the copy
   // of its parent, as it is (no namespace reconciliation while a copy is assembled).
-  const TElXMLDOMNode* s = FFirstChild;
-  TElXMLDOMNode* d = copy;  // the copy of s's parent
+  const TBcXMLDOMNode* s = FFirstChild;
+  TBcXMLDOMNode* d = copy;  // the copy of s's parent
   while (s) {
-    TElXMLDOMNode* c = s->CloneNode(false, target).release();
+    TBcXMLDOMNode* c = s->CloneNode(false, target).release();
     d->Link(c, nullptr);
     if (s->FFirstChild) {
       s = s->FFirstChild;
@@ -419,18 +419,18 @@ void TElXMLDOMNode::CloneChildrenInto(TElXMLDOMNode* copy, TElXMLDOMDocument* ta
 }
 
 // ---------------------------------------------------------------------------------------------
-// TElXMLDOMAttr
+// TBcXMLDOMAttr
 
-std::u16string TElXMLDOMAttr::GetNodeValue() const {
+std::u16string TBcXMLDOMAttr::GetNodeValue() const {
   std::u16string r;
   std::uint64_t expanded = 0;
-  for (const TElXMLDOMNode* c = FirstChild(); c; c = c->NextSibling()) {
+  for (const TBcXMLDOMNode* c = FirstChild(); c; c = c->NextSibling()) {
     if (c->NodeType() == ntEntityReference) {
       const std::size_t before = r.size();
       AppendAttributeReferenceValue(r, c->GetNodeValue(), FOwnerDocument);
       expanded += r.size() - before;
       if (expanded > kMaxAttributeValueExpansion)
-        throw EElXMLError("Attribute value too large after entity expansion");
+        throw EBcXMLError("Attribute value too large after entity expansion");
     } else {
       r += c->GetNodeValue();
     }
@@ -438,18 +438,18 @@ std::u16string TElXMLDOMAttr::GetNodeValue() const {
   return r;
 }
 
-void TElXMLDOMAttr::SetNodeValue(const std::u16string& value) {
+void TBcXMLDOMAttr::SetNodeValue(const std::u16string& value) {
   RemoveAllChildren();
   auto text = FOwnerDocument->CreateTextNode(value);
   Link(text.release(), nullptr);
 }
 
-TElXMLDOMElement* TElXMLDOMAttr::OwnerElement() const {
+TBcXMLDOMElement* TBcXMLDOMAttr::OwnerElement() const {
   return FOwnerMap ? FOwnerMap->OwnerElement() : nullptr;
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLDOMAttr::CloneNode(bool deep, TElXMLDOMDocument* target) const {
-  std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(target));
+std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMAttr::CloneNode(bool deep, TBcXMLDOMDocument* target) const {
+  std::unique_ptr<TBcXMLDOMAttr> a(new TBcXMLDOMAttr(target));
   a->FPrefix = a->Adopt(FPrefix, FOwnerDocument);
   a->FNamespaceURI = a->Adopt(FNamespaceURI, FOwnerDocument);
   a->FLocalName = a->Adopt(FLocalName, FOwnerDocument);
@@ -460,51 +460,51 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMAttr::CloneNode(bool deep, TElXMLDOMDocu
 }
 
 // ---------------------------------------------------------------------------------------------
-// TElXMLDOMNamedNodeMap
+// TBcXMLDOMNamedNodeMap
 
-TElXMLDOMDocument* TElXMLDOMNamedNodeMap::OwnerDocument() const { return FOwnerElement->OwnerDocument(); }
+TBcXMLDOMDocument* TBcXMLDOMNamedNodeMap::OwnerDocument() const { return FOwnerElement->OwnerDocument(); }
 
-TElXMLDOMNamedNodeMap::~TElXMLDOMNamedNodeMap() {
+TBcXMLDOMNamedNodeMap::~TBcXMLDOMNamedNodeMap() {
   while (!FItems.empty()) {
-    TElXMLDOMAttr* a = FItems.back();
+    TBcXMLDOMAttr* a = FItems.back();
     FItems.pop_back();
     a->FOwnerMap = nullptr;
     delete a;
   }
 }
 
-TElXMLDOMAttr* TElXMLDOMNamedNodeMap::Item(int index) const {
+TBcXMLDOMAttr* TBcXMLDOMNamedNodeMap::Item(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   return FItems[static_cast<size_t>(index)];
 }
 
-int TElXMLDOMNamedNodeMap::IndexOf(const TElXMLDOMAttr* attr) const {
+int TBcXMLDOMNamedNodeMap::IndexOf(const TBcXMLDOMAttr* attr) const {
   for (size_t i = 0; i < FItems.size(); ++i)
     if (FItems[i] == attr) return static_cast<int>(i);
   return -1;
 }
 
-std::unique_ptr<TElXMLDOMAttr> TElXMLDOMNamedNodeMap::Take(int index) {
-  TElXMLDOMAttr* a = FItems[static_cast<size_t>(index)];
+std::unique_ptr<TBcXMLDOMAttr> TBcXMLDOMNamedNodeMap::Take(int index) {
+  TBcXMLDOMAttr* a = FItems[static_cast<size_t>(index)];
   FItems.erase(FItems.begin() + index);
   a->FOwnerMap = nullptr;
-  return std::unique_ptr<TElXMLDOMAttr>(a);
+  return std::unique_ptr<TBcXMLDOMAttr>(a);
 }
 
-void TElXMLDOMNamedNodeMap::Append(std::unique_ptr<TElXMLDOMAttr> attr) {
+void TBcXMLDOMNamedNodeMap::Append(std::unique_ptr<TBcXMLDOMAttr> attr) {
   attr->FOwnerMap = this;
   FItems.push_back(attr.release());
 }
 
-void TElXMLDOMNamedNodeMap::AppendNew(std::unique_ptr<TElXMLDOMAttr>&& attr) {
+void TBcXMLDOMNamedNodeMap::AppendNew(std::unique_ptr<TBcXMLDOMAttr>&& attr) {
   if (!attr) return;
   if (attr->OwnerDocument() != OwnerDocument()) throw EXMLDOMWrongDocument("NamedNodeMap.SetNamedItemNS");
   if (attr->FOwnerMap) throw EXMLDOMInUseAttribute("NamedNodeMap.SetNamedItemNS");
   Append(std::move(attr));
 }
 
-std::unique_ptr<TElXMLDOMAttr> TElXMLDOMNamedNodeMap::SetNamedItemNS(
-    std::unique_ptr<TElXMLDOMAttr>&& attr) {
+std::unique_ptr<TBcXMLDOMAttr> TBcXMLDOMNamedNodeMap::SetNamedItemNS(
+    std::unique_ptr<TBcXMLDOMAttr>&& attr) {
   if (!attr) return nullptr;
   if (attr->OwnerDocument() != OwnerDocument())
     throw EXMLDOMWrongDocument("NamedNodeMap.SetNamedItemNS");
@@ -513,11 +513,11 @@ std::unique_ptr<TElXMLDOMAttr> TElXMLDOMNamedNodeMap::SetNamedItemNS(
     const bool sameName = x->LocalName() == attr->LocalName();
     const bool sameNs = !attr->NamespaceURI().empty() && x->NamespaceURI() == attr->NamespaceURI();
     if (sameName && (sameNs || x->Prefix() == attr->Prefix())) {
-      TElXMLDOMAttr* old = x;
+      TBcXMLDOMAttr* old = x;
       old->FOwnerMap = nullptr;
       attr->FOwnerMap = this;
       x = attr.release();
-      return std::unique_ptr<TElXMLDOMAttr>(old);
+      return std::unique_ptr<TBcXMLDOMAttr>(old);
     }
   }
   Append(std::move(attr));
@@ -525,45 +525,45 @@ std::unique_ptr<TElXMLDOMAttr> TElXMLDOMNamedNodeMap::SetNamedItemNS(
 }
 
 // ---------------------------------------------------------------------------------------------
-// TElXMLDOMElement
+// TBcXMLDOMElement
 
-TElXMLDOMElement::TElXMLDOMElement(TElXMLDOMDocument* owner)
-    : TElXMLDOMNode(owner, ntElement),
+TBcXMLDOMElement::TBcXMLDOMElement(TBcXMLDOMDocument* owner)
+    : TBcXMLDOMNode(owner, ntElement),
       FAttributes(this) {}
 
-TElXMLDOMElement::~TElXMLDOMElement() = default;
+TBcXMLDOMElement::~TBcXMLDOMElement() = default;
 
-TElXMLDOMAttr* TElXMLDOMElement::GetAttributeNode(const std::u16string& name) const {
-  for (TElXMLDOMAttr* a : FAttributes.FItems)
+TBcXMLDOMAttr* TBcXMLDOMElement::GetAttributeNode(const std::u16string& name) const {
+  for (TBcXMLDOMAttr* a : FAttributes.FItems)
     if (a->NodeName() == name) return a;
   return nullptr;
 }
 
-std::u16string TElXMLDOMElement::GetAttribute(const std::u16string& name) const {
-  const TElXMLDOMAttr* a = GetAttributeNode(name);
+std::u16string TBcXMLDOMElement::GetAttribute(const std::u16string& name) const {
+  const TBcXMLDOMAttr* a = GetAttributeNode(name);
   return a ? a->GetNodeValue() : std::u16string();
 }
 
-TElXMLDOMAttr* TElXMLDOMElement::GetAttributeNodeNS(const std::u16string& uri,
+TBcXMLDOMAttr* TBcXMLDOMElement::GetAttributeNodeNS(const std::u16string& uri,
                                                     const std::u16string& localName) const {
-  for (TElXMLDOMAttr* a : FAttributes.FItems)
+  for (TBcXMLDOMAttr* a : FAttributes.FItems)
     if (a->NamespaceURI() == uri && a->LocalName() == localName) return a;
   return nullptr;
 }
 
-void TElXMLDOMElement::SetAttribute(const std::u16string& name, const std::u16string& value) {
-  if (TElXMLDOMAttr* a = GetAttributeNode(name)) {
+void TBcXMLDOMElement::SetAttribute(const std::u16string& name, const std::u16string& value) {
+  if (TBcXMLDOMAttr* a = GetAttributeNode(name)) {
     a->SetNodeValue(value);
     return;
   }
   if (name.empty()) throw EXMLDOMSyntax("SetAttribute w/ empty name");
-  std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(FOwnerDocument));
+  std::unique_ptr<TBcXMLDOMAttr> a(new TBcXMLDOMAttr(FOwnerDocument));
   a->SetLocalName(name);
   a->SetNodeValue(value);
   FAttributes.Append(std::move(a));
 }
 
-void TElXMLDOMElement::SetAttributeNS(const std::u16string& uri, const std::u16string& qualifiedName,
+void TBcXMLDOMElement::SetAttributeNS(const std::u16string& uri, const std::u16string& qualifiedName,
                                       const std::u16string& value) {
   std::u16string prefix, local;
   SplitQualifiedName(qualifiedName, prefix, local);
@@ -573,8 +573,8 @@ void TElXMLDOMElement::SetAttributeNS(const std::u16string& uri, const std::u16s
   }
   const bool isDeclaration = prefix == u"xmlns";
   const std::u16string nodeName = isDeclaration ? u"xmlns:" + local : qualifiedName;
-  TElXMLDOMAttr* found = nullptr;
-  for (TElXMLDOMAttr* a : FAttributes.FItems) {
+  TBcXMLDOMAttr* found = nullptr;
+  for (TBcXMLDOMAttr* a : FAttributes.FItems) {
     // A namespace declaration is one per prefix, whatever URI the caller filed it under.
     if (a->NodeName() == nodeName && (isDeclaration || a->NamespaceURI() == uri)) {
       found = a;
@@ -586,7 +586,7 @@ void TElXMLDOMElement::SetAttributeNS(const std::u16string& uri, const std::u16s
     if (isDeclaration && local.empty()) FNamespaceURI = Intern(value);
   } else {
     if (local.empty() && !isDeclaration) throw EXMLDOMSyntax("SetAttributeNS w/ empty name");
-    std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(FOwnerDocument));
+    std::unique_ptr<TBcXMLDOMAttr> a(new TBcXMLDOMAttr(FOwnerDocument));
     a->SetNamespaceURI(uri);
     a->SetPrefix(prefix);
     a->SetLocalName(local);
@@ -597,24 +597,24 @@ void TElXMLDOMElement::SetAttributeNS(const std::u16string& uri, const std::u16s
   ReconcileNamespaces();
 }
 
-void TElXMLDOMElement::RemoveAttribute(const std::u16string& name) {
-  if (TElXMLDOMAttr* a = GetAttributeNode(name)) FAttributes.Take(FAttributes.IndexOf(a)).reset();
+void TBcXMLDOMElement::RemoveAttribute(const std::u16string& name) {
+  if (TBcXMLDOMAttr* a = GetAttributeNode(name)) FAttributes.Take(FAttributes.IndexOf(a)).reset();
 }
 
-std::unique_ptr<TElXMLDOMAttr> TElXMLDOMElement::RemoveAttributeNode(TElXMLDOMAttr* attr) {
+std::unique_ptr<TBcXMLDOMAttr> TBcXMLDOMElement::RemoveAttributeNode(TBcXMLDOMAttr* attr) {
   const int i = FAttributes.IndexOf(attr);
   if (i < 0) return nullptr;
   return FAttributes.Take(i);
 }
 
-std::u16string TElXMLDOMElement::LookupNamespaceURI(const std::u16string& prefix) const {
+std::u16string TBcXMLDOMElement::LookupNamespaceURI(const std::u16string& prefix) const {
   // A declaration of `prefix` is an attribute whose NodeName is "xmlns:" + prefix ("xmlns:" for
   // the default namespace as the parser and SetAttributeNS store it; a plain attribute set with
   // the whole name "xmlns:p" counts too, a plain "xmlns" does not).
   const std::u16string name = u"xmlns:" + prefix;
-  for (const TElXMLDOMNode* n = this; n && n->NodeType() == ntElement; n = n->ParentNode()) {
-    const auto* e = static_cast<const TElXMLDOMElement*>(n);
-    for (const TElXMLDOMAttr* a : e->FAttributes.FItems) {
+  for (const TBcXMLDOMNode* n = this; n && n->NodeType() == ntElement; n = n->ParentNode()) {
+    const auto* e = static_cast<const TBcXMLDOMElement*>(n);
+    for (const TBcXMLDOMAttr* a : e->FAttributes.FItems) {
       const bool match = a->Prefix().empty() ? a->LocalName() == name
                                              : a->Prefix() == u"xmlns" && a->LocalName() == prefix;
       if (match) return a->GetNodeValue();
@@ -628,12 +628,12 @@ namespace {
 
 // The first prefix declared (nearest element first, attribute order) for `uri` that still
 // resolves to `uri` at `e`; `allowDefault` accepts the default declaration too.
-bool FindDeclaredPrefix(const TElXMLDOMElement* e, const std::u16string& uri, bool allowDefault,
+bool FindDeclaredPrefix(const TBcXMLDOMElement* e, const std::u16string& uri, bool allowDefault,
                         std::u16string& prefix) {
-  for (const TElXMLDOMNode* n = e; n && n->NodeType() == ntElement; n = n->ParentNode()) {
-    const TElXMLDOMNamedNodeMap* map = n->Attributes();
+  for (const TBcXMLDOMNode* n = e; n && n->NodeType() == ntElement; n = n->ParentNode()) {
+    const TBcXMLDOMNamedNodeMap* map = n->Attributes();
     for (int i = 0; i < map->Count(); ++i) {
-      const TElXMLDOMAttr* a = map->Item(i);
+      const TBcXMLDOMAttr* a = map->Item(i);
       if (a->Prefix() != u"xmlns") continue;
       if (!allowDefault && a->LocalName().empty()) continue;
       if (a->GetNodeValue() != uri) continue;
@@ -647,7 +647,7 @@ bool FindDeclaredPrefix(const TElXMLDOMElement* e, const std::u16string& uri, bo
 
 }  // namespace
 
-void TElXMLDOMElement::ReconcileSelf(const TElXMLNamespaceScope& scope) {
+void TBcXMLDOMElement::ReconcileSelf(const TBcXMLNamespaceScope& scope) {
   const std::u16string bound = scope.Lookup(*FPrefix);
   if (FNamespaceURI->empty() || *FNamespaceURI == bound) {
     if (*FNamespaceURI != bound) FNamespaceURI = Intern(bound);
@@ -657,7 +657,7 @@ void TElXMLDOMElement::ReconcileSelf(const TElXMLNamespaceScope& scope) {
     std::u16string p;
     if (FindDeclaredPrefix(this, *FNamespaceURI, true, p)) FPrefix = Intern(p);
   }
-  for (TElXMLDOMAttr* a : FAttributes.FItems) {
+  for (TBcXMLDOMAttr* a : FAttributes.FItems) {
     if (a->Prefix().empty() || a->Prefix() == u"xmlns") continue;
     const std::u16string b = scope.Lookup(a->Prefix());
     if (a->NamespaceURI().empty() || a->NamespaceURI() == b) {
@@ -669,28 +669,28 @@ void TElXMLDOMElement::ReconcileSelf(const TElXMLNamespaceScope& scope) {
   }
 }
 
-void TElXMLDOMElement::ReconcileNamespaces() {
+void TBcXMLDOMElement::ReconcileNamespaces() {
   // The bindings in force are kept in a scope while the subtree is walked, so that each element
   // costs its own attributes only, however many declarations its ancestors hold.
   if (ReconciliationSuppressed()) return;
-  TElXMLNamespaceScope scope;
+  TBcXMLNamespaceScope scope;
   scope.EnterAncestry(ParentNode());
-  ForEachElementInScope(this, scope, [](TElXMLDOMElement* e, TElXMLNamespaceScope& s) {
+  ForEachElementInScope(this, scope, [](TBcXMLDOMElement* e, TBcXMLNamespaceScope& s) {
     if (e->ReconciliationSuppressed()) return false;
     e->ReconcileSelf(s);
     return true;
   });
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLDOMElement::CloneNode(bool deep,
-                                                           TElXMLDOMDocument* target) const {
-  std::unique_ptr<TElXMLDOMElement> e(new TElXMLDOMElement(target));
+std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMElement::CloneNode(bool deep,
+                                                           TBcXMLDOMDocument* target) const {
+  std::unique_ptr<TBcXMLDOMElement> e(new TBcXMLDOMElement(target));
   e->FPrefix = e->Adopt(FPrefix, FOwnerDocument);
   e->FNamespaceURI = e->Adopt(FNamespaceURI, FOwnerDocument);
   e->FLocalName = e->Adopt(FLocalName, FOwnerDocument);
-  for (const TElXMLDOMAttr* a : FAttributes.FItems) {
-    std::unique_ptr<TElXMLDOMNode> ac = a->CloneNode(true, target);
-    e->FAttributes.Append(std::unique_ptr<TElXMLDOMAttr>(static_cast<TElXMLDOMAttr*>(ac.release())));
+  for (const TBcXMLDOMAttr* a : FAttributes.FItems) {
+    std::unique_ptr<TBcXMLDOMNode> ac = a->CloneNode(true, target);
+    e->FAttributes.Append(std::unique_ptr<TBcXMLDOMAttr>(static_cast<TBcXMLDOMAttr*>(ac.release())));
   }
   if (deep) CloneChildrenInto(e.get(), target);
   return e;
@@ -699,9 +699,9 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMElement::CloneNode(bool deep,
 // ---------------------------------------------------------------------------------------------
 // Character data, references, instructions, document type
 
-std::unique_ptr<TElXMLDOMNode> TElXMLDOMCharacterData::CloneNode(bool,
-                                                                 TElXMLDOMDocument* target) const {
-  std::unique_ptr<TElXMLDOMNode> c;
+std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMCharacterData::CloneNode(bool,
+                                                                 TBcXMLDOMDocument* target) const {
+  std::unique_ptr<TBcXMLDOMNode> c;
   switch (FNodeType) {
     case ntCDATASection: c = target->CreateCDATASection(FNodeValue); break;
     case ntComment: c = target->CreateComment(FNodeValue); break;
@@ -710,39 +710,39 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMCharacterData::CloneNode(bool,
   return c;
 }
 
-TElXMLDOMText::TElXMLDOMText(TElXMLDOMDocument* owner, int type)
-    : TElXMLDOMCharacterData(owner, type) {
+TBcXMLDOMText::TBcXMLDOMText(TBcXMLDOMDocument* owner, int type)
+    : TBcXMLDOMCharacterData(owner, type) {
   FLocalName = type == ntCDATASection ? FixedName(FixedKind::CData) : FixedName(FixedKind::Text);
 }
 
-TElXMLDOMComment::TElXMLDOMComment(TElXMLDOMDocument* owner)
-    : TElXMLDOMCharacterData(owner, ntComment) {
+TBcXMLDOMComment::TBcXMLDOMComment(TBcXMLDOMDocument* owner)
+    : TBcXMLDOMCharacterData(owner, ntComment) {
   FLocalName = FixedName(FixedKind::Comment);
 }
 
-std::u16string TElXMLDOMEntityReference::ResolvedText(bool inAttribute) const {
+std::u16string TBcXMLDOMEntityReference::ResolvedText(bool inAttribute) const {
   std::u16string r;
   if (inAttribute) AppendAttributeReferenceValue(r, FNodeValue, FOwnerDocument);
   else AppendContentReferenceValue(r, FNodeValue, FOwnerDocument);
   return r;
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLDOMEntityReference::CloneNode(
-    bool, TElXMLDOMDocument* target) const {
-  std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(target));
+std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMEntityReference::CloneNode(
+    bool, TBcXMLDOMDocument* target) const {
+  std::unique_ptr<TBcXMLDOMEntityReference> r(new TBcXMLDOMEntityReference(target));
   r->FNodeValue = FNodeValue;
   return r;
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLDOMProcessingInstruction::CloneNode(
-    bool, TElXMLDOMDocument* target) const {
-  std::unique_ptr<TElXMLDOMProcessingInstruction> p(new TElXMLDOMProcessingInstruction(target));
+std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMProcessingInstruction::CloneNode(
+    bool, TBcXMLDOMDocument* target) const {
+  std::unique_ptr<TBcXMLDOMProcessingInstruction> p(new TBcXMLDOMProcessingInstruction(target));
   p->FLocalName = p->Adopt(FLocalName, FOwnerDocument);
   p->FNodeValue = FNodeValue;
   return p;
 }
 
-const tRandomData* TElXMLDOMDocumentType::FindEntity(const std::u16string& name) const {
+const tRandomData* TBcXMLDOMDocumentType::FindEntity(const std::u16string& name) const {
   // An index by name keeps look-ups constant however many entities the subset declares; it
   // grows with the list and is rebuilt when the list was changed behind it.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -759,9 +759,9 @@ const tRandomData* TElXMLDOMDocumentType::FindEntity(const std::u16string& name)
   return nullptr;
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLDOMDocumentType::CloneNode(bool,
-                                                                TElXMLDOMDocument* target) const {
-  std::unique_ptr<TElXMLDOMDocumentType> d(new TElXMLDOMDocumentType(target));
+std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMDocumentType::CloneNode(bool,
+                                                                TBcXMLDOMDocument* target) const {
+  std::unique_ptr<TBcXMLDOMDocumentType> d(new TBcXMLDOMDocumentType(target));
   d->FLocalName = d->Adopt(FLocalName, FOwnerDocument);
   d->FPublicId = FPublicId;
   d->FSystemId = FSystemId;
@@ -769,115 +769,115 @@ std::unique_ptr<TElXMLDOMNode> TElXMLDOMDocumentType::CloneNode(bool,
 }
 
 // ---------------------------------------------------------------------------------------------
-// TElXMLDOMDocument
+// TBcXMLDOMDocument
 
-TElXMLDOMDocument::TElXMLDOMDocument()
-    : TElXMLDOMNode(this, ntDocument), FNames(std::make_unique<TElXMLNamePool>()),
+TBcXMLDOMDocument::TBcXMLDOMDocument()
+    : TBcXMLDOMNode(this, ntDocument), FNames(std::make_unique<TBcXMLNamePool>()),
       FEntityExpansionBudget(kEntityExpansionFixedBudget) {
   FLocalName = FixedName(FixedKind::Document);
 }
 
-TElXMLDOMDocument::~TElXMLDOMDocument() {
+TBcXMLDOMDocument::~TBcXMLDOMDocument() {
   RemoveAllChildren();
   FDocumentType.reset();
   // Parsed nodes still held elsewhere keep their block alive.
-  if (FBlock != nullptr) TElXMLNodeBlock::Retire(FBlock);
+  if (FBlock != nullptr) TBcXMLNodeBlock::Retire(FBlock);
 }
 
-TElXMLDOMElement* TElXMLDOMDocument::DocumentElement() const {
-  for (TElXMLDOMNode* c = FirstChild(); c; c = c->NextSibling())
-    if (c->NodeType() == ntElement) return static_cast<TElXMLDOMElement*>(c);
+TBcXMLDOMElement* TBcXMLDOMDocument::DocumentElement() const {
+  for (TBcXMLDOMNode* c = FirstChild(); c; c = c->NextSibling())
+    if (c->NodeType() == ntElement) return static_cast<TBcXMLDOMElement*>(c);
   return nullptr;
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLDOMDocument::CreateElement(const std::u16string& tagName) {
+std::unique_ptr<TBcXMLDOMElement> TBcXMLDOMDocument::CreateElement(const std::u16string& tagName) {
   if (tagName.empty()) throw EXMLDOMSyntax("CreateElement w/ empty tag name");
-  std::unique_ptr<TElXMLDOMElement> e(new TElXMLDOMElement(this));
+  std::unique_ptr<TBcXMLDOMElement> e(new TBcXMLDOMElement(this));
   e->FLocalName = e->Intern(tagName);
   return e;
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLDOMDocument::CreateElementNS(
+std::unique_ptr<TBcXMLDOMElement> TBcXMLDOMDocument::CreateElementNS(
     const std::u16string& namespaceURI, const std::u16string& qualifiedName) {
   std::u16string prefix, local;
   SplitQualifiedName(qualifiedName, prefix, local);
   if (local.empty()) throw EXMLDOMSyntax("CreateElementNS w/ empty tag name");
-  std::unique_ptr<TElXMLDOMElement> e(new TElXMLDOMElement(this));
+  std::unique_ptr<TBcXMLDOMElement> e(new TBcXMLDOMElement(this));
   e->FPrefix = e->Intern(prefix);
   e->FLocalName = e->Intern(local);
   e->FNamespaceURI = e->Intern(namespaceURI);
   return e;
 }
 
-std::unique_ptr<TElXMLDOMAttr> TElXMLDOMDocument::CreateAttribute(const std::u16string& name) {
+std::unique_ptr<TBcXMLDOMAttr> TBcXMLDOMDocument::CreateAttribute(const std::u16string& name) {
   if (name.empty()) throw EXMLDOMSyntax("CreateAttributeNS w/ empty name");
-  std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(this));
+  std::unique_ptr<TBcXMLDOMAttr> a(new TBcXMLDOMAttr(this));
   a->SetLocalName(name);
   return a;
 }
 
-std::unique_ptr<TElXMLDOMAttr> TElXMLDOMDocument::CreateAttributeNS(
+std::unique_ptr<TBcXMLDOMAttr> TBcXMLDOMDocument::CreateAttributeNS(
     const std::u16string& namespaceURI, const std::u16string& qualifiedName) {
   std::u16string prefix, local;
   SplitQualifiedName(qualifiedName, prefix, local);
   if (local.empty()) throw EXMLDOMSyntax("CreateAttributeNS w/ empty name");
-  std::unique_ptr<TElXMLDOMAttr> a(new TElXMLDOMAttr(this));
+  std::unique_ptr<TBcXMLDOMAttr> a(new TBcXMLDOMAttr(this));
   a->SetPrefix(std::move(prefix));
   a->SetLocalName(std::move(local));
   a->SetNamespaceURI(namespaceURI);
   return a;
 }
 
-std::unique_ptr<TElXMLDOMText> TElXMLDOMDocument::CreateTextNode(const std::u16string& text) {
-  std::unique_ptr<TElXMLDOMText> t(new TElXMLDOMText(this));
+std::unique_ptr<TBcXMLDOMText> TBcXMLDOMDocument::CreateTextNode(const std::u16string& text) {
+  std::unique_ptr<TBcXMLDOMText> t(new TBcXMLDOMText(this));
   t->FNodeValue = text;
   return t;
 }
 
-std::unique_ptr<TElXMLDOMComment> TElXMLDOMDocument::CreateComment(const std::u16string& text) {
-  std::unique_ptr<TElXMLDOMComment> c(new TElXMLDOMComment(this));
+std::unique_ptr<TBcXMLDOMComment> TBcXMLDOMDocument::CreateComment(const std::u16string& text) {
+  std::unique_ptr<TBcXMLDOMComment> c(new TBcXMLDOMComment(this));
   c->FNodeValue = text;
   return c;
 }
 
-std::unique_ptr<TElXMLDOMCDATASection> TElXMLDOMDocument::CreateCDATASection(
+std::unique_ptr<TBcXMLDOMCDATASection> TBcXMLDOMDocument::CreateCDATASection(
     const std::u16string& text) {
-  std::unique_ptr<TElXMLDOMCDATASection> c(new TElXMLDOMCDATASection(this));
+  std::unique_ptr<TBcXMLDOMCDATASection> c(new TBcXMLDOMCDATASection(this));
   c->FNodeValue = text;
   return c;
 }
 
-std::unique_ptr<TElXMLDOMProcessingInstruction> TElXMLDOMDocument::CreateProcessingInstruction(
+std::unique_ptr<TBcXMLDOMProcessingInstruction> TBcXMLDOMDocument::CreateProcessingInstruction(
     const std::u16string& target, const std::u16string& data) {
   if (target.empty()) throw EXMLDOMSyntax("CreateProcessingInstruction w/ empty target");
-  std::unique_ptr<TElXMLDOMProcessingInstruction> p(new TElXMLDOMProcessingInstruction(this));
+  std::unique_ptr<TBcXMLDOMProcessingInstruction> p(new TBcXMLDOMProcessingInstruction(this));
   p->FLocalName = p->Intern(target);
   p->FNodeValue = data;
   return p;
 }
 
-std::unique_ptr<TElXMLDOMEntityReference> TElXMLDOMDocument::CreateEntityReference(
+std::unique_ptr<TBcXMLDOMEntityReference> TBcXMLDOMDocument::CreateEntityReference(
     const std::u16string& name) {
   if (name.empty()) throw EXMLDOMSyntax("CreateEntityReference w/ empty name");
-  std::unique_ptr<TElXMLDOMEntityReference> r(new TElXMLDOMEntityReference(this));
+  std::unique_ptr<TBcXMLDOMEntityReference> r(new TBcXMLDOMEntityReference(this));
   r->FLocalName = r->Intern(name);
   r->FNodeValue = name;
   return r;
 }
 
-std::unique_ptr<TElXMLDOMDocumentType> TElXMLDOMDocument::CreateDocumentType(
+std::unique_ptr<TBcXMLDOMDocumentType> TBcXMLDOMDocument::CreateDocumentType(
     const std::u16string& name) {
-  std::unique_ptr<TElXMLDOMDocumentType> d(new TElXMLDOMDocumentType(this));
+  std::unique_ptr<TBcXMLDOMDocumentType> d(new TBcXMLDOMDocumentType(this));
   d->FLocalName = d->Intern(name);
   return d;
 }
 
-void TElXMLDOMDocument::SetDocumentType(std::unique_ptr<TElXMLDOMDocumentType> dt) {
+void TBcXMLDOMDocument::SetDocumentType(std::unique_ptr<TBcXMLDOMDocumentType> dt) {
   if (dt && dt->OwnerDocument() != this) throw EXMLDOMWrongDocument("Document.SetDocumentType");
   FDocumentType = std::move(dt);
 }
 
-void TElXMLDOMDocument::Clear() {
+void TBcXMLDOMDocument::Clear() {
   RemoveAllChildren();
   FDocumentType.reset();
   FVersion = u"1.0";
@@ -886,14 +886,14 @@ void TElXMLDOMDocument::Clear() {
   FEntityExpansionBudget = kEntityExpansionFixedBudget;
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLDOMDocument::CloneNode(bool, TElXMLDOMDocument*) const {
-  throw EXMLDOMNotSupported("CloneNode isn't implemented for TElXMLDOMDocument");
+std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMDocument::CloneNode(bool, TBcXMLDOMDocument*) const {
+  throw EXMLDOMNotSupported("CloneNode isn't implemented for TBcXMLDOMDocument");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Collections
 
-TElXMLDOMNodeList::TElXMLDOMNodeList(TElXMLDOMNode* node, bool ownsNode, std::u16string localName,
+TBcXMLDOMNodeList::TBcXMLDOMNodeList(TBcXMLDOMNode* node, bool ownsNode, std::u16string localName,
                                      std::u16string namespaceURI)
     : FNode(node), FOwnsNode(ownsNode), FLocalName(std::move(localName)),
       FNamespaceURI(std::move(namespaceURI)) {}
@@ -901,95 +901,95 @@ TElXMLDOMNodeList::TElXMLDOMNodeList(TElXMLDOMNode* node, bool ownsNode, std::u1
 namespace {
 
 // Takes a node an owning collection holds out of its tree or attribute map, if it is linked.
-void MakeFree(TElXMLDOMNode* n) {
-  if (TElXMLDOMNode* parent = n->ParentNode()) {
+void MakeFree(TBcXMLDOMNode* n) {
+  if (TBcXMLDOMNode* parent = n->ParentNode()) {
     (void)parent->DetachChild(n).release();
   } else if (n->NodeType() == ntAttribute) {
-    auto* a = static_cast<TElXMLDOMAttr*>(n);
-    if (TElXMLDOMElement* owner = a->OwnerElement()) (void)owner->RemoveAttributeNode(a).release();
+    auto* a = static_cast<TBcXMLDOMAttr*>(n);
+    if (TBcXMLDOMElement* owner = a->OwnerElement()) (void)owner->RemoveAttributeNode(a).release();
   }
 }
 
-void DestroyOwned(TElXMLDOMNode* n) {
+void DestroyOwned(TBcXMLDOMNode* n) {
   MakeFree(n);
   delete n;
 }
 
 }  // namespace
 
-TElXMLDOMNodeList::~TElXMLDOMNodeList() {
+TBcXMLDOMNodeList::~TBcXMLDOMNodeList() {
   if (FOwnsNode && FNode) DestroyOwned(FNode);
 }
 
-bool TElXMLDOMNodeList::Accepts(const TElXMLDOMNode* n) const {
+bool TBcXMLDOMNodeList::Accepts(const TBcXMLDOMNode* n) const {
   if (FLocalName == u"*" && FNamespaceURI == u"*") return true;
   if (FNamespaceURI != u"*" && n->NamespaceURI() != FNamespaceURI) return false;
   if (FLocalName != u"*" && n->LocalName() != FLocalName) return false;
   return true;
 }
 
-int TElXMLDOMNodeList::Count() const {
+int TBcXMLDOMNodeList::Count() const {
   int count = 0;
   if (!FNode) return 0;
-  for (const TElXMLDOMNode* c = FNode->FirstChild(); c; c = c->NextSibling())
+  for (const TBcXMLDOMNode* c = FNode->FirstChild(); c; c = c->NextSibling())
     if (Accepts(c)) ++count;
   return count;
 }
 
-TElXMLDOMNode* TElXMLDOMNodeList::Item(int index) const {
+TBcXMLDOMNode* TBcXMLDOMNodeList::Item(int index) const {
   if (index < 0 || !FNode) return nullptr;
-  for (TElXMLDOMNode* c = FNode->FirstChild(); c; c = c->NextSibling())
+  for (TBcXMLDOMNode* c = FNode->FirstChild(); c; c = c->NextSibling())
     if (Accepts(c) && index-- == 0) return c;
   return nullptr;
 }
 
-TElXMLNodeSet::~TElXMLNodeSet() { Clear(); }
+TBcXMLNodeSet::~TBcXMLNodeSet() { Clear(); }
 
-int TElXMLNodeSet::Add(TElXMLDOMNode* node) {
+int TBcXMLNodeSet::Add(TBcXMLDOMNode* node) {
   if (!node) return -1;
   FItems.push_back(node);
   return Count() - 1;
 }
 
-void TElXMLNodeSet::Delete(int index) {
+void TBcXMLNodeSet::Delete(int index) {
   if (index < 0 || index >= Count()) RaiseIndex(index);
-  TElXMLDOMNode* n = FItems[static_cast<size_t>(index)];
+  TBcXMLDOMNode* n = FItems[static_cast<size_t>(index)];
   FItems.erase(FItems.begin() + index);
   if (FOwnsNodes) DestroyOwned(n);
 }
 
-TElXMLDOMNode* TElXMLNodeSet::Item(int index) const {
+TBcXMLDOMNode* TBcXMLNodeSet::Item(int index) const {
   if (index < 0 || index >= Count()) RaiseIndex(index);
   return FItems[static_cast<size_t>(index)];
 }
 
-bool TElXMLNodeSet::Contains(const TElXMLDOMNode* node) const {
-  for (const TElXMLDOMNode* n : FItems)
+bool TBcXMLNodeSet::Contains(const TBcXMLDOMNode* node) const {
+  for (const TBcXMLDOMNode* n : FItems)
     if (n == node) return true;
   return false;
 }
 
-void TElXMLNodeSet::Clear() {
-  std::vector<TElXMLDOMNode*> items;
+void TBcXMLNodeSet::Clear() {
+  std::vector<TBcXMLDOMNode*> items;
   items.swap(FItems);
   if (!FOwnsNodes) return;
   // Every node is made free before any is destroyed, so that a node held together with one of
   // its ancestors is not destroyed twice; a node held twice is destroyed once.
   std::sort(items.begin(), items.end());
   items.erase(std::unique(items.begin(), items.end()), items.end());
-  for (TElXMLDOMNode* n : items) MakeFree(n);
-  for (TElXMLDOMNode* n : items) delete n;
+  for (TBcXMLDOMNode* n : items) MakeFree(n);
+  for (TBcXMLDOMNode* n : items) delete n;
 }
 
-TElXMLNamespaceMap::TElXMLNamespaceMap() {
+TBcXMLNamespaceMap::TBcXMLNamespaceMap() {
   FPrefixes.emplace_back();
   FURIs.emplace_back();
   FPrefixes.emplace_back(u"xml");
   FURIs.emplace_back(kXMLNamespace);
 }
 
-void TElXMLNamespaceMap::AddNamespace(const std::u16string& prefix, const std::u16string& uri) {
-  if (prefix.empty() && !uri.empty()) throw EElXMLError("Cannot override default prefix");
+void TBcXMLNamespaceMap::AddNamespace(const std::u16string& prefix, const std::u16string& uri) {
+  if (prefix.empty() && !uri.empty()) throw EBcXMLError("Cannot override default prefix");
   for (size_t i = 0; i < FPrefixes.size(); ++i)
     if (FPrefixes[i] == prefix) {
       FURIs[i] = uri;
@@ -999,18 +999,18 @@ void TElXMLNamespaceMap::AddNamespace(const std::u16string& prefix, const std::u
   FURIs.push_back(uri);
 }
 
-std::u16string TElXMLNamespaceMap::GetNamespaceURI(const std::u16string& prefix) const {
+std::u16string TBcXMLNamespaceMap::GetNamespaceURI(const std::u16string& prefix) const {
   for (size_t i = 0; i < FPrefixes.size(); ++i)
     if (FPrefixes[i] == prefix) return FURIs[i];
   return std::u16string();
 }
 
-const std::u16string& TElXMLNamespaceMap::Prefixes(int index) const {
+const std::u16string& TBcXMLNamespaceMap::Prefixes(int index) const {
   if (index < 0 || index >= Count()) RaiseIndex(index);
   return FPrefixes[static_cast<size_t>(index)];
 }
 
-const std::u16string& TElXMLNamespaceMap::URIs(int index) const {
+const std::u16string& TBcXMLNamespaceMap::URIs(int index) const {
   if (index < 0 || index >= Count()) RaiseIndex(index);
   return FURIs[static_cast<size_t>(index)];
 }

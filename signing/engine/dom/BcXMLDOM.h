@@ -23,7 +23,7 @@
 //    document lives.
 //
 // Writing a tree out (plain text, canonical forms) lives in the writer layer above this one.
-// Every failure is an exception of the XML error family (EElXMLError and its descendants).
+// Every failure is an exception of the XML error family (EBcXMLError and its descendants).
 #pragma once
 
 #include <cstdint>
@@ -33,20 +33,20 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Stream.h"  // TElStream
+#include "Stream.h"  // TBcStream
 
 namespace esocial::engine {
 
-class TElXMLDOMNode;
-class TElXMLDOMElement;
-class TElXMLDOMAttr;
-class TElXMLDOMDocument;
-class TElXMLDOMDocumentType;
-class TElXMLDOMNodeList;
-class TElXMLDOMNamedNodeMap;
-class TElXMLNamespaceScope;
-struct TElXMLNamePool;
-struct TElXMLNodeBlock;
+class TBcXMLDOMNode;
+class TBcXMLDOMElement;
+class TBcXMLDOMAttr;
+class TBcXMLDOMDocument;
+class TBcXMLDOMDocumentType;
+class TBcXMLDOMNodeList;
+class TBcXMLDOMNamedNodeMap;
+class TBcXMLNamespaceScope;
+struct TBcXMLNamePool;
+struct TBcXMLNodeBlock;
 
 // Node type numbers (W3C DOM).
 inline constexpr int ntElement = 1;
@@ -65,18 +65,18 @@ inline constexpr std::u16string_view kXMLNamespace = u"http://www.w3.org/XML/199
 // The namespace name of namespace declarations ("xmlns", "xmlns:p").
 inline constexpr std::u16string_view kXMLNSNamespace = u"http://www.w3.org/2000/xmlns/";
 
-class TElXMLDOMNode {
+class TBcXMLDOMNode {
  public:
-  virtual ~TElXMLDOMNode();
-  TElXMLDOMNode(const TElXMLDOMNode&) = delete;
-  TElXMLDOMNode& operator=(const TElXMLDOMNode&) = delete;
+  virtual ~TBcXMLDOMNode();
+  TBcXMLDOMNode(const TBcXMLDOMNode&) = delete;
+  TBcXMLDOMNode& operator=(const TBcXMLDOMNode&) = delete;
 
   // Every node carries a word in front of it that tells where its memory came from: the heap,
   // or a block of `blocks` (the form the parser uses).
   static void* operator new(std::size_t size);
-  static void* operator new(std::size_t size, TElXMLDOMDocument* blocks);
+  static void* operator new(std::size_t size, TBcXMLDOMDocument* blocks);
   static void operator delete(void* p);
-  static void operator delete(void* p, TElXMLDOMDocument* blocks);
+  static void operator delete(void* p, TBcXMLDOMDocument* blocks);
 
   int NodeType() const { return FNodeType; }
   // Prefix ":" local name when the prefix is not empty, else the local name.
@@ -90,12 +90,12 @@ class TElXMLDOMNode {
   void SetPrefix(const std::u16string& v) { FPrefix = Intern(v); }
   void SetNamespaceURI(const std::u16string& v) { FNamespaceURI = Intern(v); }
 
-  TElXMLDOMNode* ParentNode() const { return FParent; }
-  TElXMLDOMNode* FirstChild() const { return FFirstChild; }
-  TElXMLDOMNode* LastChild() const { return FLastChild; }
-  TElXMLDOMNode* PreviousSibling() const { return FPrev; }
-  TElXMLDOMNode* NextSibling() const { return FNext; }
-  TElXMLDOMDocument* OwnerDocument() const { return FOwnerDocument; }
+  TBcXMLDOMNode* ParentNode() const { return FParent; }
+  TBcXMLDOMNode* FirstChild() const { return FFirstChild; }
+  TBcXMLDOMNode* LastChild() const { return FLastChild; }
+  TBcXMLDOMNode* PreviousSibling() const { return FPrev; }
+  TBcXMLDOMNode* NextSibling() const { return FNext; }
+  TBcXMLDOMDocument* OwnerDocument() const { return FOwnerDocument; }
 
   // Text of text/CDATA/comment nodes, the content of an instruction, the reference text of an
   // entity reference, the computed value of an attribute; empty for elements and documents
@@ -103,9 +103,9 @@ class TElXMLDOMNode {
   virtual std::u16string GetNodeValue() const;
   virtual void SetNodeValue(const std::u16string& value);
 
-  virtual TElXMLDOMNamedNodeMap* Attributes() const { return nullptr; }
+  virtual TBcXMLDOMNamedNodeMap* Attributes() const { return nullptr; }
   // A live view of the children, created on first request and destroyed with the node.
-  TElXMLDOMNodeList* ChildNodes();
+  TBcXMLDOMNodeList* ChildNodes();
   bool HasChildNodes() const { return FFirstChild != nullptr; }
   virtual bool HasAttributes() const { return false; }
 
@@ -117,7 +117,7 @@ class TElXMLDOMNode {
     return node.release();
   }
   template <class T>
-  T* InsertBefore(std::unique_ptr<T>&& node, TElXMLDOMNode* refChild) {
+  T* InsertBefore(std::unique_ptr<T>&& node, TBcXMLDOMNode* refChild) {
     if (!refChild) return AppendChild(std::move(node));
     if (!node) return nullptr;
     DoInsertBefore(node.get(), refChild);
@@ -125,38 +125,38 @@ class TElXMLDOMNode {
   }
   // Inserts `node` before `oldChild`, then destroys `oldChild`.
   template <class T>
-  T* ReplaceChild(std::unique_ptr<T>&& node, TElXMLDOMNode* oldChild) {
+  T* ReplaceChild(std::unique_ptr<T>&& node, TBcXMLDOMNode* oldChild) {
     T* result = InsertBefore(std::move(node), oldChild);
     if (oldChild) RemoveChild(oldChild);
     return result;
   }
   // Unlinks `child` and destroys it with its subtree; nothing for none.
-  void RemoveChild(TElXMLDOMNode* child);
+  void RemoveChild(TBcXMLDOMNode* child);
   // Unlinks `child` and hands it to the caller (same checks as RemoveChild).
-  std::unique_ptr<TElXMLDOMNode> DetachChild(TElXMLDOMNode* child);
+  std::unique_ptr<TBcXMLDOMNode> DetachChild(TBcXMLDOMNode* child);
   // Removes and destroys every child.
   void RemoveAllChildren();
 
   // A copy in the same document (deep: with the subtree).
-  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep) const;
+  std::unique_ptr<TBcXMLDOMNode> CloneNode(bool deep) const;
   // A copy made for `target` (another document is allowed).
-  virtual std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const;
+  virtual std::unique_ptr<TBcXMLDOMNode> CloneNode(bool deep, TBcXMLDOMDocument* target) const;
 
   // True when `this` is `node` or one of its ancestors.
-  bool IsAncestorOf(const TElXMLDOMNode* node) const;
+  bool IsAncestorOf(const TBcXMLDOMNode* node) const;
 
  protected:
-  TElXMLDOMNode(TElXMLDOMDocument* owner, int type);
-  void CloneChildrenInto(TElXMLDOMNode* copy, TElXMLDOMDocument* target) const;
-  void Link(TElXMLDOMNode* node, TElXMLDOMNode* before);
-  void Unlink(TElXMLDOMNode* child);
+  TBcXMLDOMNode(TBcXMLDOMDocument* owner, int type);
+  void CloneChildrenInto(TBcXMLDOMNode* copy, TBcXMLDOMDocument* target) const;
+  void Link(TBcXMLDOMNode* node, TBcXMLDOMNode* before);
+  void Unlink(TBcXMLDOMNode* child);
   // The owner document's one copy of `v` (the empty string and fixed names need no document).
   const std::u16string* Intern(std::u16string_view v) const;
   static const std::u16string* EmptyName();
   // `name` of a node of `from`, for this node (the same pointer within one document).
-  const std::u16string* Adopt(const std::u16string* name, const TElXMLDOMDocument* from) const;
+  const std::u16string* Adopt(const std::u16string* name, const TBcXMLDOMDocument* from) const;
 
-  TElXMLDOMDocument* FOwnerDocument;
+  TBcXMLDOMDocument* FOwnerDocument;
   int FNodeType;
   // The small fields of the node kinds live here, in the room the base leaves before the
   // names, so that a node takes no more memory than it needs.
@@ -174,33 +174,33 @@ class TElXMLDOMNode {
   const std::u16string* FNamespaceURI;
 
  private:
-  friend class TElXMLDOMNamedNodeMap;
-  friend class TElXMLParser;
-  void DoAppendChild(TElXMLDOMNode* node);
-  void DoInsertBefore(TElXMLDOMNode* node, TElXMLDOMNode* refChild);
+  friend class TBcXMLDOMNamedNodeMap;
+  friend class TBcXMLParser;
+  void DoAppendChild(TBcXMLDOMNode* node);
+  void DoInsertBefore(TBcXMLDOMNode* node, TBcXMLDOMNode* refChild);
 
-  TElXMLDOMNode* FParent = nullptr;
-  TElXMLDOMNode* FFirstChild = nullptr;
-  TElXMLDOMNode* FLastChild = nullptr;
-  TElXMLDOMNode* FPrev = nullptr;
-  TElXMLDOMNode* FNext = nullptr;
+  TBcXMLDOMNode* FParent = nullptr;
+  TBcXMLDOMNode* FFirstChild = nullptr;
+  TBcXMLDOMNode* FLastChild = nullptr;
+  TBcXMLDOMNode* FPrev = nullptr;
+  TBcXMLDOMNode* FNext = nullptr;
 };
 
 // The nodes that hold a value of their own: text, CDATA sections, comments, entity references
 // and processing instructions.
-class TElXMLDOMValueNode : public TElXMLDOMNode {
+class TBcXMLDOMValueNode : public TBcXMLDOMNode {
  public:
   std::u16string GetNodeValue() const override { return FNodeValue; }
   void SetNodeValue(const std::u16string& value) override { FNodeValue = value; }
 
  protected:
-  friend class TElXMLDOMDocument;
-  friend class TElXMLParser;
-  using TElXMLDOMNode::TElXMLDOMNode;
+  friend class TBcXMLDOMDocument;
+  friend class TBcXMLParser;
+  using TBcXMLDOMNode::TBcXMLDOMNode;
   std::u16string FNodeValue;
 };
 
-class TElXMLDOMAttr : public TElXMLDOMNode {
+class TBcXMLDOMAttr : public TBcXMLDOMNode {
  public:
   // Value: text children give their text, entity-reference children give "'", "&", "<", ">",
   // '"' for the predefined names and "&" + reference text + ";" otherwise.
@@ -213,45 +213,45 @@ class TElXMLDOMAttr : public TElXMLDOMNode {
   void SetQuoteChar(char16_t q) { FQuoteChar = q; }
   bool IsDefault() const { return Flag(kFlagDefault); }
   void SetDefault(bool v) { SetFlag(kFlagDefault, v); }
-  TElXMLDOMNamedNodeMap* OwnerMap() const { return FOwnerMap; }
-  TElXMLDOMElement* OwnerElement() const;
+  TBcXMLDOMNamedNodeMap* OwnerMap() const { return FOwnerMap; }
+  TBcXMLDOMElement* OwnerElement() const;
   // Prefix "xmlns" (a namespace declaration; empty local name for the default namespace).
   bool IsNamespaceDeclaration() const { return *FPrefix == u"xmlns"; }
 
-  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
-  using TElXMLDOMNode::CloneNode;
+  std::unique_ptr<TBcXMLDOMNode> CloneNode(bool deep, TBcXMLDOMDocument* target) const override;
+  using TBcXMLDOMNode::CloneNode;
 
  private:
-  friend class TElXMLDOMDocument;
-  friend class TElXMLDOMElement;
-  friend class TElXMLDOMNamedNodeMap;
-  friend class TElXMLParser;
-  explicit TElXMLDOMAttr(TElXMLDOMDocument* owner) : TElXMLDOMNode(owner, ntAttribute) {}
-  TElXMLDOMNamedNodeMap* FOwnerMap = nullptr;
+  friend class TBcXMLDOMDocument;
+  friend class TBcXMLDOMElement;
+  friend class TBcXMLDOMNamedNodeMap;
+  friend class TBcXMLParser;
+  explicit TBcXMLDOMAttr(TBcXMLDOMDocument* owner) : TBcXMLDOMNode(owner, ntAttribute) {}
+  TBcXMLDOMNamedNodeMap* FOwnerMap = nullptr;
 };
 
 // The ordered attribute list of one element.
-class TElXMLDOMNamedNodeMap {
+class TBcXMLDOMNamedNodeMap {
  public:
-  ~TElXMLDOMNamedNodeMap();  // destroys the attributes, last first
-  TElXMLDOMNamedNodeMap(const TElXMLDOMNamedNodeMap&) = delete;
-  TElXMLDOMNamedNodeMap& operator=(const TElXMLDOMNamedNodeMap&) = delete;
+  ~TBcXMLDOMNamedNodeMap();  // destroys the attributes, last first
+  TBcXMLDOMNamedNodeMap(const TBcXMLDOMNamedNodeMap&) = delete;
+  TBcXMLDOMNamedNodeMap& operator=(const TBcXMLDOMNamedNodeMap&) = delete;
 
   int Count() const { return static_cast<int>(FItems.size()); }
-  TElXMLDOMAttr* Item(int index) const;  // none when out of range
+  TBcXMLDOMAttr* Item(int index) const;  // none when out of range
   // Places `attr`: replaces in place the first attribute with the same local name and either the
   // same non-empty namespace URI or the same prefix (returning it), else appends (returning none).
-  std::unique_ptr<TElXMLDOMAttr> SetNamedItemNS(std::unique_ptr<TElXMLDOMAttr>&& attr);
+  std::unique_ptr<TBcXMLDOMAttr> SetNamedItemNS(std::unique_ptr<TBcXMLDOMAttr>&& attr);
   // Appends `attr`, which the caller knows to have no namesake here, without looking for one
   // (same checks and ownership as SetNamedItemNS otherwise).
-  void AppendNew(std::unique_ptr<TElXMLDOMAttr>&& attr);
+  void AppendNew(std::unique_ptr<TBcXMLDOMAttr>&& attr);
   // Destroys every attribute `remove` accepts, in one pass; the others keep their order.
   template <class Pred>
   void RemoveIf(Pred remove) {
-    std::vector<TElXMLDOMAttr*> kept;
+    std::vector<TBcXMLDOMAttr*> kept;
     kept.reserve(FItems.size());
-    for (TElXMLDOMAttr* a : FItems) {
-      if (!remove(static_cast<const TElXMLDOMAttr*>(a))) {
+    for (TBcXMLDOMAttr* a : FItems) {
+      if (!remove(static_cast<const TBcXMLDOMAttr*>(a))) {
         kept.push_back(a);
         continue;
       }
@@ -260,40 +260,40 @@ class TElXMLDOMNamedNodeMap {
     }
     FItems.swap(kept);
   }
-  TElXMLDOMDocument* OwnerDocument() const;
-  TElXMLDOMElement* OwnerElement() const { return FOwnerElement; }
+  TBcXMLDOMDocument* OwnerDocument() const;
+  TBcXMLDOMElement* OwnerElement() const { return FOwnerElement; }
 
  private:
-  friend class TElXMLDOMElement;
-  friend class TElXMLParser;
-  explicit TElXMLDOMNamedNodeMap(TElXMLDOMElement* element) : FOwnerElement(element) {}
-  int IndexOf(const TElXMLDOMAttr* attr) const;
-  std::unique_ptr<TElXMLDOMAttr> Take(int index);
-  void Append(std::unique_ptr<TElXMLDOMAttr> attr);
+  friend class TBcXMLDOMElement;
+  friend class TBcXMLParser;
+  explicit TBcXMLDOMNamedNodeMap(TBcXMLDOMElement* element) : FOwnerElement(element) {}
+  int IndexOf(const TBcXMLDOMAttr* attr) const;
+  std::unique_ptr<TBcXMLDOMAttr> Take(int index);
+  void Append(std::unique_ptr<TBcXMLDOMAttr> attr);
 
-  TElXMLDOMElement* FOwnerElement;
-  std::vector<TElXMLDOMAttr*> FItems;  // owned
+  TBcXMLDOMElement* FOwnerElement;
+  std::vector<TBcXMLDOMAttr*> FItems;  // owned
 };
 
-class TElXMLDOMElement : public TElXMLDOMNode {
+class TBcXMLDOMElement : public TBcXMLDOMNode {
  public:
-  ~TElXMLDOMElement() override;
-  TElXMLDOMNamedNodeMap* Attributes() const override { return &FAttributes; }
+  ~TBcXMLDOMElement() override;
+  TBcXMLDOMNamedNodeMap* Attributes() const override { return &FAttributes; }
   bool HasAttributes() const override { return FAttributes.Count() > 0; }
 
   // Attribute look-ups by exact NodeName.
   std::u16string GetAttribute(const std::u16string& name) const;
-  TElXMLDOMAttr* GetAttributeNode(const std::u16string& name) const;
+  TBcXMLDOMAttr* GetAttributeNode(const std::u16string& name) const;
   bool HasAttribute(const std::u16string& name) const { return GetAttributeNode(name) != nullptr; }
   // By namespace URI and local name (the URI compared exactly, empty for no namespace).
-  TElXMLDOMAttr* GetAttributeNodeNS(const std::u16string& uri, const std::u16string& localName) const;
+  TBcXMLDOMAttr* GetAttributeNodeNS(const std::u16string& uri, const std::u16string& localName) const;
   // Sets the first attribute named `name` or appends a new one (name not split, no namespace).
   void SetAttribute(const std::u16string& name, const std::u16string& value);
   // Sets or appends a namespaced attribute, then reconciles this element's namespaces.
   void SetAttributeNS(const std::u16string& uri, const std::u16string& qualifiedName,
                       const std::u16string& value);
   void RemoveAttribute(const std::u16string& name);
-  std::unique_ptr<TElXMLDOMAttr> RemoveAttributeNode(TElXMLDOMAttr* attr);
+  std::unique_ptr<TBcXMLDOMAttr> RemoveAttributeNode(TBcXMLDOMAttr* attr);
   // The URI bound to `prefix` here (declarations made with SetAttributeNS or read by the parser).
   std::u16string LookupNamespaceURI(const std::u16string& prefix) const;
   // Replaces the children by the nodes parsed from `text` (element content).
@@ -306,87 +306,87 @@ class TElXMLDOMElement : public TElXMLDOMNode {
   bool ExclusiveCopy() const { return Flag(kFlagExclusiveCopy); }
   void SetExclusiveCopy(bool v) { SetFlag(kFlagExclusiveCopy, v); }
 
-  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
-  using TElXMLDOMNode::CloneNode;
+  std::unique_ptr<TBcXMLDOMNode> CloneNode(bool deep, TBcXMLDOMDocument* target) const override;
+  using TBcXMLDOMNode::CloneNode;
 
  private:
-  friend class TElXMLDOMDocument;
-  friend class TElXMLParser;
-  explicit TElXMLDOMElement(TElXMLDOMDocument* owner);
-  void ReconcileSelf(const TElXMLNamespaceScope& scope);
+  friend class TBcXMLDOMDocument;
+  friend class TBcXMLParser;
+  explicit TBcXMLDOMElement(TBcXMLDOMDocument* owner);
+  void ReconcileSelf(const TBcXMLNamespaceScope& scope);
 
-  mutable TElXMLDOMNamedNodeMap FAttributes;
+  mutable TBcXMLDOMNamedNodeMap FAttributes;
 };
 
 // Common base of text, CDATA section and comment nodes.
-class TElXMLDOMCharacterData : public TElXMLDOMValueNode {
+class TBcXMLDOMCharacterData : public TBcXMLDOMValueNode {
  public:
   const std::u16string& Data() const { return FNodeValue; }
-  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
-  using TElXMLDOMNode::CloneNode;
+  std::unique_ptr<TBcXMLDOMNode> CloneNode(bool deep, TBcXMLDOMDocument* target) const override;
+  using TBcXMLDOMNode::CloneNode;
 
  protected:
-  using TElXMLDOMValueNode::TElXMLDOMValueNode;
+  using TBcXMLDOMValueNode::TBcXMLDOMValueNode;
 };
 
-class TElXMLDOMText : public TElXMLDOMCharacterData {
+class TBcXMLDOMText : public TBcXMLDOMCharacterData {
  protected:
-  friend class TElXMLDOMDocument;
-  friend class TElXMLParser;
-  TElXMLDOMText(TElXMLDOMDocument* owner, int type = ntText);
+  friend class TBcXMLDOMDocument;
+  friend class TBcXMLParser;
+  TBcXMLDOMText(TBcXMLDOMDocument* owner, int type = ntText);
 };
 
-class TElXMLDOMCDATASection : public TElXMLDOMText {
+class TBcXMLDOMCDATASection : public TBcXMLDOMText {
  private:
-  friend class TElXMLDOMDocument;
-  friend class TElXMLParser;
-  explicit TElXMLDOMCDATASection(TElXMLDOMDocument* owner) : TElXMLDOMText(owner, ntCDATASection) {}
+  friend class TBcXMLDOMDocument;
+  friend class TBcXMLParser;
+  explicit TBcXMLDOMCDATASection(TBcXMLDOMDocument* owner) : TBcXMLDOMText(owner, ntCDATASection) {}
 };
 
-class TElXMLDOMComment : public TElXMLDOMCharacterData {
+class TBcXMLDOMComment : public TBcXMLDOMCharacterData {
  private:
-  friend class TElXMLDOMDocument;
-  friend class TElXMLParser;
-  explicit TElXMLDOMComment(TElXMLDOMDocument* owner);
+  friend class TBcXMLDOMDocument;
+  friend class TBcXMLParser;
+  explicit TBcXMLDOMComment(TBcXMLDOMDocument* owner);
 };
 
 // Value: the entity name for a named reference, the decimal digits for "&#NNN;", "$" followed by
 // the hexadecimal digits for "&#xHHH;". References read by the parser carry the name " ".
-class TElXMLDOMEntityReference : public TElXMLDOMValueNode {
+class TBcXMLDOMEntityReference : public TBcXMLDOMValueNode {
  public:
   // The text the reference stands for: the character of a predefined entity or character
   // reference, or the replacement text of an entity declared in the internal subset with its own
   // references resolved (white space turned into blanks when `inAttribute`); "&" + value + ";"
   // for a name nothing declares.
   std::u16string ResolvedText(bool inAttribute = false) const;
-  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
-  using TElXMLDOMNode::CloneNode;
+  std::unique_ptr<TBcXMLDOMNode> CloneNode(bool deep, TBcXMLDOMDocument* target) const override;
+  using TBcXMLDOMNode::CloneNode;
 
  private:
-  friend class TElXMLDOMDocument;
-  friend class TElXMLParser;
-  explicit TElXMLDOMEntityReference(TElXMLDOMDocument* owner)
-      : TElXMLDOMValueNode(owner, ntEntityReference) {}
+  friend class TBcXMLDOMDocument;
+  friend class TBcXMLParser;
+  explicit TBcXMLDOMEntityReference(TBcXMLDOMDocument* owner)
+      : TBcXMLDOMValueNode(owner, ntEntityReference) {}
 };
 
 // Target in NodeName, content in the value. Instructions read by the parser carry the target
 // " " and keep their whole text between "<?" and "?>" in the value.
-class TElXMLDOMProcessingInstruction : public TElXMLDOMValueNode {
+class TBcXMLDOMProcessingInstruction : public TBcXMLDOMValueNode {
  public:
   const std::u16string& Target() const { return *FLocalName; }
-  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
-  using TElXMLDOMNode::CloneNode;
+  std::unique_ptr<TBcXMLDOMNode> CloneNode(bool deep, TBcXMLDOMDocument* target) const override;
+  using TBcXMLDOMNode::CloneNode;
 
  private:
-  friend class TElXMLDOMDocument;
-  friend class TElXMLParser;
-  explicit TElXMLDOMProcessingInstruction(TElXMLDOMDocument* owner)
-      : TElXMLDOMValueNode(owner, ntProcessingInstruction) {}
+  friend class TBcXMLDOMDocument;
+  friend class TBcXMLParser;
+  explicit TBcXMLDOMProcessingInstruction(TBcXMLDOMDocument* owner)
+      : TBcXMLDOMValueNode(owner, ntProcessingInstruction) {}
 };
 
 // An internal-subset entity declaration: name and replacement text. Character references in the
 // declared value are already replaced; references to other entities stay as "&name;" (resolve
-// them with TElXMLDOMEntityReference::ResolvedText). The text never holds "<".
+// them with TBcXMLDOMEntityReference::ResolvedText). The text never holds "<".
 struct tRandomData {
   std::u16string Name;
   std::u16string Value;
@@ -398,7 +398,7 @@ struct tRandomData2 {
   std::u16string Value;
 };
 
-class TElXMLDOMDocumentType : public TElXMLDOMNode {
+class TBcXMLDOMDocumentType : public TBcXMLDOMNode {
  public:
   const std::u16string& Name() const { return *FLocalName; }
   const std::u16string& PublicId() const { return FPublicId; }
@@ -417,14 +417,14 @@ class TElXMLDOMDocumentType : public TElXMLDOMNode {
   // The declared value of an entity, or none.
   const tRandomData* FindEntity(const std::u16string& name) const;
 
-  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
-  using TElXMLDOMNode::CloneNode;
+  std::unique_ptr<TBcXMLDOMNode> CloneNode(bool deep, TBcXMLDOMDocument* target) const override;
+  using TBcXMLDOMNode::CloneNode;
 
  private:
-  friend class TElXMLDOMDocument;
-  friend class TElXMLParser;
-  explicit TElXMLDOMDocumentType(TElXMLDOMDocument* owner)
-      : TElXMLDOMNode(owner, ntDocumentType) {}
+  friend class TBcXMLDOMDocument;
+  friend class TBcXMLParser;
+  explicit TBcXMLDOMDocumentType(TBcXMLDOMDocument* owner)
+      : TBcXMLDOMNode(owner, ntDocumentType) {}
   std::u16string FPublicId;
   std::u16string FSystemId;
   std::vector<tRandomData> FEntities;
@@ -434,27 +434,27 @@ class TElXMLDOMDocumentType : public TElXMLDOMNode {
   mutable std::size_t FIndexed = 0;
 };
 
-class TElXMLDOMDocument : public TElXMLDOMNode {
+class TBcXMLDOMDocument : public TBcXMLDOMNode {
  public:
-  TElXMLDOMDocument();
-  ~TElXMLDOMDocument() override;
+  TBcXMLDOMDocument();
+  ~TBcXMLDOMDocument() override;
 
   // The first child that is an element, or none.
-  TElXMLDOMElement* DocumentElement() const;
+  TBcXMLDOMElement* DocumentElement() const;
 
-  std::unique_ptr<TElXMLDOMElement> CreateElement(const std::u16string& tagName);
-  std::unique_ptr<TElXMLDOMElement> CreateElementNS(const std::u16string& namespaceURI,
+  std::unique_ptr<TBcXMLDOMElement> CreateElement(const std::u16string& tagName);
+  std::unique_ptr<TBcXMLDOMElement> CreateElementNS(const std::u16string& namespaceURI,
                                                     const std::u16string& qualifiedName);
-  std::unique_ptr<TElXMLDOMAttr> CreateAttribute(const std::u16string& name);
-  std::unique_ptr<TElXMLDOMAttr> CreateAttributeNS(const std::u16string& namespaceURI,
+  std::unique_ptr<TBcXMLDOMAttr> CreateAttribute(const std::u16string& name);
+  std::unique_ptr<TBcXMLDOMAttr> CreateAttributeNS(const std::u16string& namespaceURI,
                                                    const std::u16string& qualifiedName);
-  std::unique_ptr<TElXMLDOMText> CreateTextNode(const std::u16string& text);
-  std::unique_ptr<TElXMLDOMComment> CreateComment(const std::u16string& text);
-  std::unique_ptr<TElXMLDOMCDATASection> CreateCDATASection(const std::u16string& text);
-  std::unique_ptr<TElXMLDOMProcessingInstruction> CreateProcessingInstruction(
+  std::unique_ptr<TBcXMLDOMText> CreateTextNode(const std::u16string& text);
+  std::unique_ptr<TBcXMLDOMComment> CreateComment(const std::u16string& text);
+  std::unique_ptr<TBcXMLDOMCDATASection> CreateCDATASection(const std::u16string& text);
+  std::unique_ptr<TBcXMLDOMProcessingInstruction> CreateProcessingInstruction(
       const std::u16string& target, const std::u16string& data);
-  std::unique_ptr<TElXMLDOMEntityReference> CreateEntityReference(const std::u16string& name);
-  std::unique_ptr<TElXMLDOMDocumentType> CreateDocumentType(const std::u16string& name);
+  std::unique_ptr<TBcXMLDOMEntityReference> CreateEntityReference(const std::u16string& name);
+  std::unique_ptr<TBcXMLDOMDocumentType> CreateDocumentType(const std::u16string& name);
 
   // Parses `stream` (read from its current position; never closed) into this document, which
   // is cleared first. A byte-order mark decides the encoding; without one the declaration's
@@ -464,21 +464,21 @@ class TElXMLDOMDocument : public TElXMLDOMNode {
   // says. Every well-formedness error is fatal (one document element, matching and closed
   // tags, unique attributes, declared entities, allowed characters, ...): the document is left
   // empty and the error propagates, EXMLDOMSyntax "XML parse error at position N (0xHEX): …"
-  // with N the byte offset in the stream, or the codec's EElXMLEncodingError for bytes that are
+  // with N the byte offset in the stream, or the codec's EBcXMLEncodingError for bytes that are
   // no text of the encoding. Nothing outside the stream is ever read (external identifiers are
   // recorded, never fetched; external entities are refused).
-  void LoadFromStream(TElStream& stream, const std::u16string& encodingName, bool normalizeEOL);
-  void LoadFromStream(TElStream& stream);
+  void LoadFromStream(TBcStream& stream, const std::u16string& encodingName, bool normalizeEOL);
+  void LoadFromStream(TBcStream& stream);
   // Same over bytes in memory.
   void LoadFromBytes(std::string_view bytes, const std::u16string& encodingName = u"utf-8",
                      bool normalizeEOL = true);
 
   // Parses `text` as element content under a temporary element; returns a deep copy of the one
   // resulting child when it is the only one and an element, else none.
-  std::unique_ptr<TElXMLDOMElement> ElementFromXML(const std::u16string& text);
+  std::unique_ptr<TBcXMLDOMElement> ElementFromXML(const std::u16string& text);
   // Parses `text` as element content; returns an owning list over the temporary holder element
   // when any node results, else none.
-  std::unique_ptr<TElXMLDOMNodeList> NodesFromXML(const std::u16string& text);
+  std::unique_ptr<TBcXMLDOMNodeList> NodesFromXML(const std::u16string& text);
 
   // Destroys every child and the document type; resets Version "1.0", Encoding, Standalone -1.
   void Clear();
@@ -489,46 +489,46 @@ class TElXMLDOMDocument : public TElXMLDOMNode {
   void SetEncoding(std::u16string v) { FEncoding = std::move(v); }
   int Standalone() const { return FStandalone; }  // -1 none, 0 "no", 1 "yes"
   void SetStandalone(int v) { FStandalone = v; }
-  TElXMLDOMDocumentType* DocumentType() const { return FDocumentType.get(); }
-  void SetDocumentType(std::unique_ptr<TElXMLDOMDocumentType> dt);
+  TBcXMLDOMDocumentType* DocumentType() const { return FDocumentType.get(); }
+  void SetDocumentType(std::unique_ptr<TBcXMLDOMDocumentType> dt);
   // How many characters entity references may expand to in one write of this document: the
   // budget of the input it was read from (XmlLimits.h), the fixed budget for a built one.
   std::uint64_t EntityExpansionBudget() const { return FEntityExpansionBudget; }
 
-  // Raises EXMLDOMNotSupported "CloneNode isn't implemented for TElXMLDOMDocument".
-  std::unique_ptr<TElXMLDOMNode> CloneNode(bool deep, TElXMLDOMDocument* target) const override;
-  using TElXMLDOMNode::CloneNode;
+  // Raises EXMLDOMNotSupported "CloneNode isn't implemented for TBcXMLDOMDocument".
+  std::unique_ptr<TBcXMLDOMNode> CloneNode(bool deep, TBcXMLDOMDocument* target) const override;
+  using TBcXMLDOMNode::CloneNode;
 
  private:
-  friend class TElXMLParser;
-  friend class TElXMLDOMNode;
-  std::unique_ptr<TElXMLNamePool> FNames;  // the document's names and URIs, one copy of each
-  TElXMLNodeBlock* FBlock = nullptr;        // the block new parsed nodes are placed in
+  friend class TBcXMLParser;
+  friend class TBcXMLDOMNode;
+  std::unique_ptr<TBcXMLNamePool> FNames;  // the document's names and URIs, one copy of each
+  TBcXMLNodeBlock* FBlock = nullptr;        // the block new parsed nodes are placed in
   std::u16string FVersion = u"1.0";
   std::u16string FEncoding;
   int FStandalone = -1;
-  std::unique_ptr<TElXMLDOMDocumentType> FDocumentType;
+  std::unique_ptr<TBcXMLDOMDocumentType> FDocumentType;
   std::uint64_t FEntityExpansionBudget;
 };
 
 // A live view of the children of one node, optionally filtered by local name and namespace URI
 // ("*" accepts every value). A list made as owner destroys its node with itself (taking it out
 // of its tree first when it is linked).
-class TElXMLDOMNodeList {
+class TBcXMLDOMNodeList {
  public:
-  TElXMLDOMNodeList(TElXMLDOMNode* node, bool ownsNode, std::u16string localName = u"*",
+  TBcXMLDOMNodeList(TBcXMLDOMNode* node, bool ownsNode, std::u16string localName = u"*",
                     std::u16string namespaceURI = u"*");
-  ~TElXMLDOMNodeList();
-  TElXMLDOMNodeList(const TElXMLDOMNodeList&) = delete;
-  TElXMLDOMNodeList& operator=(const TElXMLDOMNodeList&) = delete;
+  ~TBcXMLDOMNodeList();
+  TBcXMLDOMNodeList(const TBcXMLDOMNodeList&) = delete;
+  TBcXMLDOMNodeList& operator=(const TBcXMLDOMNodeList&) = delete;
 
   int Count() const;
-  TElXMLDOMNode* Item(int index) const;  // none when out of range
-  TElXMLDOMNode* Node() const { return FNode; }
+  TBcXMLDOMNode* Item(int index) const;  // none when out of range
+  TBcXMLDOMNode* Node() const { return FNode; }
 
  private:
-  bool Accepts(const TElXMLDOMNode* n) const;
-  TElXMLDOMNode* FNode;
+  bool Accepts(const TBcXMLDOMNode* n) const;
+  TBcXMLDOMNode* FNode;
   bool FOwnsNode;
   std::u16string FLocalName;
   std::u16string FNamespaceURI;
@@ -537,35 +537,35 @@ class TElXMLDOMNodeList {
 // An ordered list of node references; when it owns them, Delete, Clear and its destruction
 // destroy them (a node still linked into a tree or map is taken out of it first). A node must
 // not be held twice by owning sets.
-class TElXMLNodeSet {
+class TBcXMLNodeSet {
  public:
-  explicit TElXMLNodeSet(bool ownsNodes = false) : FOwnsNodes(ownsNodes) {}
-  ~TElXMLNodeSet();
-  TElXMLNodeSet(const TElXMLNodeSet&) = delete;
-  TElXMLNodeSet& operator=(const TElXMLNodeSet&) = delete;
+  explicit TBcXMLNodeSet(bool ownsNodes = false) : FOwnsNodes(ownsNodes) {}
+  ~TBcXMLNodeSet();
+  TBcXMLNodeSet(const TBcXMLNodeSet&) = delete;
+  TBcXMLNodeSet& operator=(const TBcXMLNodeSet&) = delete;
 
-  int Add(TElXMLDOMNode* node);  // new index, or -1 for none
-  void Delete(int index);        // EElXMLError "Index out of bounds (%d)."
-  TElXMLDOMNode* Item(int index) const;  // EElXMLError "Index out of bounds (%d)."
-  bool Contains(const TElXMLDOMNode* node) const;
+  int Add(TBcXMLDOMNode* node);  // new index, or -1 for none
+  void Delete(int index);        // EBcXMLError "Index out of bounds (%d)."
+  TBcXMLDOMNode* Item(int index) const;  // EBcXMLError "Index out of bounds (%d)."
+  bool Contains(const TBcXMLDOMNode* node) const;
   void Clear();
   int Count() const { return static_cast<int>(FItems.size()); }
   bool OwnsNodes() const { return FOwnsNodes; }
 
  private:
   bool FOwnsNodes;
-  std::vector<TElXMLDOMNode*> FItems;
+  std::vector<TBcXMLDOMNode*> FItems;
 };
 
 // Prefix → namespace URI pairs. A new map binds "" to "" and "xml" to the XML namespace.
-class TElXMLNamespaceMap {
+class TBcXMLNamespaceMap {
  public:
-  TElXMLNamespaceMap();
-  // EElXMLError "Cannot override default prefix" for the empty prefix with a non-empty URI.
+  TBcXMLNamespaceMap();
+  // EBcXMLError "Cannot override default prefix" for the empty prefix with a non-empty URI.
   void AddNamespace(const std::u16string& prefix, const std::u16string& uri);
   std::u16string GetNamespaceURI(const std::u16string& prefix) const;  // "" when unknown
   int Count() const { return static_cast<int>(FPrefixes.size()); }
-  const std::u16string& Prefixes(int index) const;  // EElXMLError "Index out of bounds (%d)."
+  const std::u16string& Prefixes(int index) const;  // EBcXMLError "Index out of bounds (%d)."
   const std::u16string& URIs(int index) const;
 
  private:

@@ -1,4 +1,4 @@
-#include "ElXMLSource.h"
+#include "BcXMLSource.h"
 
 #include "UnicodeCharsets.h"
 #include "XmlErrors.h"
@@ -11,7 +11,7 @@ namespace esocial::engine {
 namespace {
 
 // A text given as UTF-16 units; positions count units.
-class TextSource : public TElXMLCharSource {
+class TextSource : public TBcXMLCharSource {
  public:
   explicit TextSource(const std::u16string& text) : FText(text) {}
   bool Next(char16_t& unit, int64_t& positionAfter) override {
@@ -21,7 +21,7 @@ class TextSource : public TElXMLCharSource {
     return true;
   }
   bool Batched() const override { return true; }
-  size_t Fill(std::u16string& units, TElXMLPositionMarks& marks, size_t base) override {
+  size_t Fill(std::u16string& units, TBcXMLPositionMarks& marks, size_t base) override {
     const size_t n = FText.size();
     const size_t first = units.size();
     const size_t end = std::min(n, FPos + kBatch);
@@ -75,15 +75,15 @@ int DecodeUTF8(const uint8_t* b, size_t n, size_t at, uint32_t& cp, bool& cut) {
 }
 
 [[noreturn]] void NoCharacter(bool cut) {
-  throw EElXMLEncodingError(cut ? kMsgCodecUnexpectedEof : kMsgInvalidChar);
+  throw EBcXMLEncodingError(cut ? kMsgCodecUnexpectedEof : kMsgInvalidChar);
 }
 
 }  // namespace
 
-TElXMLInput::TElXMLInput(const std::u16string& text)
+TBcXMLInput::TBcXMLInput(const std::u16string& text)
     : FSource(std::make_unique<TextSource>(text)) {}
 
-bool TElXMLInput::Raw(char16_t& u, int64_t& p) {
+bool TBcXMLInput::Raw(char16_t& u, int64_t& p) {
   if (FHavePending) {
     FHavePending = false;
     u = FPending;
@@ -93,7 +93,7 @@ bool TElXMLInput::Raw(char16_t& u, int64_t& p) {
   return FSource->Next(u, p);
 }
 
-bool TElXMLInput::Pull() {
+bool TBcXMLInput::Pull() {
   if (FSource->Batched()) {
     const size_t before = FUnits.size();
     if (FSource->Fill(FUnits, FMarks, FBase) == 0) return false;
@@ -128,21 +128,21 @@ bool TElXMLInput::Pull() {
   return true;
 }
 
-TElXMLPositionMarks::iterator TElXMLInput::FirstMarkFrom(size_t index) {
+TBcXMLPositionMarks::iterator TBcXMLInput::FirstMarkFrom(size_t index) {
   return std::lower_bound(FMarks.begin(), FMarks.end(), index,
-                          [](const TElXMLPositionMark& m, size_t i) { return m.Index < i; });
+                          [](const TBcXMLPositionMark& m, size_t i) { return m.Index < i; });
 }
 
-int64_t TElXMLInput::Counted(size_t i) const {
+int64_t TBcXMLInput::Counted(size_t i) const {
   // The last mark at or before i; without one, counted on from the last dropped unit.
   auto after = std::upper_bound(FMarks.begin(), FMarks.end(), i,
-                                [](size_t v, const TElXMLPositionMark& m) { return v < m.Index; });
+                                [](size_t v, const TBcXMLPositionMark& m) { return v < m.Index; });
   if (after == FMarks.begin()) return FLastDropped + static_cast<int64_t>(i + 1 - FBase);
   --after;
   return after->After + static_cast<int64_t>(i - after->Index);
 }
 
-void TElXMLInput::Restart(size_t i, std::unique_ptr<TElXMLCharSource> source) {
+void TBcXMLInput::Restart(size_t i, std::unique_ptr<TBcXMLCharSource> source) {
   if (FBase + FUnits.size() > i) {
     FUnits.resize(i - FBase);
     FMarks.erase(FirstMarkFrom(i), FMarks.end());
@@ -154,13 +154,13 @@ void TElXMLInput::Restart(size_t i, std::unique_ptr<TElXMLCharSource> source) {
 
 // ---- UTF-8 in memory ----
 
-TElXMLUTF8Source::TElXMLUTF8Source(TElXMLCodecPtr codec, std::string_view bytes, int64_t base,
+TBcXMLUTF8Source::TBcXMLUTF8Source(TBcXMLCodecPtr codec, std::string_view bytes, int64_t base,
                                    std::string owned)
-    : TElXMLCodecSource(std::move(codec)), FOwned(std::move(owned)), FBytes(bytes), FBase(base) {
+    : TBcXMLCodecSource(std::move(codec)), FOwned(std::move(owned)), FBytes(bytes), FBase(base) {
   if (!FOwned.empty()) FBytes = FOwned;
 }
 
-bool TElXMLUTF8Source::Next(char16_t& unit, int64_t& positionAfter) {
+bool TBcXMLUTF8Source::Next(char16_t& unit, int64_t& positionAfter) {
   // Unit by unit (line ends as they stand), for a reader that does not take batches.
   if (FLow != 0) {
     unit = FLow;
@@ -188,7 +188,7 @@ bool TElXMLUTF8Source::Next(char16_t& unit, int64_t& positionAfter) {
   return true;
 }
 
-size_t TElXMLUTF8Source::Fill(std::u16string& units, TElXMLPositionMarks& marks, size_t base) {
+size_t TBcXMLUTF8Source::Fill(std::u16string& units, TBcXMLPositionMarks& marks, size_t base) {
   const auto* b = reinterpret_cast<const uint8_t*>(FBytes.data());
   const size_t n = FBytes.size();
   const size_t first = units.size();
@@ -252,13 +252,13 @@ size_t TElXMLUTF8Source::Fill(std::u16string& units, TElXMLPositionMarks& marks,
 
 // ---- bytes read in place ----
 
-int64_t TElXMLByteView::Read(void* buffer, int64_t n) {
+int64_t TBcXMLByteView::Read(void* buffer, int64_t n) {
   return ReadFromMemory(FBytes.data(), static_cast<int64_t>(FBytes.size()), FPosition, buffer, n);
 }
 
-int64_t TElXMLByteView::Write(const void*, int64_t) { throw EElXMLError("The input bytes cannot be written"); }
+int64_t TBcXMLByteView::Write(const void*, int64_t) { throw EBcXMLError("The input bytes cannot be written"); }
 
-int64_t TElXMLByteView::Seek(int64_t offset, TSeekOrigin origin) {
+int64_t TBcXMLByteView::Seek(int64_t offset, TSeekOrigin origin) {
   switch (origin) {
     case TSeekOrigin::soBeginning: FPosition = offset; break;
     case TSeekOrigin::soCurrent: FPosition += offset; break;
@@ -268,32 +268,32 @@ int64_t TElXMLByteView::Seek(int64_t offset, TSeekOrigin origin) {
   return FPosition;
 }
 
-void TElXMLByteView::SetSize(int64_t) { throw EElXMLError("The input bytes cannot be resized"); }
+void TBcXMLByteView::SetSize(int64_t) { throw EBcXMLError("The input bytes cannot be resized"); }
 
-std::unique_ptr<TElXMLCodecSource> MakeBatchedSource(TElXMLCodecPtr& codec) {
-  TElStream* stream = codec->Stream();
+std::unique_ptr<TBcXMLCodecSource> MakeBatchedSource(TBcXMLCodecPtr& codec) {
+  TBcStream* stream = codec->Stream();
   if (stream == nullptr || codec->Charset().GetName() != "utf-8") return nullptr;
   const int64_t start = codec->GetPosition();
   std::string_view whole;
   bool borrowed = false;
-  if (auto* memory = dynamic_cast<TElMemoryStream*>(stream)) {
+  if (auto* memory = dynamic_cast<TBcMemoryStream*>(stream)) {
     whole = memory->Data();
     borrowed = true;
-  } else if (auto* view = dynamic_cast<TElXMLByteView*>(stream)) {
+  } else if (auto* view = dynamic_cast<TBcXMLByteView*>(stream)) {
     whole = view->Bytes();
     borrowed = true;
   }
   if (borrowed) {
     const size_t from = std::min(static_cast<size_t>(std::max<int64_t>(start, 0)), whole.size());
     stream->Seek(0, TSeekOrigin::soEnd);  // read to the end, as the codec would
-    return std::make_unique<TElXMLUTF8Source>(std::move(codec), whole.substr(from), start);
+    return std::make_unique<TBcXMLUTF8Source>(std::move(codec), whole.substr(from), start);
   }
   std::string owned;
   stream->Seek(start, TSeekOrigin::soBeginning);
   char chunk[65536];
   for (int64_t got; (got = stream->Read(chunk, sizeof chunk)) > 0;) owned.append(chunk, static_cast<size_t>(got));
-  if (owned.empty()) return std::make_unique<TElXMLUTF8Source>(std::move(codec), std::string_view(), start);
-  return std::make_unique<TElXMLUTF8Source>(std::move(codec), std::string_view(), start, std::move(owned));
+  if (owned.empty()) return std::make_unique<TBcXMLUTF8Source>(std::move(codec), std::string_view(), start);
+  return std::make_unique<TBcXMLUTF8Source>(std::move(codec), std::string_view(), start, std::move(owned));
 }
 
 }  // namespace esocial::engine

@@ -1,9 +1,9 @@
 // The signer and the verifier of XML signatures, over a common processor base.
 //
-//   TElXMLSigner signer;
+//   TBcXMLSigner signer;
 //   signer.SetSignatureType(xstEnveloped);
 //   signer.SetSignatureMethod(xsmRSA_SHA256);
-//   signer.KeyData = &x509;          // TElXMLKeyInfoX509Data with Certificate and PrivateKey
+//   signer.KeyData = &x509;          // TBcXMLKeyInfoX509Data with Certificate and PrivateKey
 //   signer.References = &references;
 //   signer.ComputeReferenceDigests();
 //   signer.PrepareSignature();
@@ -23,18 +23,18 @@
 #include <string>
 #include <vector>
 
-#include "ElXMLKeyInfo.h"
-#include "ElXMLReference.h"
-#include "ElXMLSignature.h"
+#include "BcXMLKeyInfo.h"
+#include "BcXMLReference.h"
+#include "BcXMLSignature.h"
 #include "VersionUri.h"
 #include "XmlFormatter.h"
 #include "XmlProcessor.h"
 
 namespace esocial::engine {
 
-enum TElXMLSignatureType { xstDetached = 0, xstEnveloping = 1, xstEnveloped = 2 };
-enum TElXMLSigMethodType { xmtSig = 0, xmtMAC = 1 };
-enum TElXMLMACMethod {
+enum TBcXMLSignatureType { xstDetached = 0, xstEnveloping = 1, xstEnveloped = 2 };
+enum TBcXMLSigMethodType { xmtSig = 0, xmtMAC = 1 };
+enum TBcXMLMACMethod {
     xmmHMAC_MD5 = 0,
     xmmHMAC_SHA1,
     xmmHMAC_SHA224,
@@ -43,7 +43,7 @@ enum TElXMLMACMethod {
     xmmHMAC_SHA512,
     xmmHMAC_RIPEMD160
 };
-enum TElXMLSignatureMethod {
+enum TBcXMLSignatureMethod {
     xsmDSS = 0,
     xsmRSA_SHA1,
     xsmRSA_MD5,
@@ -55,12 +55,12 @@ enum TElXMLSignatureMethod {
 };
 
 // Identifiers of the method tables; empty text for a value outside them.
-std::u16string SignatureMethodURI(TElXMLSignatureMethod method);
-std::u16string MACMethodURI(TElXMLMACMethod method);
-int MACOutputLength(TElXMLMACMethod method);
+std::u16string SignatureMethodURI(TBcXMLSignatureMethod method);
+std::u16string MACMethodURI(TBcXMLMACMethod method);
+int MACOutputLength(TBcXMLMACMethod method);
 
 // The key the processor works with.
-struct TElXMLKeyMaterial {
+struct TBcXMLKeyMaterial {
     enum Kind { None, RSA, DSA, HMAC } kind = None;
     std::shared_ptr<crypto::PrivateKey> privateKey;  // signing key, when there is one
     std::optional<crypto::Certificate> certificate;  // public key from a certificate
@@ -68,67 +68,67 @@ struct TElXMLKeyMaterial {
     std::string hmacKey;
 };
 
-class TElXMLSigProcessor : public TElXMLProcessor {
+class TBcXMLSigProcessor : public TBcXMLProcessor {
 public:
-    explicit TElXMLSigProcessor(TElComponent* owner = nullptr);
-    virtual ~TElXMLSigProcessor();
-    TElXMLSigProcessor(const TElXMLSigProcessor&) = delete;
-    TElXMLSigProcessor& operator=(const TElXMLSigProcessor&) = delete;
+    explicit TBcXMLSigProcessor(TBcComponent* owner = nullptr);
+    virtual ~TBcXMLSigProcessor();
+    TBcXMLSigProcessor(const TBcXMLSigProcessor&) = delete;
+    TBcXMLSigProcessor& operator=(const TBcXMLSigProcessor&) = delete;
 
     // The key information item that supplies the key (not owned).
-    TElXMLKeyInfoData* KeyData = nullptr;
+    TBcXMLKeyInfoData* KeyData = nullptr;
     // The references to sign (not owned).
-    TElXMLReferenceList* References = nullptr;
+    TBcXMLReferenceList* References = nullptr;
 
-    TElXMLSignature& SignatureData();
+    TBcXMLSignature& SignatureData();
     // UTF-8 octets of the canonical SignedInfo of the last signing or loading.
     const std::string& SignedBytes() const { return FSignedBytes; }
-    const TElXMLKeyMaterial& KeyMaterial() const { return FKeyMaterial; }
+    const TBcXMLKeyMaterial& KeyMaterial() const { return FKeyMaterial; }
 
 protected:
     // Chooses the key material; false when none fits.
     bool SelectKeyMaterial(bool needPrivateKey);
     void DiscardSignature();
 
-    std::unique_ptr<TElXMLSignature> FSignature;
+    std::unique_ptr<TBcXMLSignature> FSignature;
     std::string FSignedBytes;
-    TElXMLKeyMaterial FKeyMaterial;
+    TBcXMLKeyMaterial FKeyMaterial;
 };
 
-class TElXMLSigner : public TElXMLSigProcessor {
+class TBcXMLSigner : public TBcXMLSigProcessor {
 public:
-    explicit TElXMLSigner(TElComponent* owner = nullptr);
-    ~TElXMLSigner() override;
+    explicit TBcXMLSigner(TBcComponent* owner = nullptr);
+    ~TBcXMLSigner() override;
 
-    TElXMLCanonicalizationMethod CanonicalizationMethod() const { return FCanonicalizationMethod; }
-    // xcmNone raises EElXMLSecurityError "No canonicalization method used." (value kept).
-    void SetCanonicalizationMethod(TElXMLCanonicalizationMethod method);
-    TElXMLSignatureType SignatureType = xstDetached;
-    TElXMLSignatureCompliance SignatureCompliance = xscDSIG;
-    TElXMLSigMethodType SignatureMethodType = xmtSig;
-    TElXMLMACMethod MACMethod = xmmHMAC_MD5;
-    TElXMLSignatureMethod SignatureMethod = xsmDSS;
+    TBcXMLCanonicalizationMethod CanonicalizationMethod() const { return FCanonicalizationMethod; }
+    // xcmNone raises EBcXMLSecurityError "No canonicalization method used." (value kept).
+    void SetCanonicalizationMethod(TBcXMLCanonicalizationMethod method);
+    TBcXMLSignatureType SignatureType = xstDetached;
+    TBcXMLSignatureCompliance SignatureCompliance = xscDSIG;
+    TBcXMLSigMethodType SignatureMethodType = xmtSig;
+    TBcXMLMACMethod MACMethod = xmmHMAC_MD5;
+    TBcXMLSignatureMethod SignatureMethod = xsmDSS;
     bool IncludeKey = true;
     std::u16string KeyName;
     // Layout of the written elements: when either event is set, WriteSignature writes through
     // one element formatter carrying both; otherwise the elements are written plainly.
-    TElXMLFormatElementEvent OnFormatElement;
-    TElXMLFormatTextEvent OnFormatText;
+    TBcXMLFormatElementEvent OnFormatElement;
+    TBcXMLFormatTextEvent OnFormatText;
 
     void ComputeReferenceDigests();
     void PrepareSignature();
     // Writes the signature into (or around) `node` and returns the node handed back: the given
     // node for enveloped and detached signatures, the signature element for enveloping ones and
     // for a detached signature written without node (into a document the signer keeps).
-    TElXMLDOMNode* WriteSignature(TElXMLDOMNode* node);
+    TBcXMLDOMNode* WriteSignature(TBcXMLDOMNode* node);
 
 private:
     void CheckKeyAgainstMethod();
     void ComputeSignatureValue(const std::string& bytes);
-    bool RemoveOldSignatures(TElXMLDOMElement* holder);
+    bool RemoveOldSignatures(TBcXMLDOMElement* holder);
 
-    TElXMLCanonicalizationMethod FCanonicalizationMethod = xcmCanon;
-    std::unique_ptr<TElXMLDOMDocument> FOwnDocument;
+    TBcXMLCanonicalizationMethod FCanonicalizationMethod = xcmCanon;
+    std::unique_ptr<TBcXMLDOMDocument> FOwnDocument;
 };
 
 // Placement flags of a loaded signature.
@@ -136,26 +136,26 @@ inline constexpr int xspDetached = 1;
 inline constexpr int xspEnveloping = 2;
 inline constexpr int xspEnveloped = 4;
 
-class TElXMLVerifier : public TElXMLSigProcessor {
+class TBcXMLVerifier : public TBcXMLSigProcessor {
 public:
-    explicit TElXMLVerifier(TElComponent* owner = nullptr);
-    ~TElXMLVerifier() override;
+    explicit TBcXMLVerifier(TBcComponent* owner = nullptr);
+    ~TBcXMLVerifier() override;
 
-    TElXMLCanonicalizationMethod CanonicalizationMethod = xcmCanon;
-    TElXMLSignatureCompliance SignatureCompliance = xscDSIG;
-    TElXMLSigMethodType SignatureMethodType = xmtSig;
-    TElXMLMACMethod MACMethod = xmmHMAC_MD5;
-    TElXMLSignatureMethod SignatureMethod = xsmDSS;
+    TBcXMLCanonicalizationMethod CanonicalizationMethod = xcmCanon;
+    TBcXMLSignatureCompliance SignatureCompliance = xscDSIG;
+    TBcXMLSigMethodType SignatureMethodType = xmtSig;
+    TBcXMLMACMethod MACMethod = xmmHMAC_MD5;
+    TBcXMLSignatureMethod SignatureMethod = xsmDSS;
     std::u16string KeyName;
     int PlacementFlags = 0;
 
-    TElXMLDOMElement* SignatureElement() const { return FSignatureElement; }
+    TBcXMLDOMElement* SignatureElement() const { return FSignatureElement; }
     // The references of the loaded signature (lent by its SignedInfo).
-    TElXMLReferenceList* LoadedReferences();
+    TBcXMLReferenceList* LoadedReferences();
 
     void ForgetSignature();
     // Reads the signature at or below the element.
-    void LoadSignatureElement(TElXMLDOMElement* element);
+    void LoadSignatureElement(TBcXMLDOMElement* element);
     // Takes the loaded signature out of its document.
     void DetachSignature();
 
@@ -168,7 +168,7 @@ public:
     bool ValidateSignature();
 
 private:
-    TElXMLDOMElement* FSignatureElement = nullptr;
+    TBcXMLDOMElement* FSignatureElement = nullptr;
 };
 
 }  // namespace esocial::engine

@@ -1,6 +1,6 @@
-#include "ElXMLSignature.h"
+#include "BcXMLSignature.h"
 
-#include "ElXMLSigErrors.h"
+#include "BcXMLSigErrors.h"
 #include "SigDom.h"
 #include "XmlBase64.h"
 
@@ -11,13 +11,13 @@ using sig::kDsigNs;
 namespace {
 
 // Checks the element given to a ReadElement of this layer (security errors).
-void RequireSigElement(const TElXMLDOMElement* element, std::u16string_view name) {
-    if (element == nullptr) throw EElXMLSecurityError(kMsgNoXmlElement);
-    if (!sig::IsSigElement(element, name)) throw EElXMLSecurityError(kMsgInvalidXmlElement);
+void RequireSigElement(const TBcXMLDOMElement* element, std::u16string_view name) {
+    if (element == nullptr) throw EBcXMLSecurityError(kMsgNoXmlElement);
+    if (!sig::IsSigElement(element, name)) throw EBcXMLSecurityError(kMsgInvalidXmlElement);
 }
 
-void RequireDocument(const TElXMLDOMDocument* document) {
-    if (document == nullptr) throw EElXMLSecurityError(kMsgNoXmlDocument);
+void RequireDocument(const TBcXMLDOMDocument* document) {
+    if (document == nullptr) throw EBcXMLSecurityError(kMsgNoXmlDocument);
 }
 
 std::u16string TrimBlanks(const std::u16string& text) {
@@ -36,18 +36,18 @@ int ToInteger(const std::u16string& text) {
     } catch (const std::exception&) {
         used = std::string::npos;
     }
-    if (narrow.empty() || used != narrow.size()) throw EElXMLError("'" + narrow + "' is not a valid integer value");
+    if (narrow.empty() || used != narrow.size()) throw EBcXMLError("'" + narrow + "' is not a valid integer value");
     return value;
 }
 
 // Reads each Reference child of `element` into `list`.
-void ReadReferences(TElXMLDOMElement* element, TElXMLReferenceList& list) {
-    for (TElXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+void ReadReferences(TBcXMLDOMElement* element, TBcXMLReferenceList& list) {
+    for (TBcXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
         if (!sig::IsSigElement(child, u"Reference")) continue;
-        auto reference = std::make_unique<TElXMLReference>();
-        TElXMLReference* raw = reference.get();
+        auto reference = std::make_unique<TBcXMLReference>();
+        TBcXMLReference* raw = reference.get();
         list.Add(std::move(reference));
-        raw->ReadElement(static_cast<TElXMLDOMElement*>(child));
+        raw->ReadElement(static_cast<TBcXMLDOMElement*>(child));
     }
 }
 
@@ -55,26 +55,26 @@ void ReadReferences(TElXMLDOMElement* element, TElXMLReferenceList& list) {
 
 // --- SignatureMethod ----------------------------------------------------------------------------
 
-void TElXMLSignatureMethodType::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLSignatureMethodType::Reset() {
+    TBcXMLCustomElement::Reset();
     Algorithm.clear();
     HMACOutputLength = 0;
 }
 
-void TElXMLSignatureMethodType::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLSignatureMethodType::ReadElement(TBcXMLDOMElement* element) {
     Reset();
     RequireSigElement(element, u"SignatureMethod");
     FXMLElement = element;
     Algorithm = element->GetAttribute(u"Algorithm");
-    if (TElXMLDOMElement* length = FindSigChild(element, u"HMACOutputLength")) {
+    if (TBcXMLDOMElement* length = FindSigChild(element, u"HMACOutputLength")) {
         HMACOutputLength = ToInteger(GetElementText(length));
     }
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLSignatureMethodType::WriteElement(TElXMLDOMDocument* document,
-                                                                         TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMElement> TBcXMLSignatureMethodType::WriteElement(TBcXMLDOMDocument* document,
+                                                                         TBcXMLCustomFormatter* formatter) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"SignatureMethod");
+    std::unique_ptr<TBcXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"SignatureMethod");
     FXMLElement = element.get();
     sig::SetOptionalAttribute(element.get(), u"Algorithm", Algorithm);
     if (HMACOutputLength > 0) {
@@ -86,32 +86,32 @@ std::unique_ptr<TElXMLDOMElement> TElXMLSignatureMethodType::WriteElement(TElXML
 
 // --- SignedInfo ---------------------------------------------------------------------------------
 
-TElXMLSignedInfo::TElXMLSignedInfo() = default;
-TElXMLSignedInfo::~TElXMLSignedInfo() = default;
+TBcXMLSignedInfo::TBcXMLSignedInfo() = default;
+TBcXMLSignedInfo::~TBcXMLSignedInfo() = default;
 
-TElXMLSignatureMethodType& TElXMLSignedInfo::SignatureMethod() {
-    if (!FSignatureMethod) FSignatureMethod = std::make_unique<TElXMLSignatureMethodType>();
+TBcXMLSignatureMethodType& TBcXMLSignedInfo::SignatureMethod() {
+    if (!FSignatureMethod) FSignatureMethod = std::make_unique<TBcXMLSignatureMethodType>();
     return *FSignatureMethod;
 }
 
-TElXMLReferenceList& TElXMLSignedInfo::References() {
+TBcXMLReferenceList& TBcXMLSignedInfo::References() {
     if (FReferences == nullptr) {
-        if (!FOwnedReferences) FOwnedReferences = std::make_unique<TElXMLReferenceList>();
+        if (!FOwnedReferences) FOwnedReferences = std::make_unique<TBcXMLReferenceList>();
         FReferences = FOwnedReferences.get();
     }
     return *FReferences;
 }
 
-void TElXMLSignedInfo::SetReferences(TElXMLReferenceList* list) { FReferences = list; }
+void TBcXMLSignedInfo::SetReferences(TBcXMLReferenceList* list) { FReferences = list; }
 
-TElXMLReferenceList* TElXMLSignedInfo::DetachReferences() {
-    TElXMLReferenceList* lent = FReferences == FOwnedReferences.get() ? nullptr : FReferences;
+TBcXMLReferenceList* TBcXMLSignedInfo::DetachReferences() {
+    TBcXMLReferenceList* lent = FReferences == FOwnedReferences.get() ? nullptr : FReferences;
     FReferences = nullptr;
     return lent;
 }
 
-void TElXMLSignedInfo::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLSignedInfo::Reset() {
+    TBcXMLCustomElement::Reset();
     Id.clear();
     CanonicalizationMethod.clear();
     if (FSignatureMethod) FSignatureMethod->Reset();
@@ -120,33 +120,33 @@ void TElXMLSignedInfo::Reset() {
     if (FOwnedReferences) FOwnedReferences->Clear();
 }
 
-void TElXMLSignedInfo::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLSignedInfo::ReadElement(TBcXMLDOMElement* element) {
     Reset();
     RequireSigElement(element, u"SignedInfo");
     FXMLElement = element;
     Id = element->GetAttribute(u"Id");
-    if (TElXMLDOMElement* c14n = FindSigChild(element, u"CanonicalizationMethod")) {
+    if (TBcXMLDOMElement* c14n = FindSigChild(element, u"CanonicalizationMethod")) {
         CanonicalizationMethod = c14n->GetAttribute(u"Algorithm");
     }
     SignatureMethod().ReadElement(FindSigChild(element, u"SignatureMethod"));
     ReadReferences(element, References());
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLSignedInfo::WriteElement(TElXMLDOMDocument* document,
-                                                                TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMElement> TBcXMLSignedInfo::WriteElement(TBcXMLDOMDocument* document,
+                                                                TBcXMLCustomFormatter* formatter) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"SignedInfo");
+    std::unique_ptr<TBcXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"SignedInfo");
     FXMLElement = element.get();
     sig::SetOptionalAttribute(element.get(), u"Id", Id);
     if (!CanonicalizationMethod.empty()) {
-        std::unique_ptr<TElXMLDOMElement> c14n = sig::NewElement(document, kDsigNs, u"CanonicalizationMethod");
+        std::unique_ptr<TBcXMLDOMElement> c14n = sig::NewElement(document, kDsigNs, u"CanonicalizationMethod");
         c14n->SetAttribute(u"Algorithm", CanonicalizationMethod);
         sig::AppendElement(element.get(), std::move(c14n), formatter);
     }
     if (FSignatureMethod && !FSignatureMethod->IsEmpty()) {
         sig::AppendStructure(element.get(), *FSignatureMethod, document, formatter);
     }
-    TElXMLReferenceList& references = References();
+    TBcXMLReferenceList& references = References();
     for (int i = 0; i < references.Count(); ++i) {
         sig::AppendStructure(element.get(), *references.Item(i), document, formatter);
     }
@@ -155,13 +155,13 @@ std::unique_ptr<TElXMLDOMElement> TElXMLSignedInfo::WriteElement(TElXMLDOMDocume
 
 // --- SignatureValue -----------------------------------------------------------------------------
 
-void TElXMLSignatureValue::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLSignatureValue::Reset() {
+    TBcXMLCustomElement::Reset();
     Id.clear();
     Value.clear();
 }
 
-void TElXMLSignatureValue::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLSignatureValue::ReadElement(TBcXMLDOMElement* element) {
     Reset();
     RequireSigElement(element, u"SignatureValue");
     FXMLElement = element;
@@ -169,10 +169,10 @@ void TElXMLSignatureValue::ReadElement(TElXMLDOMElement* element) {
     Value = DecodeBase64(GetElementText(element));
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLSignatureValue::WriteElement(TElXMLDOMDocument* document,
-                                                                    TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMElement> TBcXMLSignatureValue::WriteElement(TBcXMLDOMDocument* document,
+                                                                    TBcXMLCustomFormatter* formatter) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"SignatureValue");
+    std::unique_ptr<TBcXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"SignatureValue");
     FXMLElement = element.get();
     sig::SetOptionalAttribute(element.get(), u"Id", Id);
     if (!Value.empty()) {
@@ -187,13 +187,13 @@ std::unique_ptr<TElXMLDOMElement> TElXMLSignatureValue::WriteElement(TElXMLDOMDo
 
 // --- Manifest, SignatureProperties ---------------------------------------------------------------
 
-void TElXMLManifest::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLManifest::Reset() {
+    TBcXMLCustomElement::Reset();
     Id.clear();
     Clear();
 }
 
-void TElXMLManifest::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLManifest::ReadElement(TBcXMLDOMElement* element) {
     Reset();
     RequireSigElement(element, u"Manifest");
     FXMLElement = element;
@@ -201,60 +201,60 @@ void TElXMLManifest::ReadElement(TElXMLDOMElement* element) {
     ReadReferences(element, *this);
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLManifest::WriteElement(TElXMLDOMDocument* document,
-                                                              TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMElement> TBcXMLManifest::WriteElement(TBcXMLDOMDocument* document,
+                                                              TBcXMLCustomFormatter* formatter) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"Manifest");
+    std::unique_ptr<TBcXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"Manifest");
     FXMLElement = element.get();
     sig::SetOptionalAttribute(element.get(), u"Id", Id);
     for (int i = 0; i < Count(); ++i) sig::AppendStructure(element.get(), *Item(i), document, formatter);
     return element;
 }
 
-TElXMLSignatureProperties::TElXMLSignatureProperties() : TElXMLProperties(u"Signature", kDsigNs, u"ds") {}
+TBcXMLSignatureProperties::TBcXMLSignatureProperties() : TBcXMLProperties(u"Signature", kDsigNs, u"ds") {}
 
 // --- Object ---------------------------------------------------------------------------------------
 
-TElXMLObjectItem::TElXMLObjectItem() = default;
-TElXMLObjectItem::TElXMLObjectItem(TElXMLObjectItem&&) noexcept = default;
-TElXMLObjectItem& TElXMLObjectItem::operator=(TElXMLObjectItem&&) noexcept = default;
-TElXMLObjectItem::~TElXMLObjectItem() = default;
+TBcXMLObjectItem::TBcXMLObjectItem() = default;
+TBcXMLObjectItem::TBcXMLObjectItem(TBcXMLObjectItem&&) noexcept = default;
+TBcXMLObjectItem& TBcXMLObjectItem::operator=(TBcXMLObjectItem&&) noexcept = default;
+TBcXMLObjectItem::~TBcXMLObjectItem() = default;
 
-TElXMLObject::~TElXMLObject() = default;
+TBcXMLObject::~TBcXMLObject() = default;
 
-void TElXMLObject::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLObject::Reset() {
+    TBcXMLCustomElement::Reset();
     Id.clear();
     MimeType.clear();
     Encoding.clear();
     Items.clear();
 }
 
-void TElXMLObject::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLObject::ReadElement(TBcXMLDOMElement* element) {
     Reset();
     RequireSigElement(element, u"Object");
     FXMLElement = element;
     Id = element->GetAttribute(u"Id");
     MimeType = element->GetAttribute(u"MimeType");
     Encoding = element->GetAttribute(u"Encoding");
-    for (TElXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
-        TElXMLObjectItem item;
-        auto* asElement = child->NodeType() == ntElement ? static_cast<TElXMLDOMElement*>(child) : nullptr;
+    for (TBcXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+        TBcXMLObjectItem item;
+        auto* asElement = child->NodeType() == ntElement ? static_cast<TBcXMLDOMElement*>(child) : nullptr;
         if (sig::IsSigElement(child, u"SignatureProperties")) {
-            item.Properties = std::make_unique<TElXMLSignatureProperties>();
+            item.Properties = std::make_unique<TBcXMLSignatureProperties>();
             item.Properties->ReadElement(asElement);
         } else if (sig::IsSigElement(child, u"Manifest")) {
             // Verifying the signature never runs a manifest's references: one this engine cannot
             // read (a transform it does not run) stays as the plain content it is.
-            item.Manifest = std::make_unique<TElXMLManifest>();
+            item.Manifest = std::make_unique<TBcXMLManifest>();
             try {
                 item.Manifest->ReadElement(asElement);
-            } catch (const EElException&) {
+            } catch (const EBcException&) {
                 item.Manifest.reset();
                 item.Node = child->CloneNode(true);
             }
         } else if (sig::IsSigElement(child, u"Signature")) {
-            item.Signature = std::make_unique<TElXMLSignature>();
+            item.Signature = std::make_unique<TBcXMLSignature>();
             item.Signature->ReadElement(asElement);
         } else {
             if (child->NodeType() == ntText && TrimBlanks(child->GetNodeValue()).empty()) continue;
@@ -264,22 +264,22 @@ void TElXMLObject::ReadElement(TElXMLDOMElement* element) {
     }
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLObject::WriteElement(TElXMLDOMDocument* document,
-                                                            TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMElement> TBcXMLObject::WriteElement(TBcXMLDOMDocument* document,
+                                                            TBcXMLCustomFormatter* formatter) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"Object");
+    std::unique_ptr<TBcXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"Object");
     FXMLElement = element.get();
     sig::SetOptionalAttribute(element.get(), u"Id", Id);
     sig::SetOptionalAttribute(element.get(), u"MimeType", MimeType);
     sig::SetOptionalAttribute(element.get(), u"Encoding", Encoding);
-    for (TElXMLObjectItem& item : Items) {
+    for (TBcXMLObjectItem& item : Items) {
         if (item.Properties) {
             sig::AppendStructure(element.get(), *item.Properties, document, formatter);
         } else if (item.Signature) {
             sig::AppendStructure(element.get(), *item.Signature, document, formatter);
         } else if (item.Manifest) {
             if (formatter != nullptr) formatter->EnterNode(element.get());
-            std::unique_ptr<TElXMLDOMElement> manifest;
+            std::unique_ptr<TBcXMLDOMElement> manifest;
             try {
                 manifest = item.Manifest->WriteElement(document, formatter);
             } catch (...) {
@@ -295,48 +295,48 @@ std::unique_ptr<TElXMLDOMElement> TElXMLObject::WriteElement(TElXMLDOMDocument* 
     return element;
 }
 
-int TElXMLObjectList::Add(std::unique_ptr<TElXMLObject> object) {
+int TBcXMLObjectList::Add(std::unique_ptr<TBcXMLObject> object) {
     if (!object) return -1;
     FItems.push_back(std::move(object));
     return Count() - 1;
 }
 
-void TElXMLObjectList::Delete(int index) {
-    if (index < 0 || index >= Count()) throw EElXMLSecurityError(IndexOutOfBoundsMessage(index));
+void TBcXMLObjectList::Delete(int index) {
+    if (index < 0 || index >= Count()) throw EBcXMLSecurityError(IndexOutOfBoundsMessage(index));
     FItems.erase(FItems.begin() + index);
 }
 
-TElXMLObject* TElXMLObjectList::Item(int index) const {
-    if (index < 0 || index >= Count()) throw EElXMLSecurityError(IndexOutOfBoundsMessage(index));
+TBcXMLObject* TBcXMLObjectList::Item(int index) const {
+    if (index < 0 || index >= Count()) throw EBcXMLSecurityError(IndexOutOfBoundsMessage(index));
     return FItems[static_cast<std::size_t>(index)].get();
 }
 
-std::unique_ptr<TElXMLObject> TElXMLObjectList::Extract(int index) {
-    if (index < 0 || index >= Count()) throw EElXMLSecurityError(IndexOutOfBoundsMessage(index));
-    std::unique_ptr<TElXMLObject> object = std::move(FItems[static_cast<std::size_t>(index)]);
+std::unique_ptr<TBcXMLObject> TBcXMLObjectList::Extract(int index) {
+    if (index < 0 || index >= Count()) throw EBcXMLSecurityError(IndexOutOfBoundsMessage(index));
+    std::unique_ptr<TBcXMLObject> object = std::move(FItems[static_cast<std::size_t>(index)]);
     FItems.erase(FItems.begin() + index);
     return object;
 }
 
 // --- Signature ------------------------------------------------------------------------------------
 
-TElXMLSignature::TElXMLSignature()
-    : FSignedInfo(std::make_unique<TElXMLSignedInfo>()), FSignatureValue(std::make_unique<TElXMLSignatureValue>()) {}
+TBcXMLSignature::TBcXMLSignature()
+    : FSignedInfo(std::make_unique<TBcXMLSignedInfo>()), FSignatureValue(std::make_unique<TBcXMLSignatureValue>()) {}
 
-TElXMLSignature::~TElXMLSignature() = default;
+TBcXMLSignature::~TBcXMLSignature() = default;
 
-TElXMLKeyInfo& TElXMLSignature::KeyInfo() {
-    if (!FKeyInfo) FKeyInfo = std::make_unique<TElXMLKeyInfo>();
+TBcXMLKeyInfo& TBcXMLSignature::KeyInfo() {
+    if (!FKeyInfo) FKeyInfo = std::make_unique<TBcXMLKeyInfo>();
     return *FKeyInfo;
 }
 
-TElXMLObjectList& TElXMLSignature::Objects() {
-    if (!FObjects) FObjects = std::make_unique<TElXMLObjectList>();
+TBcXMLObjectList& TBcXMLSignature::Objects() {
+    if (!FObjects) FObjects = std::make_unique<TBcXMLObjectList>();
     return *FObjects;
 }
 
-void TElXMLSignature::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLSignature::Reset() {
+    TBcXMLCustomElement::Reset();
     Id.clear();
     if (FKeyInfo) FKeyInfo->Reset();
     FSignedInfo->Reset();
@@ -344,34 +344,34 @@ void TElXMLSignature::Reset() {
     if (FObjects) FObjects->Clear();
 }
 
-void TElXMLSignature::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLSignature::ReadElement(TBcXMLDOMElement* element) {
     Reset();
     Compliance = xscDSIG;
-    if (element == nullptr) throw EElXMLSecurityError(kMsgNoXmlElement);
+    if (element == nullptr) throw EBcXMLSecurityError(kMsgNoXmlElement);
     if (!sig::IsSigElement(element, u"Signature")) {
         if (element->LocalName() == u"AuthSignature" && element->NamespaceURI() == kEbicsH003Namespace) {
             Compliance = xscEBICS;
         } else {
-            throw EElXMLSecurityError(kMsgInvalidXmlElement);
+            throw EBcXMLSecurityError(kMsgInvalidXmlElement);
         }
     }
     FXMLElement = element;
     Id = element->GetAttribute(u"Id");
     FSignedInfo->ReadElement(FindSigChild(element, u"SignedInfo"));
     FSignatureValue->ReadElement(FindSigChild(element, u"SignatureValue"));
-    if (TElXMLDOMElement* keyInfo = FindSigChild(element, u"KeyInfo")) KeyInfo().ReadElement(keyInfo);
-    for (TElXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+    if (TBcXMLDOMElement* keyInfo = FindSigChild(element, u"KeyInfo")) KeyInfo().ReadElement(keyInfo);
+    for (TBcXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
         if (!sig::IsSigElement(child, u"Object")) continue;
-        auto object = std::make_unique<TElXMLObject>();
-        object->ReadElement(static_cast<TElXMLDOMElement*>(child));
+        auto object = std::make_unique<TBcXMLObject>();
+        object->ReadElement(static_cast<TBcXMLDOMElement*>(child));
         if (!object->IsEmpty()) Objects().Add(std::move(object));
     }
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLSignature::WriteElement(TElXMLDOMDocument* document,
-                                                               TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMElement> TBcXMLSignature::WriteElement(TBcXMLDOMDocument* document,
+                                                               TBcXMLCustomFormatter* formatter) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> element =
+    std::unique_ptr<TBcXMLDOMElement> element =
         Compliance == xscEBICS ? document->CreateElementNS(kEbicsH003Namespace, u"AuthSignature")
                                : sig::NewElement(document, kDsigNs, u"Signature");
     FXMLElement = element.get();
@@ -381,7 +381,7 @@ std::unique_ptr<TElXMLDOMElement> TElXMLSignature::WriteElement(TElXMLDOMDocumen
     if (FKeyInfo && !FKeyInfo->IsEmpty()) sig::AppendStructure(element.get(), *FKeyInfo, document, formatter);
     if (FObjects) {
         for (int i = 0; i < FObjects->Count(); ++i) {
-            TElXMLObject* object = FObjects->Item(i);
+            TBcXMLObject* object = FObjects->Item(i);
             if (object != nullptr && !object->IsEmpty()) sig::AppendStructure(element.get(), *object, document, formatter);
         }
     }

@@ -1,6 +1,6 @@
-#include "ElXMLReference.h"
+#include "BcXMLReference.h"
 
-#include "ElXMLSigErrors.h"
+#include "BcXMLSigErrors.h"
 #include "SigDom.h"
 #include "XmlBase64.h"
 #include "XmlSupport.h"
@@ -11,12 +11,12 @@ namespace esocial::engine {
 
 using sig::kDsigNs;
 
-TElXMLReference::TElXMLReference() : FChain(std::make_unique<TElXMLTransformChain>()) {}
+TBcXMLReference::TBcXMLReference() : FChain(std::make_unique<TBcXMLTransformChain>()) {}
 
-TElXMLReference::~TElXMLReference() = default;
+TBcXMLReference::~TBcXMLReference() = default;
 
-void TElXMLReference::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLReference::Reset() {
+    TBcXMLCustomElement::Reset();
     DigestMethod = xdmSHA1;
     DigestValue.clear();
     Id.clear();
@@ -27,17 +27,17 @@ void TElXMLReference::Reset() {
     TargetDataSet = false;
 }
 
-void TElXMLReference::ComputeDigest() {
+void TBcXMLReference::ComputeDigest() {
     std::string octets;
     if (!TargetData.empty()) {
         octets = FChain->TransformData(TargetData);
     } else if (TargetNode != nullptr) {
         // The chain's octets go straight into the digest.
-        TElXMLDigestSink digest(DigestMethod);
-        TElXMLDOMNode* parent = TargetNode->ParentNode();
+        TBcXMLDigestSink digest(DigestMethod);
+        TBcXMLDOMNode* parent = TargetNode->ParentNode();
         bool instructions = false;
         if (URI.empty() && parent != nullptr && parent->NodeType() == ntDocument) {
-            for (TElXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
+            for (TBcXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
                 instructions = instructions || c->NodeType() == ntProcessingInstruction;
             }
         }
@@ -53,7 +53,7 @@ void TElXMLReference::ComputeDigest() {
         std::string before;
         std::string after;
         bool pastTarget = false;
-        for (TElXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
+        for (TBcXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
             if (c == TargetNode) {
                 pastTarget = true;
             } else if (c->NodeType() == ntProcessingInstruction) {
@@ -63,7 +63,7 @@ void TElXMLReference::ComputeDigest() {
             }
         }
         // The chain runs first (it may complete namespaces), then the octets are digested in order.
-        TElXMLStringSink body;
+        TBcXMLStringSink body;
         FChain->TransformNodeTo(TargetNode, nullptr, body);
         digest.Write(before);
         digest.Write(body.Data());
@@ -91,17 +91,17 @@ void TElXMLReference::ComputeDigest() {
         }
         octets = FChain->TransformData(data);
     } else {
-        if (!TargetDataSet) throw EElXMLSecurityError(kMsgReferenceRequireContext);
+        if (!TargetDataSet) throw EBcXMLSecurityError(kMsgReferenceRequireContext);
         octets = FChain->TransformData(std::string());
     }
     if (octets.empty() && TargetNode == nullptr && TargetStream == nullptr && !TargetDataSet) {
-        throw EElXMLSecurityError(kMsgTransformChainNoData);
+        throw EBcXMLSecurityError(kMsgTransformChainNoData);
     }
     DigestValue = HashBytes(octets, DigestMethod);
 }
 
-std::unique_ptr<TElXMLReference> TElXMLReference::Clone() const {
-    auto copy = std::make_unique<TElXMLReference>();
+std::unique_ptr<TBcXMLReference> TBcXMLReference::Clone() const {
+    auto copy = std::make_unique<TBcXMLReference>();
     copy->FChain = FChain->Clone(FChain->NamespaceURI());
     copy->Id = Id;
     copy->URI = URI;
@@ -114,36 +114,36 @@ std::unique_ptr<TElXMLReference> TElXMLReference::Clone() const {
     return copy;
 }
 
-void TElXMLReference::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLReference::ReadElement(TBcXMLDOMElement* element) {
     Reset();
-    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
-    if (element->LocalName() != u"Reference") throw EElXMLError(kMsgInvalidXmlElement);
+    if (element == nullptr) throw EBcXMLError(kMsgNoXmlElement);
+    if (element->LocalName() != u"Reference") throw EBcXMLError(kMsgInvalidXmlElement);
     FXMLElement = element;
     Id = element->GetAttribute(u"Id");
     Type = element->GetAttribute(u"Type");
     URI = element->GetAttribute(u"URI");
     URIPresent = element->GetAttributeNode(u"URI") != nullptr;
-    if (TElXMLDOMElement* transforms = FindSigChild(element, u"Transforms")) FChain->ReadElement(transforms);
-    TElXMLDOMElement* method = FindSigChild(element, u"DigestMethod");
-    if (method == nullptr) throw EElXMLError(ElementNotFoundMessage("Reference\\DigestMethod"));
+    if (TBcXMLDOMElement* transforms = FindSigChild(element, u"Transforms")) FChain->ReadElement(transforms);
+    TBcXMLDOMElement* method = FindSigChild(element, u"DigestMethod");
+    if (method == nullptr) throw EBcXMLError(ElementNotFoundMessage("Reference\\DigestMethod"));
     DigestMethod = DigestMethodFromURI(method->GetAttribute(u"Algorithm"));
-    TElXMLDOMElement* value = FindSigChild(element, u"DigestValue");
-    if (value == nullptr) throw EElXMLError(ElementNotFoundMessage("Reference\\DigestValue"));
+    TBcXMLDOMElement* value = FindSigChild(element, u"DigestValue");
+    if (value == nullptr) throw EBcXMLError(ElementNotFoundMessage("Reference\\DigestValue"));
     DigestValue = DecodeBase64(GetElementText(value));
     TargetData.clear();
     TargetNode = nullptr;
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLReference::WriteElement(TElXMLDOMDocument* document,
-                                                               TElXMLCustomFormatter* formatter) {
-    if (document == nullptr) throw EElXMLError(kMsgNoXmlDocument);
-    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"Reference");
+std::unique_ptr<TBcXMLDOMElement> TBcXMLReference::WriteElement(TBcXMLDOMDocument* document,
+                                                               TBcXMLCustomFormatter* formatter) {
+    if (document == nullptr) throw EBcXMLError(kMsgNoXmlDocument);
+    std::unique_ptr<TBcXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"Reference");
     FXMLElement = element.get();
     sig::SetOptionalAttribute(element.get(), u"Id", Id);
     sig::SetOptionalAttribute(element.get(), u"Type", Type);
     if (URIPresent) element->SetAttribute(u"URI", URI);
     if (!FChain->IsEmpty()) sig::AppendStructure(element.get(), *FChain, document, formatter);
-    std::unique_ptr<TElXMLDOMElement> method = sig::NewElement(document, kDsigNs, u"DigestMethod");
+    std::unique_ptr<TBcXMLDOMElement> method = sig::NewElement(document, kDsigNs, u"DigestMethod");
     method->SetAttribute(u"Algorithm", DigestMethodURI(DigestMethod));
     sig::AppendElement(element.get(), std::move(method), formatter);
     sig::AppendTextElement(document, element.get(), kDsigNs, u"DigestValue", EncodeBase64(DigestValue), ttBase64,
@@ -153,64 +153,64 @@ std::unique_ptr<TElXMLDOMElement> TElXMLReference::WriteElement(TElXMLDOMDocumen
 
 // --- reference list ---------------------------------------------------------------------------------
 
-TElXMLReferenceList::~TElXMLReferenceList() = default;
+TBcXMLReferenceList::~TBcXMLReferenceList() = default;
 
-int TElXMLReferenceList::Add(std::unique_ptr<TElXMLReference> reference) {
+int TBcXMLReferenceList::Add(std::unique_ptr<TBcXMLReference> reference) {
     if (!reference) return -1;
     FItems.push_back(std::move(reference));
     return Count() - 1;
 }
 
-void TElXMLReferenceList::Delete(int index) {
-    if (index < 0 || index >= Count()) throw EElXMLError(IndexOutOfBoundsMessage(index));
+void TBcXMLReferenceList::Delete(int index) {
+    if (index < 0 || index >= Count()) throw EBcXMLError(IndexOutOfBoundsMessage(index));
     FItems.erase(FItems.begin() + index);
 }
 
-TElXMLReference* TElXMLReferenceList::Item(int index) const {
-    if (index < 0 || index >= Count()) throw EElXMLError(IndexOutOfBoundsMessage(index));
+TBcXMLReference* TBcXMLReferenceList::Item(int index) const {
+    if (index < 0 || index >= Count()) throw EBcXMLError(IndexOutOfBoundsMessage(index));
     return FItems[static_cast<std::size_t>(index)].get();
 }
 
 // --- properties ---------------------------------------------------------------------------------------
 
-TElXMLProperties::TElXMLProperties(std::u16string baseName, std::u16string namespaceURI, std::u16string prefix)
+TBcXMLProperties::TBcXMLProperties(std::u16string baseName, std::u16string namespaceURI, std::u16string prefix)
     : FBaseName(std::move(baseName)), FNamespaceURI(std::move(namespaceURI)), FPrefix(std::move(prefix)) {}
 
-TElXMLProperties::~TElXMLProperties() = default;
+TBcXMLProperties::~TBcXMLProperties() = default;
 
-int TElXMLProperties::Add(std::unique_ptr<TElXMLProperty> property) {
+int TBcXMLProperties::Add(std::unique_ptr<TBcXMLProperty> property) {
     if (!property) return -1;
     FItems.push_back(std::move(property));
     return Count() - 1;
 }
 
-TElXMLProperty* TElXMLProperties::Item(int index) const {
-    if (index < 0 || index >= Count()) throw EElXMLError(IndexOutOfBoundsMessage(index));
+TBcXMLProperty* TBcXMLProperties::Item(int index) const {
+    if (index < 0 || index >= Count()) throw EBcXMLError(IndexOutOfBoundsMessage(index));
     return FItems[static_cast<std::size_t>(index)].get();
 }
 
-void TElXMLProperties::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLProperties::Reset() {
+    TBcXMLCustomElement::Reset();
     Id.clear();
     FItems.clear();
 }
 
-void TElXMLProperties::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLProperties::ReadElement(TBcXMLDOMElement* element) {
     Reset();
-    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
-    if (!sig::IsElement(element, FBaseName + u"Properties", FNamespaceURI, FPrefix)) throw EElXMLError(kMsgInvalidXmlElement);
+    if (element == nullptr) throw EBcXMLError(kMsgNoXmlElement);
+    if (!sig::IsElement(element, FBaseName + u"Properties", FNamespaceURI, FPrefix)) throw EBcXMLError(kMsgInvalidXmlElement);
     FXMLElement = element;
     Id = element->GetAttribute(u"Id");
-    for (TElXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+    for (TBcXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
         bool ours = child->NodeType() == ntElement &&
                     (child->NamespaceURI() == FNamespaceURI || child->Prefix() == FPrefix);
         if (!ours) {
-            if (child->NodeType() != ntText && child->NodeType() != ntComment) throw EElXMLError(kMsgInvalidXmlElement);
+            if (child->NodeType() != ntText && child->NodeType() != ntComment) throw EBcXMLError(kMsgInvalidXmlElement);
             continue;
         }
-        if (child->LocalName() != FBaseName + u"Property") throw EElXMLError(kMsgInvalidXmlElement);
-        auto* asElement = static_cast<TElXMLDOMElement*>(child);
-        auto property = std::make_unique<TElXMLProperty>();
+        if (child->LocalName() != FBaseName + u"Property") throw EBcXMLError(kMsgInvalidXmlElement);
+        auto* asElement = static_cast<TBcXMLDOMElement*>(child);
+        auto property = std::make_unique<TBcXMLProperty>();
         property->Id = asElement->GetAttribute(u"Id");
         property->Target = asElement->GetAttribute(u"Target");
         property->Element = asElement;
@@ -218,18 +218,18 @@ void TElXMLProperties::ReadElement(TElXMLDOMElement* element) {
     }
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLProperties::WriteElement(TElXMLDOMDocument* document,
-                                                                TElXMLCustomFormatter* formatter) {
-    if (document == nullptr) throw EElXMLError(kMsgNoXmlDocument);
-    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, FNamespaceURI, FBaseName + u"Properties");
+std::unique_ptr<TBcXMLDOMElement> TBcXMLProperties::WriteElement(TBcXMLDOMDocument* document,
+                                                                TBcXMLCustomFormatter* formatter) {
+    if (document == nullptr) throw EBcXMLError(kMsgNoXmlDocument);
+    std::unique_ptr<TBcXMLDOMElement> element = sig::NewElement(document, FNamespaceURI, FBaseName + u"Properties");
     FXMLElement = element.get();
     sig::SetOptionalAttribute(element.get(), u"Id", Id);
     for (const auto& property : FItems) {
-        std::unique_ptr<TElXMLDOMElement> item = sig::NewElement(document, FNamespaceURI, FBaseName + u"Property");
+        std::unique_ptr<TBcXMLDOMElement> item = sig::NewElement(document, FNamespaceURI, FBaseName + u"Property");
         sig::SetOptionalAttribute(item.get(), u"Id", property->Id);
         item->SetAttribute(u"Target", property->Target);
         if (property->Element != nullptr) {
-            for (TElXMLDOMNode* c = property->Element->FirstChild(); c; c = c->NextSibling()) {
+            for (TBcXMLDOMNode* c = property->Element->FirstChild(); c; c = c->NextSibling()) {
                 item->AppendChild(c->CloneNode(true, document));
             }
         }

@@ -1,6 +1,6 @@
-#include "ElXMLSigner.h"
+#include "BcXMLSigner.h"
 
-#include "ElXMLSigErrors.h"
+#include "BcXMLSigErrors.h"
 #include "SigDom.h"
 #include "XmlTransforms.h"
 #include "XmlWriter.h"
@@ -47,7 +47,7 @@ const MacMethodRow kMacMethods[] = {
 constexpr int kSignatureMethodCount = sizeof(kSignatureMethods) / sizeof(kSignatureMethods[0]);
 constexpr int kMacMethodCount = sizeof(kMacMethods) / sizeof(kMacMethods[0]);
 
-bool IsRsaMethod(TElXMLSignatureMethod method) { return method >= xsmRSA_SHA1 && method <= xsmRSA_SHA224; }
+bool IsRsaMethod(TBcXMLSignatureMethod method) { return method >= xsmRSA_SHA1 && method <= xsmRSA_SHA224; }
 
 // Compares a keyed hash with a value that may carry only its first `bits` bits (0: all of it).
 // A cut under 80 bits or under half the hash is refused: it proves too little.
@@ -55,7 +55,7 @@ bool SameKeyedHash(const std::string& full, const std::string& value, int bits) 
     if (bits <= 0) return full == value;
     const int fullBits = static_cast<int>(full.size()) * 8;
     if (bits < 80 || bits * 2 < fullBits || bits > fullBits) {
-        throw EElXMLSecurityError("HMACOutputLength " + std::to_string(bits) +
+        throw EBcXMLSecurityError("HMACOutputLength " + std::to_string(bits) +
                                   " refused: at least 80 bits and half of the hash are needed.");
     }
     const std::size_t bytes = static_cast<std::size_t>((bits + 7) / 8);
@@ -80,20 +80,20 @@ std::span<const std::uint8_t> Span(const std::string& bytes) {
 std::string FromBytes(const crypto::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // Canonical UTF-8 octets of SignedInfo where it stands in its document.
-std::string CanonicalSignedInfo(TElXMLDOMElement* signedInfo, TElXMLCanonicalizationMethod method) {
+std::string CanonicalSignedInfo(TBcXMLDOMElement* signedInfo, TBcXMLCanonicalizationMethod method) {
     return ToUtf8(GetXML(signedInfo, method, nullptr));
 }
 
 // Forgets the elements that the chain's transforms remember from an earlier write: those may be
 // gone with an earlier signature.
-void ForgetWrittenElements(TElXMLReference& reference) {
+void ForgetWrittenElements(TBcXMLReference& reference) {
     reference.SetXMLElement(nullptr);
-    TElXMLTransformChain& chain = reference.TransformChain();
+    TBcXMLTransformChain& chain = reference.TransformChain();
     chain.SetXMLElement(nullptr);
     for (int i = 0; i < chain.Count(); ++i) chain.Items(i)->SetXMLElement(nullptr);
 }
 
-std::string DescribeReference(const TElXMLReference& reference, int index) {
+std::string DescribeReference(const TBcXMLReference& reference, int index) {
     std::string name;
     if (reference.URIPresent) name.append("URI \"").append(ToUtf8(reference.URI)).append("\"");
     else name.append("#").append(std::to_string(index + 1));
@@ -102,83 +102,83 @@ std::string DescribeReference(const TElXMLReference& reference, int index) {
 
 }  // namespace
 
-std::u16string SignatureMethodURI(TElXMLSignatureMethod method) {
+std::u16string SignatureMethodURI(TBcXMLSignatureMethod method) {
     int i = static_cast<int>(method);
     return i >= 0 && i < kSignatureMethodCount ? kSignatureMethods[i].uri : u"";
 }
 
-std::u16string MACMethodURI(TElXMLMACMethod method) {
+std::u16string MACMethodURI(TBcXMLMACMethod method) {
     int i = static_cast<int>(method);
     return i >= 0 && i < kMacMethodCount ? kMacMethods[i].uri : u"";
 }
 
-int MACOutputLength(TElXMLMACMethod method) {
+int MACOutputLength(TBcXMLMACMethod method) {
     int i = static_cast<int>(method);
     return i >= 0 && i < kMacMethodCount ? kMacMethods[i].outputLength : 0;
 }
 
 // --- processor --------------------------------------------------------------------------------------
 
-TElXMLSigProcessor::TElXMLSigProcessor(TElComponent* owner) : TElXMLProcessor(owner) {}
+TBcXMLSigProcessor::TBcXMLSigProcessor(TBcComponent* owner) : TBcXMLProcessor(owner) {}
 
-TElXMLSigProcessor::~TElXMLSigProcessor() {
+TBcXMLSigProcessor::~TBcXMLSigProcessor() {
     if (FSignature) FSignature->SignedInfo().DetachReferences();
 }
 
-TElXMLSignature& TElXMLSigProcessor::SignatureData() {
-    if (!FSignature) FSignature = std::make_unique<TElXMLSignature>();
+TBcXMLSignature& TBcXMLSigProcessor::SignatureData() {
+    if (!FSignature) FSignature = std::make_unique<TBcXMLSignature>();
     return *FSignature;
 }
 
-void TElXMLSigProcessor::DiscardSignature() {
+void TBcXMLSigProcessor::DiscardSignature() {
     if (FSignature) FSignature->SignedInfo().DetachReferences();
     FSignature.reset();
     FSignedBytes.clear();
 }
 
-bool TElXMLSigProcessor::SelectKeyMaterial(bool needPrivateKey) {
-    FKeyMaterial = TElXMLKeyMaterial();
-    TElXMLKeyInfoData* data = KeyData;
+bool TBcXMLSigProcessor::SelectKeyMaterial(bool needPrivateKey) {
+    FKeyMaterial = TBcXMLKeyMaterial();
+    TBcXMLKeyInfoData* data = KeyData;
     if (data == nullptr) {
         if (needPrivateKey || !FSignature || !FSignature->HasKeyInfo()) return false;
-        TElXMLKeyInfo& keyInfo = FSignature->KeyInfo();
+        TBcXMLKeyInfo& keyInfo = FSignature->KeyInfo();
         for (int i = 0; i < keyInfo.Count() && data == nullptr; ++i) {
-            auto* x509 = dynamic_cast<TElXMLKeyInfoX509Data*>(keyInfo.Item(i));
+            auto* x509 = dynamic_cast<TBcXMLKeyInfoX509Data*>(keyInfo.Item(i));
             if (x509 != nullptr && x509->ChosenCertificate() != nullptr) data = x509;
         }
         for (int i = 0; i < keyInfo.Count() && data == nullptr; ++i) {
-            auto* rsa = dynamic_cast<TElXMLKeyInfoRSAData*>(keyInfo.Item(i));
-            auto* dsa = dynamic_cast<TElXMLKeyInfoDSAData*>(keyInfo.Item(i));
+            auto* rsa = dynamic_cast<TBcXMLKeyInfoRSAData*>(keyInfo.Item(i));
+            auto* dsa = dynamic_cast<TBcXMLKeyInfoDSAData*>(keyInfo.Item(i));
             if (rsa != nullptr && rsa->HasKey()) data = rsa;
             if (dsa != nullptr && dsa->HasKey()) data = dsa;
         }
         if (data == nullptr) return false;
     }
-    if (auto* rsa = dynamic_cast<TElXMLKeyInfoRSAData*>(data)) {
+    if (auto* rsa = dynamic_cast<TBcXMLKeyInfoRSAData*>(data)) {
         if (needPrivateKey && (!rsa->PrivateKey || !rsa->PrivateKey->IsRsa())) return false;
-        FKeyMaterial.kind = TElXMLKeyMaterial::RSA;
+        FKeyMaterial.kind = TBcXMLKeyMaterial::RSA;
         FKeyMaterial.modulus = rsa->Modulus;
         FKeyMaterial.exponent = rsa->Exponent;
         FKeyMaterial.privateKey = rsa->PrivateKey;
         return true;
     }
-    if (dynamic_cast<TElXMLKeyInfoDSAData*>(data) != nullptr) {
+    if (dynamic_cast<TBcXMLKeyInfoDSAData*>(data) != nullptr) {
         if (needPrivateKey) return false;  // DSA keys are only read here; this build signs with RSA
-        FKeyMaterial.kind = TElXMLKeyMaterial::DSA;
+        FKeyMaterial.kind = TBcXMLKeyMaterial::DSA;
         return true;
     }
-    if (auto* x509 = dynamic_cast<TElXMLKeyInfoX509Data*>(data)) {
+    if (auto* x509 = dynamic_cast<TBcXMLKeyInfoX509Data*>(data)) {
         const crypto::Certificate* certificate = x509->ChosenCertificate();
         if (certificate == nullptr) return false;
         if (needPrivateKey && !x509->PrivateKey) return false;
         switch (certificate->PublicKeyAlgorithm()) {
             case crypto::KeyAlgorithm::RSA:
                 if (x509->PrivateKey && !x509->PrivateKey->IsRsa()) return false;
-                FKeyMaterial.kind = TElXMLKeyMaterial::RSA;
+                FKeyMaterial.kind = TBcXMLKeyMaterial::RSA;
                 break;
             case crypto::KeyAlgorithm::DSA:
                 if (needPrivateKey) return false;
-                FKeyMaterial.kind = TElXMLKeyMaterial::DSA;
+                FKeyMaterial.kind = TBcXMLKeyMaterial::DSA;
                 break;
             default: return false;
         }
@@ -186,8 +186,8 @@ bool TElXMLSigProcessor::SelectKeyMaterial(bool needPrivateKey) {
         FKeyMaterial.privateKey = x509->PrivateKey;
         return true;
     }
-    if (auto* symmetric = dynamic_cast<TElXMLKeyInfoSymmetricData*>(data)) {
-        FKeyMaterial.kind = TElXMLKeyMaterial::HMAC;
+    if (auto* symmetric = dynamic_cast<TBcXMLKeyInfoSymmetricData*>(data)) {
+        FKeyMaterial.kind = TBcXMLKeyMaterial::HMAC;
         FKeyMaterial.hmacKey = symmetric->Key;
         return true;
     }
@@ -196,22 +196,22 @@ bool TElXMLSigProcessor::SelectKeyMaterial(bool needPrivateKey) {
 
 // --- signer -------------------------------------------------------------------------------------------
 
-TElXMLSigner::TElXMLSigner(TElComponent* owner) : TElXMLSigProcessor(owner) {}
+TBcXMLSigner::TBcXMLSigner(TBcComponent* owner) : TBcXMLSigProcessor(owner) {}
 
-TElXMLSigner::~TElXMLSigner() {
+TBcXMLSigner::~TBcXMLSigner() {
     // The written signature belongs to its document; the structures go with the signer.
     DiscardSignature();
 }
 
-void TElXMLSigner::SetCanonicalizationMethod(TElXMLCanonicalizationMethod method) {
-    if (method == xcmNone) throw EElXMLSecurityError(kMsgNoCanonicalization);
+void TBcXMLSigner::SetCanonicalizationMethod(TBcXMLCanonicalizationMethod method) {
+    if (method == xcmNone) throw EBcXMLSecurityError(kMsgNoCanonicalization);
     FCanonicalizationMethod = method;
 }
 
-void TElXMLSigner::ComputeReferenceDigests() {
+void TBcXMLSigner::ComputeReferenceDigests() {
     if (References == nullptr) return;
     for (int i = 0; i < References->Count(); ++i) {
-        TElXMLReference* reference = References->Item(i);
+        TBcXMLReference* reference = References->Item(i);
         ForgetWrittenElements(*reference);
         if (!reference->TargetData.empty() || reference->TargetNode != nullptr || !IsObjectType(reference->Type)) {
             reference->ComputeDigest();
@@ -219,22 +219,22 @@ void TElXMLSigner::ComputeReferenceDigests() {
     }
 }
 
-void TElXMLSigner::PrepareSignature() {
+void TBcXMLSigner::PrepareSignature() {
     DiscardSignature();
-    if (KeyData == nullptr) throw EElXMLSecurityError(kMsgNoKeyData);
-    TElXMLSignature& signature = SignatureData();
-    TElXMLSignedInfo& signedInfo = signature.SignedInfo();
+    if (KeyData == nullptr) throw EBcXMLSecurityError(kMsgNoKeyData);
+    TBcXMLSignature& signature = SignatureData();
+    TBcXMLSignedInfo& signedInfo = signature.SignedInfo();
     signedInfo.CanonicalizationMethod = CanonicalizationURI(FCanonicalizationMethod);
     signature.Compliance = SignatureCompliance;
     if (SignatureCompliance == xscEBICS) signature.NamespacePrefixes.clear();
     if (SignatureMethodType == xmtMAC) {
         std::u16string uri = MACMethodURI(MACMethod);
-        if (uri.empty()) throw EElXMLSecurityError(kMsgHmacNotSupported);
+        if (uri.empty()) throw EBcXMLSecurityError(kMsgHmacNotSupported);
         signedInfo.SignatureMethod().Algorithm = uri;
         signedInfo.SignatureMethod().HMACOutputLength = MACOutputLength(MACMethod);
     } else {
         std::u16string uri = SignatureMethodURI(SignatureMethod);
-        if (uri.empty()) throw EElXMLSecurityError(kMsgSignatureMethodNotSupported);
+        if (uri.empty()) throw EBcXMLSecurityError(kMsgSignatureMethodNotSupported);
         signedInfo.SignatureMethod().Algorithm = uri;
     }
     signedInfo.SetReferences(References);
@@ -244,56 +244,56 @@ void TElXMLSigner::PrepareSignature() {
     signature.KeyInfo().KeyName = KeyName;
 }
 
-void TElXMLSigner::CheckKeyAgainstMethod() {
+void TBcXMLSigner::CheckKeyAgainstMethod() {
     if (SignatureMethodType == xmtMAC) {
-        if (dynamic_cast<TElXMLKeyInfoSymmetricData*>(KeyData) == nullptr) throw EElXMLSecurityError(kMsgHmacKeyExpected);
-        if (MACMethodURI(MACMethod).empty()) throw EElXMLSecurityError(kMsgHmacNotSupported);
+        if (dynamic_cast<TBcXMLKeyInfoSymmetricData*>(KeyData) == nullptr) throw EBcXMLSecurityError(kMsgHmacKeyExpected);
+        if (MACMethodURI(MACMethod).empty()) throw EBcXMLSecurityError(kMsgHmacNotSupported);
         return;
     }
     if (IsRsaMethod(SignatureMethod)) {
         // A certificate of the right kind whose private key is missing gets its own message.
-        auto* x509 = dynamic_cast<TElXMLKeyInfoX509Data*>(KeyData);
+        auto* x509 = dynamic_cast<TBcXMLKeyInfoX509Data*>(KeyData);
         if (x509 != nullptr && !x509->PrivateKey && x509->ChosenCertificate() != nullptr &&
             x509->ChosenCertificate()->PublicKeyAlgorithm() == crypto::KeyAlgorithm::RSA) {
-            throw EElXMLSecurityError(kMsgNoPrivateKey);
+            throw EBcXMLSecurityError(kMsgNoPrivateKey);
         }
-        if (FKeyMaterial.kind != TElXMLKeyMaterial::RSA) throw EElXMLSecurityError(kMsgRsaKeyExpected);
+        if (FKeyMaterial.kind != TBcXMLKeyMaterial::RSA) throw EBcXMLSecurityError(kMsgRsaKeyExpected);
         return;
     }
     if (SignatureMethod == xsmDSS) {
-        if (FKeyMaterial.kind != TElXMLKeyMaterial::DSA) throw EElXMLSecurityError(kMsgDsaKeyExpected);
+        if (FKeyMaterial.kind != TBcXMLKeyMaterial::DSA) throw EBcXMLSecurityError(kMsgDsaKeyExpected);
         return;
     }
-    throw EElXMLSecurityError(kMsgMethodNotForCertificate);
+    throw EBcXMLSecurityError(kMsgMethodNotForCertificate);
 }
 
-void TElXMLSigner::ComputeSignatureValue(const std::string& bytes) {
+void TBcXMLSigner::ComputeSignatureValue(const std::string& bytes) {
     std::string value;
     try {
         if (SignatureMethodType == xmtMAC) {
-            auto* symmetric = dynamic_cast<TElXMLKeyInfoSymmetricData*>(KeyData);
-            if (symmetric == nullptr) throw EElXMLSecurityError(kMsgHmacKeyExpected);
+            auto* symmetric = dynamic_cast<TBcXMLKeyInfoSymmetricData*>(KeyData);
+            if (symmetric == nullptr) throw EBcXMLSecurityError(kMsgHmacKeyExpected);
             value = FromBytes(crypto::Hmac(kMacMethods[MACMethod].hash, Span(symmetric->Key), Span(bytes)));
         } else if (IsRsaMethod(SignatureMethod)) {
-            if (FKeyMaterial.kind != TElXMLKeyMaterial::RSA || !FKeyMaterial.privateKey) {
-                throw EElXMLSecurityError(kMsgRsaKeyExpected);
+            if (FKeyMaterial.kind != TBcXMLKeyMaterial::RSA || !FKeyMaterial.privateKey) {
+                throw EBcXMLSecurityError(kMsgRsaKeyExpected);
             }
             value = FromBytes(FKeyMaterial.privateKey->SignRsaPkcs1(kSignatureMethods[SignatureMethod].hash, Span(bytes)));
         } else {
-            if (FKeyMaterial.kind != TElXMLKeyMaterial::DSA) throw EElXMLSecurityError(kMsgDsaKeyExpected);
-            throw EElXMLSecurityError("DSA signing is not supported.");
+            if (FKeyMaterial.kind != TBcXMLKeyMaterial::DSA) throw EBcXMLSecurityError(kMsgDsaKeyExpected);
+            throw EBcXMLSecurityError("DSA signing is not supported.");
         }
     } catch (const crypto::CryptoError& e) {
-        throw EElXMLSecurityError(e.what());
+        throw EBcXMLSecurityError(e.what());
     }
     SignatureData().SignatureValue().Value = value;
 }
 
-bool TElXMLSigner::RemoveOldSignatures(TElXMLDOMElement* holder) {
+bool TBcXMLSigner::RemoveOldSignatures(TBcXMLDOMElement* holder) {
     bool removed = false;
-    TElXMLDOMNode* child = holder->FirstChild();
+    TBcXMLDOMNode* child = holder->FirstChild();
     while (child != nullptr) {
-        TElXMLDOMNode* next = child->NextSibling();
+        TBcXMLDOMNode* next = child->NextSibling();
         if (child->NodeType() == ntElement && child->LocalName() == u"Signature" && child->NamespaceURI() == kDsigNs) {
             holder->RemoveChild(child);
             removed = true;
@@ -303,40 +303,40 @@ bool TElXMLSigner::RemoveOldSignatures(TElXMLDOMElement* holder) {
     return removed;
 }
 
-TElXMLDOMNode* TElXMLSigner::WriteSignature(TElXMLDOMNode* node) {
-    TElXMLSignature& signature = SignatureData();
-    std::unique_ptr<TElXMLFormatter> ownFormatter;
-    if (OnFormatElement || OnFormatText) ownFormatter = std::make_unique<TElXMLFormatter>(OnFormatElement, OnFormatText);
-    TElXMLCustomFormatter* formatter = ownFormatter.get();
-    TElXMLDOMDocument* document = nullptr;
+TBcXMLDOMNode* TBcXMLSigner::WriteSignature(TBcXMLDOMNode* node) {
+    TBcXMLSignature& signature = SignatureData();
+    std::unique_ptr<TBcXMLFormatter> ownFormatter;
+    if (OnFormatElement || OnFormatText) ownFormatter = std::make_unique<TBcXMLFormatter>(OnFormatElement, OnFormatText);
+    TBcXMLCustomFormatter* formatter = ownFormatter.get();
+    TBcXMLDOMDocument* document = nullptr;
     if (node == nullptr) {
-        if (SignatureType != xstDetached) throw EElXMLSecurityError(kMsgNoXmlElement);
-        FOwnDocument = std::make_unique<TElXMLDOMDocument>();
+        if (SignatureType != xstDetached) throw EBcXMLSecurityError(kMsgNoXmlElement);
+        FOwnDocument = std::make_unique<TBcXMLDOMDocument>();
         document = FOwnDocument.get();
     } else {
         document = sig::DocumentOf(node);
     }
-    auto writeElement = [&]() -> std::unique_ptr<TElXMLDOMElement> {
+    auto writeElement = [&]() -> std::unique_ptr<TBcXMLDOMElement> {
         if (formatter != nullptr) {
-            return std::unique_ptr<TElXMLDOMElement>(formatter->AppendStructure(nullptr, &signature, document));
+            return std::unique_ptr<TBcXMLDOMElement>(formatter->AppendStructure(nullptr, &signature, document));
         }
         return signature.WriteElement(document, nullptr);
     };
 
-    TElXMLDOMElement* signatureElement = nullptr;
-    TElXMLDOMNode* handedBack = node;
+    TBcXMLDOMElement* signatureElement = nullptr;
+    TBcXMLDOMNode* handedBack = node;
     if (node == nullptr) {
         signatureElement = document->AppendChild(writeElement());
         handedBack = signatureElement;
     } else if (SignatureType == xstEnveloping) {
-        if (node->NodeType() == ntDocument) throw EElXMLSecurityError(kMsgInvalidXmlElement);
-        auto object = std::make_unique<TElXMLObject>();
-        TElXMLObjectItem item;
+        if (node->NodeType() == ntDocument) throw EBcXMLSecurityError(kMsgInvalidXmlElement);
+        auto object = std::make_unique<TBcXMLObject>();
+        TBcXMLObjectItem item;
         item.Node = node->CloneNode(true);
         object->Items.push_back(std::move(item));
-        TElXMLObjectList& objects = signature.Objects();
+        TBcXMLObjectList& objects = signature.Objects();
         int index = objects.Add(std::move(object));
-        std::unique_ptr<TElXMLDOMElement> written;
+        std::unique_ptr<TBcXMLDOMElement> written;
         try {
             written = writeElement();
         } catch (...) {
@@ -344,25 +344,25 @@ TElXMLDOMNode* TElXMLSigner::WriteSignature(TElXMLDOMNode* node) {
             throw;
         }
         objects.Delete(index);
-        if (TElXMLDOMNode* parent = node->ParentNode()) {
+        if (TBcXMLDOMNode* parent = node->ParentNode()) {
             signatureElement = parent->ReplaceChild(std::move(written), node);
         } else {
             signatureElement = written.release();  // free element: the caller owns it now
         }
         handedBack = signatureElement;
     } else {
-        TElXMLDOMNode* holder = node;
+        TBcXMLDOMNode* holder = node;
         if (node->NodeType() == ntDocument) {
             holder = document->DocumentElement();
-            if (holder == nullptr) throw EElXMLSecurityError(kMsgInvalidXmlElement);
+            if (holder == nullptr) throw EBcXMLSecurityError(kMsgInvalidXmlElement);
         }
         if (SignatureType == xstEnveloped && holder->NodeType() == ntElement &&
-            RemoveOldSignatures(static_cast<TElXMLDOMElement*>(holder))) {
+            RemoveOldSignatures(static_cast<TBcXMLDOMElement*>(holder))) {
             // The digests were taken with the old signature inside: take them again without it.
             ComputeReferenceDigests();
         }
-        std::unique_ptr<TElXMLDOMElement> written = writeElement();
-        TElXMLDOMNode* last = holder->LastChild();
+        std::unique_ptr<TBcXMLDOMElement> written = writeElement();
+        TBcXMLDOMNode* last = holder->LastChild();
         bool blankLast = false;
         if (last != nullptr && last->NodeType() == ntText) {
             blankLast = true;
@@ -371,27 +371,27 @@ TElXMLDOMNode* TElXMLSigner::WriteSignature(TElXMLDOMNode* node) {
         signatureElement = blankLast ? holder->InsertBefore(std::move(written), last) : holder->AppendChild(std::move(written));
     }
 
-    TElXMLDOMElement* signedInfoElement = FindSigChild(signatureElement, u"SignedInfo");
+    TBcXMLDOMElement* signedInfoElement = FindSigChild(signatureElement, u"SignedInfo");
     if (signedInfoElement == nullptr) return handedBack;
 
     std::vector<std::string> failures;
-    TElXMLReferenceList& references = signature.SignedInfo().References();
+    TBcXMLReferenceList& references = signature.SignedInfo().References();
     for (int i = 0; i < references.Count(); ++i) {
-        TElXMLReference* reference = references.Item(i);
+        TBcXMLReference* reference = references.Item(i);
         try {
             std::u16string id;
             try {
                 id = ExtractIdFromURI(reference->URI);
-            } catch (const EElXMLError&) {
+            } catch (const EBcXMLError&) {
                 if (!reference->DigestValue.empty()) continue;  // digested from its own data
                 throw;
             }
-            TElXMLDOMElement* inside = id.empty() ? nullptr : FindElementById(signatureElement, id);
+            TBcXMLDOMElement* inside = id.empty() ? nullptr : FindElementById(signatureElement, id);
             if (!reference->DigestValue.empty() && inside == nullptr) continue;
             reference->TargetNode = inside;
-            TElXMLDOMElement* old = reference->XMLElement();
+            TBcXMLDOMElement* old = reference->XMLElement();
             reference->ComputeDigest();
-            std::unique_ptr<TElXMLDOMElement> fresh;
+            std::unique_ptr<TBcXMLDOMElement> fresh;
             if (formatter != nullptr) {
                 formatter->EnterNode(signatureElement);
                 formatter->EnterNode(signedInfoElement);
@@ -405,7 +405,7 @@ TElXMLDOMNode* TElXMLSigner::WriteSignature(TElXMLDOMNode* node) {
             } else {
                 signedInfoElement->AppendChild(std::move(fresh));
             }
-        } catch (const EElException& e) {
+        } catch (const EBcException& e) {
             failures.push_back(DescribeReference(*reference, i) + " (" + e.Message() + ")");
         }
     }
@@ -417,14 +417,14 @@ TElXMLDOMNode* TElXMLSigner::WriteSignature(TElXMLDOMNode* node) {
     if (!failures.empty()) {
         std::string message = "Reference digest failed:";
         for (const std::string& f : failures) message += " " + f;
-        throw EElXMLSecurityError(message);
+        throw EBcXMLSecurityError(message);
     }
 
     FSignedBytes = CanonicalSignedInfo(signedInfoElement, FCanonicalizationMethod);
     ComputeSignatureValue(FSignedBytes);
-    TElXMLSignatureValue& value = signature.SignatureValue();
-    TElXMLDOMElement* oldValue = FindSigChild(signatureElement, u"SignatureValue");
-    std::unique_ptr<TElXMLDOMElement> freshValue;
+    TBcXMLSignatureValue& value = signature.SignatureValue();
+    TBcXMLDOMElement* oldValue = FindSigChild(signatureElement, u"SignatureValue");
+    std::unique_ptr<TBcXMLDOMElement> freshValue;
     if (formatter != nullptr) {
         formatter->EnterNode(nullptr);
         formatter->EnterNode(signatureElement);
@@ -443,16 +443,16 @@ TElXMLDOMNode* TElXMLSigner::WriteSignature(TElXMLDOMNode* node) {
 
 // --- verifier -------------------------------------------------------------------------------------------
 
-TElXMLVerifier::TElXMLVerifier(TElComponent* owner) : TElXMLSigProcessor(owner) {}
+TBcXMLVerifier::TBcXMLVerifier(TBcComponent* owner) : TBcXMLSigProcessor(owner) {}
 
-TElXMLVerifier::~TElXMLVerifier() { ForgetSignature(); }
+TBcXMLVerifier::~TBcXMLVerifier() { ForgetSignature(); }
 
-TElXMLReferenceList* TElXMLVerifier::LoadedReferences() {
+TBcXMLReferenceList* TBcXMLVerifier::LoadedReferences() {
     if (FSignatureElement == nullptr) return nullptr;
     return &SignatureData().SignedInfo().References();
 }
 
-void TElXMLVerifier::ForgetSignature() {
+void TBcXMLVerifier::ForgetSignature() {
     References = nullptr;
     KeyName.clear();
     FSignedBytes.clear();
@@ -461,22 +461,22 @@ void TElXMLVerifier::ForgetSignature() {
     FSignature.reset();
 }
 
-void TElXMLVerifier::LoadSignatureElement(TElXMLDOMElement* element) {
+void TBcXMLVerifier::LoadSignatureElement(TBcXMLDOMElement* element) {
     ForgetSignature();
-    if (element == nullptr) throw EElXMLSecurityError(kMsgNoXmlElement);
-    TElXMLDOMElement* signatureElement = element;
+    if (element == nullptr) throw EBcXMLSecurityError(kMsgNoXmlElement);
+    TBcXMLDOMElement* signatureElement = element;
     bool isAuth = element->LocalName() == u"AuthSignature" && element->NamespaceURI() == kEbicsH003Namespace;
     if (!sig::IsSigElement(element, u"Signature") && !isAuth) {
         signatureElement = FindElementNS(element, u"Signature", kDsigNs);
         if (signatureElement == nullptr) signatureElement = FindElementNS(element, u"AuthSignature", kEbicsH003Namespace);
-        if (signatureElement == nullptr) throw EElXMLSecurityError(kMsgInvalidXmlElement);
+        if (signatureElement == nullptr) throw EBcXMLSecurityError(kMsgInvalidXmlElement);
     }
     try {
-        TElXMLSignature& signature = SignatureData();
+        TBcXMLSignature& signature = SignatureData();
         signature.ReadElement(signatureElement);
         CanonicalizationMethod = CanonicalizationFromURI(signature.SignedInfo().CanonicalizationMethod);
         SignatureCompliance = signature.Compliance;
-        if (TElXMLDOMElement* signedInfo = FindSigChild(signatureElement, u"SignedInfo")) {
+        if (TBcXMLDOMElement* signedInfo = FindSigChild(signatureElement, u"SignedInfo")) {
             FSignedBytes = CanonicalSignedInfo(signedInfo, CanonicalizationMethod);
         }
         const std::u16string& algorithm = signature.SignedInfo().SignatureMethod().Algorithm;
@@ -484,30 +484,30 @@ void TElXMLVerifier::LoadSignatureElement(TElXMLDOMElement* element) {
         for (int i = 0; i < kSignatureMethodCount && !known; ++i) {
             if (algorithm == kSignatureMethods[i].uri) {
                 SignatureMethodType = xmtSig;
-                SignatureMethod = static_cast<TElXMLSignatureMethod>(i);
+                SignatureMethod = static_cast<TBcXMLSignatureMethod>(i);
                 known = true;
             }
         }
         for (int i = 0; i < kMacMethodCount && !known; ++i) {
             if (algorithm == kMacMethods[i].uri) {
                 SignatureMethodType = xmtMAC;
-                MACMethod = static_cast<TElXMLMACMethod>(i);
+                MACMethod = static_cast<TBcXMLMACMethod>(i);
                 known = true;
             }
         }
-        if (!known) throw EElXMLSecurityError(kMsgUnsupportedSignatureAlgorithm);
+        if (!known) throw EBcXMLSecurityError(kMsgUnsupportedSignatureAlgorithm);
         KeyName = signature.HasKeyInfo() ? signature.KeyInfo().KeyName : std::u16string();
-        TElXMLReferenceList& references = signature.SignedInfo().References();
+        TBcXMLReferenceList& references = signature.SignedInfo().References();
         bool local = false;
         int flags = 0;
         for (int i = 0; i < references.Count(); ++i) {
-            TElXMLReference* reference = references.Item(i);
+            TBcXMLReference* reference = references.Item(i);
             if (!reference->URI.empty() && reference->URI[0] != u'#') continue;
             local = true;
             std::u16string id;
             try {
                 id = ExtractIdFromURI(reference->URI);
-            } catch (const EElXMLError&) {
+            } catch (const EBcXMLError&) {
                 continue;
             }
             if (!id.empty() && IsObjectType(reference->Type)) {
@@ -527,30 +527,30 @@ void TElXMLVerifier::LoadSignatureElement(TElXMLDOMElement* element) {
     FSignatureElement = signatureElement;
 }
 
-void TElXMLVerifier::DetachSignature() {
-    if (FSignatureElement == nullptr) throw EElXMLSecurityError(kMsgSignatureNotLoaded);
-    TElXMLDOMNode* parent = FSignatureElement->ParentNode();
+void TBcXMLVerifier::DetachSignature() {
+    if (FSignatureElement == nullptr) throw EBcXMLSecurityError(kMsgSignatureNotLoaded);
+    TBcXMLDOMNode* parent = FSignatureElement->ParentNode();
     // A signature that is the document element leaves its place to exactly one element (the
     // object it envelopes), else the document would be left without one.
     const bool topLevel = parent != nullptr && parent->NodeType() == ntDocument;
-    auto fitsTopLevel = [](const TElXMLDOMNode* n) {
+    auto fitsTopLevel = [](const TBcXMLDOMNode* n) {
         return n->NodeType() == ntElement || n->NodeType() == ntComment || n->NodeType() == ntProcessingInstruction;
     };
     if (topLevel) {
         int elements = 0;
         if (PlacementFlags & xspEnveloping) {
-            TElXMLObjectList& objects = SignatureData().Objects();
+            TBcXMLObjectList& objects = SignatureData().Objects();
             for (int i = 0; i < objects.Count(); ++i)
-                for (TElXMLObjectItem& item : objects.Item(i)->Items)
+                for (TBcXMLObjectItem& item : objects.Item(i)->Items)
                     if (item.Node && item.Node->NodeType() == ntElement) ++elements;
         }
-        if (elements != 1) throw EElXMLSecurityError(kMsgSignatureIsDocumentElement);
+        if (elements != 1) throw EBcXMLSecurityError(kMsgSignatureIsDocumentElement);
     }
     if (parent != nullptr) {
         if (PlacementFlags & xspEnveloping) {
-            TElXMLObjectList& objects = SignatureData().Objects();
+            TBcXMLObjectList& objects = SignatureData().Objects();
             for (int i = 0; i < objects.Count(); ++i) {
-                for (TElXMLObjectItem& item : objects.Item(i)->Items) {
+                for (TBcXMLObjectItem& item : objects.Item(i)->Items) {
                     if (!item.Node || (topLevel && !fitsTopLevel(item.Node.get()))) continue;
                     const std::u16string& name = item.Node->LocalName();
                     if (item.Node->NodeType() == ntElement &&
@@ -567,23 +567,23 @@ void TElXMLVerifier::DetachSignature() {
     ForgetSignature();
 }
 
-bool TElXMLVerifier::ValidateReferences(std::vector<std::string>* failures) {
-    if (FSignatureElement == nullptr) throw EElXMLSecurityError(kMsgSignatureNotLoaded);
+bool TBcXMLVerifier::ValidateReferences(std::vector<std::string>* failures) {
+    if (FSignatureElement == nullptr) throw EBcXMLSecurityError(kMsgSignatureNotLoaded);
     bool valid = true;
-    TElXMLDOMDocument* document = sig::DocumentOf(FSignatureElement);
-    TElXMLReferenceList& references = SignatureData().SignedInfo().References();
-    auto fail = [&](const TElXMLReference& reference, int index, const std::string& why) {
+    TBcXMLDOMDocument* document = sig::DocumentOf(FSignatureElement);
+    TBcXMLReferenceList& references = SignatureData().SignedInfo().References();
+    auto fail = [&](const TBcXMLReference& reference, int index, const std::string& why) {
         valid = false;
         if (failures != nullptr) failures->push_back(DescribeReference(reference, index) + " (" + why + ")");
     };
     for (int i = 0; i < references.Count(); ++i) {
-        TElXMLReference* reference = references.Item(i);
+        TBcXMLReference* reference = references.Item(i);
         std::string expected = reference->DigestValue;
-        TElXMLDOMNode* target = reference->TargetNode;
+        TBcXMLDOMNode* target = reference->TargetNode;
         try {
             if (target == nullptr) {
                 std::u16string id = ExtractIdFromURI(reference->URI);
-                target = id.empty() ? static_cast<TElXMLDOMNode*>(document->DocumentElement())
+                target = id.empty() ? static_cast<TBcXMLDOMNode*>(document->DocumentElement())
                                     : FindElementById(document->DocumentElement(), id);
             }
             if (target == nullptr) {
@@ -593,7 +593,7 @@ bool TElXMLVerifier::ValidateReferences(std::vector<std::string>* failures) {
             reference->TargetNode = target;
             reference->ComputeDigest();
             if (reference->DigestValue != expected) fail(*reference, i, "digest mismatch");
-        } catch (const EElException& e) {
+        } catch (const EBcException& e) {
             fail(*reference, i, e.Message());
         }
         reference->DigestValue = expected;
@@ -601,25 +601,25 @@ bool TElXMLVerifier::ValidateReferences(std::vector<std::string>* failures) {
     return valid;
 }
 
-bool TElXMLVerifier::ValidateSignature() {
-    if (FSignatureElement == nullptr) throw EElXMLSecurityError(kMsgSignatureNotLoaded);
+bool TBcXMLVerifier::ValidateSignature() {
+    if (FSignatureElement == nullptr) throw EBcXMLSecurityError(kMsgSignatureNotLoaded);
     const std::string& value = SignatureData().SignatureValue().Value;
     try {
         if (SignatureMethodType == xmtMAC) {
-            auto* symmetric = dynamic_cast<TElXMLKeyInfoSymmetricData*>(KeyData);
-            if (symmetric == nullptr) throw EElXMLSecurityError(kMsgHmacKeyExpected);
+            auto* symmetric = dynamic_cast<TBcXMLKeyInfoSymmetricData*>(KeyData);
+            if (symmetric == nullptr) throw EBcXMLSecurityError(kMsgHmacKeyExpected);
             return SameKeyedHash(FromBytes(crypto::Hmac(kMacMethods[MACMethod].hash, Span(symmetric->Key), Span(FSignedBytes))),
                                  value, SignatureData().SignedInfo().SignatureMethod().HMACOutputLength);
         }
-        if (!IsRsaMethod(SignatureMethod) || !SelectKeyMaterial(false) || FKeyMaterial.kind != TElXMLKeyMaterial::RSA) {
-            throw EElXMLSecurityError(kMsgRsaKeyExpected);
+        if (!IsRsaMethod(SignatureMethod) || !SelectKeyMaterial(false) || FKeyMaterial.kind != TBcXMLKeyMaterial::RSA) {
+            throw EBcXMLSecurityError(kMsgRsaKeyExpected);
         }
         crypto::DigestAlgorithm hash = kSignatureMethods[SignatureMethod].hash;
         if (FKeyMaterial.certificate) return crypto::VerifyRsaPkcs1(*FKeyMaterial.certificate, hash, Span(FSignedBytes), Span(value));
         return crypto::VerifyRsaPkcs1(Span(FKeyMaterial.modulus), Span(FKeyMaterial.exponent), hash, Span(FSignedBytes),
                                       Span(value));
     } catch (const crypto::CryptoError& e) {
-        throw EElXMLSecurityError(e.what());
+        throw EBcXMLSecurityError(e.what());
     }
 }
 

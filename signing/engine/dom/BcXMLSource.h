@@ -19,17 +19,17 @@ namespace esocial::engine {
 
 // The position after unit `Index` (counted from the start of the input), for a unit whose
 // position is not the one after the unit before it plus one.
-struct TElXMLPositionMark {
+struct TBcXMLPositionMark {
   size_t Index;
   int64_t After;
 };
-using TElXMLPositionMarks = std::vector<TElXMLPositionMark>;
+using TBcXMLPositionMarks = std::vector<TBcXMLPositionMark>;
 
-class TElXMLCharSource {
+class TBcXMLCharSource {
  public:
-  virtual ~TElXMLCharSource() = default;
+  virtual ~TBcXMLCharSource() = default;
   // The next UTF-16 unit and the position after it; false at the end of the input.
-  // Undecodable bytes raise the codec's EElXMLEncodingError.
+  // Undecodable bytes raise the codec's EBcXMLEncodingError.
   virtual bool Next(char16_t& unit, int64_t& positionAfter) = 0;
   // A source that decodes in batches appends up to about kBatch units to `units` (line ends
   // already normalised; units[k] has the index base + k) and a mark to `marks` for each unit that
@@ -37,36 +37,36 @@ class TElXMLCharSource {
   // are no character are reported (the codec's error) only when nothing before them is left to
   // deliver.
   virtual bool Batched() const { return false; }
-  virtual size_t Fill(std::u16string& /*units*/, TElXMLPositionMarks& /*marks*/, size_t /*base*/) { return 0; }
+  virtual size_t Fill(std::u16string& /*units*/, TBcXMLPositionMarks& /*marks*/, size_t /*base*/) { return 0; }
   static constexpr size_t kBatch = 16384;
 };
 
 // Reads through a codec (which the source owns).
-class TElXMLCodecSource : public TElXMLCharSource {
+class TBcXMLCodecSource : public TBcXMLCharSource {
  public:
-  explicit TElXMLCodecSource(TElXMLCodecPtr codec) : FCodec(std::move(codec)) {}
+  explicit TBcXMLCodecSource(TBcXMLCodecPtr codec) : FCodec(std::move(codec)) {}
   bool Next(char16_t& unit, int64_t& positionAfter) override {
     if (FCodec->EndOfStream()) return false;
     unit = FCodec->ReadChar();
     positionAfter = FCodec->GetPosition();
     return true;
   }
-  TElXMLCodec& Codec() { return *FCodec; }
+  TBcXMLCodec& Codec() { return *FCodec; }
 
  private:
-  TElXMLCodecPtr FCodec;
+  TBcXMLCodecPtr FCodec;
 };
 
 // UTF-8 bytes in memory, decoded many at a time with the same rules as the codec's UTF-8 set.
 // The codec (positioned at the first byte) stays for a later switch to a declared encoding;
 // `bytes` are the stream's bytes from that position on (borrowed, or kept in `owned`), and
 // `base` is the stream position of the first of them.
-class TElXMLUTF8Source : public TElXMLCodecSource {
+class TBcXMLUTF8Source : public TBcXMLCodecSource {
  public:
-  TElXMLUTF8Source(TElXMLCodecPtr codec, std::string_view bytes, int64_t base, std::string owned = {});
+  TBcXMLUTF8Source(TBcXMLCodecPtr codec, std::string_view bytes, int64_t base, std::string owned = {});
   bool Next(char16_t& unit, int64_t& positionAfter) override;
   bool Batched() const override { return true; }
-  size_t Fill(std::u16string& units, TElXMLPositionMarks& marks, size_t base) override;
+  size_t Fill(std::u16string& units, TBcXMLPositionMarks& marks, size_t base) override;
 
  private:
   std::string FOwned;
@@ -78,9 +78,9 @@ class TElXMLUTF8Source : public TElXMLCodecSource {
 };
 
 // Bytes the caller keeps, read as a stream without a copy (writing is refused).
-class TElXMLByteView : public TElStream {
+class TBcXMLByteView : public TBcStream {
  public:
-  explicit TElXMLByteView(std::string_view bytes) : FBytes(bytes) {}
+  explicit TBcXMLByteView(std::string_view bytes) : FBytes(bytes) {}
   int64_t Read(void* buffer, int64_t n) override;
   int64_t Write(const void* buffer, int64_t n) override;
   int64_t Seek(int64_t offset, TSeekOrigin origin) override;
@@ -95,17 +95,17 @@ class TElXMLByteView : public TElStream {
 
 // The codec's stream read from its position into memory when it is a UTF-8 codec (a memory
 // stream or a byte view is borrowed, not copied); none for other encodings.
-std::unique_ptr<TElXMLCodecSource> MakeBatchedSource(TElXMLCodecPtr& codec);
+std::unique_ptr<TBcXMLCodecSource> MakeBatchedSource(TBcXMLCodecPtr& codec);
 
 // The parser's view of the input, decoded lazily. Units are addressed by their index from the
 // start; those before the last `Release` point are dropped, so the parser may step back only
 // as far as that. End-of-line normalisation happens here: CR LF and a lone CR become one LF.
-class TElXMLInput {
+class TBcXMLInput {
  public:
-  TElXMLInput(std::unique_ptr<TElXMLCharSource> source, int64_t start)
+  TBcXMLInput(std::unique_ptr<TBcXMLCharSource> source, int64_t start)
       : FSource(std::move(source)), FLastDropped(start), FStart(start), FEndPosition(start) {}
   // A text: positions count units.
-  explicit TElXMLInput(const std::u16string& text);
+  explicit TBcXMLInput(const std::u16string& text);
 
   bool Has(size_t i) {
     while (FBase + FUnits.size() <= i)
@@ -141,19 +141,19 @@ class TElXMLInput {
   static constexpr size_t kDropAt = 1 << 16;  // drop once this many can go
   // Drops the units from `i` on and goes on with `source` (the input in another encoding, from
   // PositionBefore(i) on).
-  void Restart(size_t i, std::unique_ptr<TElXMLCharSource> source);
-  TElXMLCharSource* Source() const { return FSource.get(); }
+  void Restart(size_t i, std::unique_ptr<TBcXMLCharSource> source);
+  TBcXMLCharSource* Source() const { return FSource.get(); }
 
  private:
   bool Pull();
   bool Raw(char16_t& u, int64_t& p);
   // The position after unit i, which is decoded and not dropped.
   int64_t Counted(size_t i) const;
-  TElXMLPositionMarks::iterator FirstMarkFrom(size_t index);
+  TBcXMLPositionMarks::iterator FirstMarkFrom(size_t index);
 
-  std::unique_ptr<TElXMLCharSource> FSource;
+  std::unique_ptr<TBcXMLCharSource> FSource;
   std::u16string FUnits;
-  TElXMLPositionMarks FMarks;  // ascending by index, none below FBase
+  TBcXMLPositionMarks FMarks;  // ascending by index, none below FBase
   size_t FBase = 0;            // index of FUnits[0]
   int64_t FLastDropped = 0;    // position after unit FBase - 1 (the start while nothing is dropped)
   int64_t FStart = 0;

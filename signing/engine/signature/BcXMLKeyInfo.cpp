@@ -1,10 +1,10 @@
-#include "ElXMLKeyInfo.h"
+#include "BcXMLKeyInfo.h"
 
 #include <openssl/x509.h>
 
 #include "platform/crypto/CryptoError.h"
 
-#include "ElXMLSigErrors.h"
+#include "BcXMLSigErrors.h"
 #include "SigDom.h"
 #include "XmlSupport.h"
 
@@ -18,9 +18,9 @@ namespace {
 std::string Bytes(const crypto::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // Appends base64 text elements for the values that are not empty (after leading zeros go).
-void AppendValues(TElXMLDOMDocument* document, TElXMLDOMElement* parent, const std::u16string& ns,
+void AppendValues(TBcXMLDOMDocument* document, TBcXMLDOMElement* parent, const std::u16string& ns,
                   std::initializer_list<std::pair<const char16_t*, const std::string*>> values, bool always,
-                  TElXMLCustomFormatter* formatter) {
+                  TBcXMLCustomFormatter* formatter) {
     for (const auto& [name, value] : values) {
         std::string stripped = StripLeadingZeroBytes(*value);
         if (!always && stripped.empty()) continue;
@@ -28,45 +28,45 @@ void AppendValues(TElXMLDOMDocument* document, TElXMLDOMElement* parent, const s
     }
 }
 
-void RequireDocument(TElXMLDOMDocument* document) {
-    if (document == nullptr) throw EElXMLError(kMsgNoXmlDocument);
+void RequireDocument(TBcXMLDOMDocument* document) {
+    if (document == nullptr) throw EBcXMLError(kMsgNoXmlDocument);
 }
 
 // Frame of a KeyValue item: checks the element and returns its required child `valueName`.
-TElXMLDOMElement* KeyValueChild(TElXMLDOMElement* element, const char16_t* valueName, bool encryption) {
-    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
-    if (!sig::IsSigElement(element, u"KeyValue")) throw EElXMLError(kMsgInvalidXmlElement);
-    TElXMLDOMElement* value = encryption ? FindEncChild(element, valueName) : FindSigChild(element, valueName);
-    if (value == nullptr) throw EElXMLError(ElementNotFoundMessage(NarrowAscii(valueName)));
+TBcXMLDOMElement* KeyValueChild(TBcXMLDOMElement* element, const char16_t* valueName, bool encryption) {
+    if (element == nullptr) throw EBcXMLError(kMsgNoXmlElement);
+    if (!sig::IsSigElement(element, u"KeyValue")) throw EBcXMLError(kMsgInvalidXmlElement);
+    TBcXMLDOMElement* value = encryption ? FindEncChild(element, valueName) : FindSigChild(element, valueName);
+    if (value == nullptr) throw EBcXMLError(ElementNotFoundMessage(NarrowAscii(valueName)));
     return value;
 }
 
 // Reads the children of a key value element: each known name gets its base64 value.
-void ReadValues(TElXMLDOMElement* value, bool encryption,
+void ReadValues(TBcXMLDOMElement* value, bool encryption,
                 std::initializer_list<std::pair<const char16_t*, std::string*>> slots) {
-    for (TElXMLDOMNode* child = value->FirstChild(); child; child = child->NextSibling()) {
+    for (TBcXMLDOMNode* child = value->FirstChild(); child; child = child->NextSibling()) {
         if (child->NodeType() == ntText || child->NodeType() == ntComment) continue;
         bool ours = encryption ? sig::IsEncElement(child, child->LocalName()) : sig::IsSigElement(child, child->LocalName());
-        if (!ours) throw EElXMLError(kMsgInvalidXmlElement);
+        if (!ours) throw EBcXMLError(kMsgInvalidXmlElement);
         bool known = false;
         for (const auto& [name, slot] : slots) {
             if (child->LocalName() == name) {
-                *slot = sig::FromBase64Text(static_cast<TElXMLDOMElement*>(child));
+                *slot = sig::FromBase64Text(static_cast<TBcXMLDOMElement*>(child));
                 known = true;
                 break;
             }
         }
-        if (!known) throw EElXMLError(kMsgInvalidXmlElement);
+        if (!known) throw EBcXMLError(kMsgInvalidXmlElement);
     }
 }
 
 // KeyValue → inner element, ready for its values.
-std::pair<std::unique_ptr<TElXMLDOMElement>, TElXMLDOMElement*> KeyValueFrame(TElXMLDOMDocument* document,
+std::pair<std::unique_ptr<TBcXMLDOMElement>, TBcXMLDOMElement*> KeyValueFrame(TBcXMLDOMDocument* document,
                                                                              const std::u16string& innerNs,
                                                                              const std::u16string& innerName) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> keyValue = sig::NewElement(document, kDsigNs, u"KeyValue");
-    TElXMLDOMElement* inner = keyValue->AppendChild(sig::NewElement(document, innerNs, innerName));
+    std::unique_ptr<TBcXMLDOMElement> keyValue = sig::NewElement(document, kDsigNs, u"KeyValue");
+    TBcXMLDOMElement* inner = keyValue->AppendChild(sig::NewElement(document, innerNs, innerName));
     return {std::move(keyValue), inner};
 }
 
@@ -159,13 +159,13 @@ std::string SerialFromText(std::u16string_view text) {
 
 // ---------------------------------------------------------------------------------------------
 
-void TElXMLKeyInfoItem::ReadElement(TElXMLDOMElement*) {}
+void TBcXMLKeyInfoItem::ReadElement(TBcXMLDOMElement*) {}
 
-std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoItem::WriteElement(TElXMLDOMDocument*, TElXMLCustomFormatter*) {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLKeyInfoItem::WriteElement(TBcXMLDOMDocument*, TBcXMLCustomFormatter*) {
     return nullptr;
 }
 
-void TElXMLKeyInfoRSAData::RefreshFromKey(const crypto::Certificate& certificate) {
+void TBcXMLKeyInfoRSAData::RefreshFromKey(const crypto::Certificate& certificate) {
     try {
         Modulus = Bytes(certificate.RsaModulus());
         Exponent = Bytes(certificate.RsaExponent());
@@ -176,35 +176,35 @@ void TElXMLKeyInfoRSAData::RefreshFromKey(const crypto::Certificate& certificate
     }
 }
 
-void TElXMLKeyInfoRSAData::ReadElement(TElXMLDOMElement* element) {
-    TElXMLDOMElement* value = KeyValueChild(element, u"RSAKeyValue", false);
+void TBcXMLKeyInfoRSAData::ReadElement(TBcXMLDOMElement* element) {
+    TBcXMLDOMElement* value = KeyValueChild(element, u"RSAKeyValue", false);
     Modulus.clear();
     Exponent.clear();
     ReadValues(value, false, {{u"Modulus", &Modulus}, {u"Exponent", &Exponent}});
-    if (Modulus.empty() || Exponent.empty()) throw EElXMLError(kMsgInvalidXmlElement);
+    if (Modulus.empty() || Exponent.empty()) throw EBcXMLError(kMsgInvalidXmlElement);
     if (StripLeadingZeroBytes(Modulus).empty() || StripLeadingZeroBytes(Exponent).empty()) {
-        throw EElPublicKeyCryptoError(kMsgInvalidPublicKey);
+        throw EBcPublicKeyCryptoError(kMsgInvalidPublicKey);
     }
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoRSAData::WriteElement(TElXMLDOMDocument* document,
-                                                                 TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLKeyInfoRSAData::WriteElement(TBcXMLDOMDocument* document,
+                                                                 TBcXMLCustomFormatter* formatter) {
     // A member of the pair, not a structured binding: both compilers move it out on return.
     auto frame = KeyValueFrame(document, kDsigNs, u"RSAKeyValue");
     AppendValues(document, frame.second, kDsigNs, {{u"Modulus", &Modulus}, {u"Exponent", &Exponent}}, true, formatter);
     return std::move(frame.first);
 }
 
-void TElXMLKeyInfoDSAData::ReadElement(TElXMLDOMElement* element) {
-    TElXMLDOMElement* value = KeyValueChild(element, u"DSAKeyValue", false);
+void TBcXMLKeyInfoDSAData::ReadElement(TBcXMLDOMElement* element) {
+    TBcXMLDOMElement* value = KeyValueChild(element, u"DSAKeyValue", false);
     P = Q = G = Y = J = Seed = PgenCounter = std::string();
     ReadValues(value, false,
                {{u"P", &P}, {u"Q", &Q}, {u"G", &G}, {u"Y", &Y}, {u"J", &J}, {u"Seed", &Seed}, {u"PgenCounter", &PgenCounter}});
-    if (Y.empty()) throw EElXMLError(kMsgInvalidXmlElement);
+    if (Y.empty()) throw EBcXMLError(kMsgInvalidXmlElement);
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoDSAData::WriteElement(TElXMLDOMDocument* document,
-                                                                 TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLKeyInfoDSAData::WriteElement(TBcXMLDOMDocument* document,
+                                                                 TBcXMLCustomFormatter* formatter) {
     auto frame = KeyValueFrame(document, kDsigNs, u"DSAKeyValue");
     AppendValues(document, frame.second, kDsigNs,
                  {{u"P", &P}, {u"Q", &Q}, {u"G", &G}, {u"Y", &Y}, {u"J", &J}, {u"Seed", &Seed}, {u"PgenCounter", &PgenCounter}},
@@ -212,17 +212,17 @@ std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoDSAData::WriteElement(TElXMLDOMDocum
     return std::move(frame.first);
 }
 
-void TElXMLKeyInfoDHData::ReadElement(TElXMLDOMElement* element) {
-    TElXMLDOMElement* value = KeyValueChild(element, u"DHKeyValue", true);
+void TBcXMLKeyInfoDHData::ReadElement(TBcXMLDOMElement* element) {
+    TBcXMLDOMElement* value = KeyValueChild(element, u"DHKeyValue", true);
     P = Q = Generator = Public = Seed = PgenCounter = std::string();
     ReadValues(value, true,
                {{u"P", &P}, {u"Q", &Q}, {u"Generator", &Generator}, {u"Public", &Public}, {u"Seed", &Seed},
                 {u"PgenCounter", &PgenCounter}});
-    if (Public.empty()) throw EElXMLError(kMsgInvalidXmlElement);
+    if (Public.empty()) throw EBcXMLError(kMsgInvalidXmlElement);
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoDHData::WriteElement(TElXMLDOMDocument* document,
-                                                                TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLKeyInfoDHData::WriteElement(TBcXMLDOMDocument* document,
+                                                                TBcXMLCustomFormatter* formatter) {
     auto frame = KeyValueFrame(document, kXencNs, u"DHKeyValue");
     AppendValues(document, frame.second, kXencNs,
                  {{u"P", &P}, {u"Q", &Q}, {u"Generator", &Generator}, {u"Public", &Public}, {u"Seed", &Seed},
@@ -231,29 +231,29 @@ std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoDHData::WriteElement(TElXMLDOMDocume
     return std::move(frame.first);
 }
 
-const std::string& TElXMLKeyInfoPGPData::GetKeyPacket(int index) const {
-    if (index < 0 || index >= static_cast<int>(KeyPackets.size())) throw EElXMLError(IndexOutOfBoundsMessage(index));
+const std::string& TBcXMLKeyInfoPGPData::GetKeyPacket(int index) const {
+    if (index < 0 || index >= static_cast<int>(KeyPackets.size())) throw EBcXMLError(IndexOutOfBoundsMessage(index));
     return KeyPackets[static_cast<std::size_t>(index)];
 }
 
-void TElXMLKeyInfoPGPData::ReadElement(TElXMLDOMElement* element) {
-    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
-    if (!sig::IsSigElement(element, u"PGPData")) throw EElXMLError(kMsgInvalidXmlElement);
+void TBcXMLKeyInfoPGPData::ReadElement(TBcXMLDOMElement* element) {
+    if (element == nullptr) throw EBcXMLError(kMsgNoXmlElement);
+    if (!sig::IsSigElement(element, u"PGPData")) throw EBcXMLError(kMsgInvalidXmlElement);
     KeyID.clear();
     KeyPackets.clear();
-    for (TElXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+    for (TBcXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
         if (sig::IsSigElement(child, u"PGPKeyID")) {
-            KeyID = sig::FromBase64Text(static_cast<TElXMLDOMElement*>(child));
+            KeyID = sig::FromBase64Text(static_cast<TBcXMLDOMElement*>(child));
         } else if (sig::IsSigElement(child, u"PGPKeyPacket")) {
-            KeyPackets.push_back(sig::FromBase64Text(static_cast<TElXMLDOMElement*>(child)));
+            KeyPackets.push_back(sig::FromBase64Text(static_cast<TBcXMLDOMElement*>(child)));
         }
     }
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoPGPData::WriteElement(TElXMLDOMDocument* document,
-                                                                 TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLKeyInfoPGPData::WriteElement(TBcXMLDOMDocument* document,
+                                                                 TBcXMLCustomFormatter* formatter) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> data = sig::NewElement(document, kDsigNs, u"PGPData");
+    std::unique_ptr<TBcXMLDOMElement> data = sig::NewElement(document, kDsigNs, u"PGPData");
     if (!SuppressKeyID) sig::AppendTextElement(document, data.get(), kDsigNs, u"PGPKeyID", sig::Base64(KeyID), ttBase64, formatter);
     for (const std::string& packet : KeyPackets) {
         sig::AppendTextElement(document, data.get(), kDsigNs, u"PGPKeyPacket", sig::Base64(packet), ttBase64, formatter);
@@ -263,34 +263,34 @@ std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoPGPData::WriteElement(TElXMLDOMDocum
 
 // ---------------------------------------------------------------------------------------------
 
-TElXMLIssuerSerial::TElXMLIssuerSerial() : TElXMLIssuerSerial(u"X509IssuerSerial", kDsigNs, u"ds") {}
+TBcXMLIssuerSerial::TBcXMLIssuerSerial() : TBcXMLIssuerSerial(u"X509IssuerSerial", kDsigNs, u"ds") {}
 
-TElXMLIssuerSerial::TElXMLIssuerSerial(std::u16string elementName, std::u16string namespaceURI, std::u16string prefix)
+TBcXMLIssuerSerial::TBcXMLIssuerSerial(std::u16string elementName, std::u16string namespaceURI, std::u16string prefix)
     : FElementName(std::move(elementName)), FNamespaceURI(std::move(namespaceURI)), FPrefix(std::move(prefix)) {}
 
-void TElXMLIssuerSerial::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLIssuerSerial::Reset() {
+    TBcXMLCustomElement::Reset();
     IssuerName.attributes.clear();
     SerialNumber.clear();
 }
 
-void TElXMLIssuerSerial::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLIssuerSerial::ReadElement(TBcXMLDOMElement* element) {
     Reset();
-    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
-    if (!sig::IsElement(element, FElementName, FNamespaceURI, FPrefix)) throw EElXMLError(kMsgInvalidXmlElement);
+    if (element == nullptr) throw EBcXMLError(kMsgNoXmlElement);
+    if (!sig::IsElement(element, FElementName, FNamespaceURI, FPrefix)) throw EBcXMLError(kMsgInvalidXmlElement);
     FXMLElement = element;
-    if (TElXMLDOMElement* serial = FindChildElement(element, u"X509SerialNumber", FNamespaceURI, FPrefix)) {
+    if (TBcXMLDOMElement* serial = FindChildElement(element, u"X509SerialNumber", FNamespaceURI, FPrefix)) {
         SerialNumber = SerialFromText(GetElementTextStrict(serial));
     }
-    if (TElXMLDOMElement* issuer = FindChildElement(element, u"X509IssuerName", FNamespaceURI, FPrefix)) {
+    if (TBcXMLDOMElement* issuer = FindChildElement(element, u"X509IssuerName", FNamespaceURI, FPrefix)) {
         ParseName(GetElementTextStrict(issuer), IssuerName);
     }
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLIssuerSerial::WriteElement(TElXMLDOMDocument* document,
-                                                                  TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMElement> TBcXMLIssuerSerial::WriteElement(TBcXMLDOMDocument* document,
+                                                                  TBcXMLCustomFormatter* formatter) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, FNamespaceURI, FElementName);
+    std::unique_ptr<TBcXMLDOMElement> element = sig::NewElement(document, FNamespaceURI, FElementName);
     FXMLElement = element.get();
     sig::AppendTextElement(document, element.get(), FNamespaceURI, u"X509IssuerName", FormatName(IssuerName), ttNormal,
                            formatter);
@@ -302,25 +302,25 @@ std::unique_ptr<TElXMLDOMElement> TElXMLIssuerSerial::WriteElement(TElXMLDOMDocu
 
 // ---------------------------------------------------------------------------------------------
 
-TElXMLKeyInfoX509Data::~TElXMLKeyInfoX509Data() = default;
+TBcXMLKeyInfoX509Data::~TBcXMLKeyInfoX509Data() = default;
 
-const crypto::Certificate* TElXMLKeyInfoX509Data::ChosenCertificate() const {
+const crypto::Certificate* TBcXMLKeyInfoX509Data::ChosenCertificate() const {
     if (Certificate) return &*Certificate;
     if (CertStorage && !CertStorage->empty()) return &CertStorage->front();
     return nullptr;
 }
 
-void TElXMLKeyInfoX509Data::RefreshFromCertificates() {
+void TBcXMLKeyInfoX509Data::RefreshFromCertificates() {
     IssuerSerials.clear();
     SubjectNames.clear();
     SKIs.clear();
     if (CertStorage && Certificate) {
         bool present = false;
         for (const crypto::Certificate& c : *CertStorage) present = present || c == *Certificate;
-        if (!present) throw EElXMLSecurityError(kMsgCertNotInStorage);
+        if (!present) throw EBcXMLSecurityError(kMsgCertNotInStorage);
     }
     auto add = [this](const crypto::Certificate& certificate) {
-        auto issuerSerial = std::make_unique<TElXMLIssuerSerial>();
+        auto issuerSerial = std::make_unique<TBcXMLIssuerSerial>();
         issuerSerial->IssuerName = NameFromX509(X509_get_issuer_name(certificate.Native()));
         issuerSerial->SerialNumber = Bytes(certificate.SerialMagnitude());
         IssuerSerials.push_back(std::move(issuerSerial));
@@ -334,23 +334,23 @@ void TElXMLKeyInfoX509Data::RefreshFromCertificates() {
     }
 }
 
-void TElXMLKeyInfoX509Data::ReadElement(TElXMLDOMElement* element) {
-    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
-    if (!sig::IsSigElement(element, u"X509Data")) throw EElXMLError(kMsgInvalidXmlElement);
+void TBcXMLKeyInfoX509Data::ReadElement(TBcXMLDOMElement* element) {
+    if (element == nullptr) throw EBcXMLError(kMsgNoXmlElement);
+    if (!sig::IsSigElement(element, u"X509Data")) throw EBcXMLError(kMsgInvalidXmlElement);
     X509Parts = 0;
-    for (TElXMLDOMNode* node = element->FirstChild(); node; node = node->NextSibling()) {
+    for (TBcXMLDOMNode* node = element->FirstChild(); node; node = node->NextSibling()) {
         if (node->NodeType() != ntElement || !sig::IsSigElement(node, node->LocalName())) continue;
-        auto* child = static_cast<TElXMLDOMElement*>(node);
+        auto* child = static_cast<TBcXMLDOMElement*>(node);
         const std::u16string& name = child->LocalName();
         if (name == u"X509IssuerSerial") {
-            auto issuerSerial = std::make_unique<TElXMLIssuerSerial>();
+            auto issuerSerial = std::make_unique<TBcXMLIssuerSerial>();
             issuerSerial->ReadElement(child);
             if (!issuerSerial->IsEmpty()) {
                 IssuerSerials.push_back(std::move(issuerSerial));
                 X509Parts |= xkiIssuerSerial;
             }
         } else if (name == u"X509SubjectName") {
-            TElXMLName subject;
+            TBcXMLName subject;
             ParseName(GetElementTextStrict(child), subject);
             if (!subject.attributes.empty()) {
                 SubjectNames.push_back(std::move(subject));
@@ -370,7 +370,7 @@ void TElXMLKeyInfoX509Data::ReadElement(TElXMLDOMElement* element) {
                     return crypto::Certificate::FromDer(
                         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(der.data()), der.size()));
                 } catch (const crypto::CryptoError& e) {
-                    throw EElXMLSecurityError(e.what());
+                    throw EBcXMLSecurityError(e.what());
                 }
             }();
             X509Parts |= xkiCertificate;
@@ -392,11 +392,11 @@ void TElXMLKeyInfoX509Data::ReadElement(TElXMLDOMElement* element) {
     }
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoX509Data::WriteElement(TElXMLDOMDocument* document,
-                                                                  TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLKeyInfoX509Data::WriteElement(TBcXMLDOMDocument* document,
+                                                                  TBcXMLCustomFormatter* formatter) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> data = sig::NewElement(document, kDsigNs, u"X509Data");
-    TElXMLDOMElement* parent = data.get();
+    std::unique_ptr<TBcXMLDOMElement> data = sig::NewElement(document, kDsigNs, u"X509Data");
+    TBcXMLDOMElement* parent = data.get();
     if (X509Parts & xkiIssuerSerial) {
         for (auto& issuerSerial : IssuerSerials) {
             issuerSerial->SerialAsHex = SerialAsHex;
@@ -404,7 +404,7 @@ std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoX509Data::WriteElement(TElXMLDOMDocu
         }
     }
     if (X509Parts & xkiSubjectName) {
-        for (const TElXMLName& name : SubjectNames) {
+        for (const TBcXMLName& name : SubjectNames) {
             sig::AppendTextElement(document, parent, kDsigNs, u"X509SubjectName", FormatName(name), ttNormal, formatter);
         }
     }
@@ -432,65 +432,65 @@ std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoX509Data::WriteElement(TElXMLDOMDocu
 
 // ---------------------------------------------------------------------------------------------
 
-std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoNode::WriteElement(TElXMLDOMDocument* document, TElXMLCustomFormatter*) {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLKeyInfoNode::WriteElement(TBcXMLDOMDocument* document, TBcXMLCustomFormatter*) {
     RequireDocument(document);
     if (Node == nullptr) return nullptr;
     return Node->CloneNode(true, document);
 }
 
-void TElXMLKeyInfoRetrievalMethod::ReadElement(TElXMLDOMElement* element) {
-    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
-    if (!sig::IsSigElement(element, u"RetrievalMethod")) throw EElXMLError(kMsgInvalidXmlElement);
+void TBcXMLKeyInfoRetrievalMethod::ReadElement(TBcXMLDOMElement* element) {
+    if (element == nullptr) throw EBcXMLError(kMsgNoXmlElement);
+    if (!sig::IsSigElement(element, u"RetrievalMethod")) throw EBcXMLError(kMsgInvalidXmlElement);
     Type = element->GetAttribute(u"Type");
     URI = element->GetAttribute(u"URI");
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoRetrievalMethod::WriteElement(TElXMLDOMDocument* document,
-                                                                         TElXMLCustomFormatter*) {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLKeyInfoRetrievalMethod::WriteElement(TBcXMLDOMDocument* document,
+                                                                         TBcXMLCustomFormatter*) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"RetrievalMethod");
+    std::unique_ptr<TBcXMLDOMElement> element = sig::NewElement(document, kDsigNs, u"RetrievalMethod");
     sig::SetOptionalAttribute(element.get(), u"Type", Type);
     sig::SetOptionalAttribute(element.get(), u"URI", URI);
     return element;
 }
 
-TElXMLKeyInfoAgreementMethod::TElXMLKeyInfoAgreementMethod() = default;
-TElXMLKeyInfoAgreementMethod::~TElXMLKeyInfoAgreementMethod() = default;
+TBcXMLKeyInfoAgreementMethod::TBcXMLKeyInfoAgreementMethod() = default;
+TBcXMLKeyInfoAgreementMethod::~TBcXMLKeyInfoAgreementMethod() = default;
 
-TElXMLKeyInfo& TElXMLKeyInfoAgreementMethod::OriginatorKeyInfo() {
-    if (!FOriginator) FOriginator = std::make_unique<TElXMLKeyInfo>(u"OriginatorKeyInfo", kXencNs, u"xenc");
+TBcXMLKeyInfo& TBcXMLKeyInfoAgreementMethod::OriginatorKeyInfo() {
+    if (!FOriginator) FOriginator = std::make_unique<TBcXMLKeyInfo>(u"OriginatorKeyInfo", kXencNs, u"xenc");
     return *FOriginator;
 }
 
-TElXMLKeyInfo& TElXMLKeyInfoAgreementMethod::RecipientKeyInfo() {
-    if (!FRecipient) FRecipient = std::make_unique<TElXMLKeyInfo>(u"RecipientKeyInfo", kXencNs, u"xenc");
+TBcXMLKeyInfo& TBcXMLKeyInfoAgreementMethod::RecipientKeyInfo() {
+    if (!FRecipient) FRecipient = std::make_unique<TBcXMLKeyInfo>(u"RecipientKeyInfo", kXencNs, u"xenc");
     return *FRecipient;
 }
 
-void TElXMLKeyInfoAgreementMethod::ReadElement(TElXMLDOMElement* element) {
-    if (element == nullptr) throw EElXMLEncryptedDataStructureError(kMsgNoXmlElement);
-    if (!sig::IsEncElement(element, u"AgreementMethod")) throw EElXMLEncryptedDataStructureError(kMsgInvalidXmlElement);
+void TBcXMLKeyInfoAgreementMethod::ReadElement(TBcXMLDOMElement* element) {
+    if (element == nullptr) throw EBcXMLEncryptedDataStructureError(kMsgNoXmlElement);
+    if (!sig::IsEncElement(element, u"AgreementMethod")) throw EBcXMLEncryptedDataStructureError(kMsgInvalidXmlElement);
     Algorithm = element->GetAttribute(u"Algorithm");
-    if (TElXMLDOMElement* nonce = FindEncChild(element, u"KA-Nonce")) KANonce = sig::FromBase64Text(nonce);
-    if (TElXMLDOMElement* digest = FindSigChild(element, u"DigestMethod")) DigestMethod = digest->GetAttribute(u"Algorithm");
-    if (TElXMLDOMElement* originator = FindEncChild(element, u"OriginatorKeyInfo")) {
+    if (TBcXMLDOMElement* nonce = FindEncChild(element, u"KA-Nonce")) KANonce = sig::FromBase64Text(nonce);
+    if (TBcXMLDOMElement* digest = FindSigChild(element, u"DigestMethod")) DigestMethod = digest->GetAttribute(u"Algorithm");
+    if (TBcXMLDOMElement* originator = FindEncChild(element, u"OriginatorKeyInfo")) {
         OriginatorKeyInfo().ReadElement(originator);
     }
-    if (TElXMLDOMElement* recipient = FindEncChild(element, u"RecipientKeyInfo")) {
+    if (TBcXMLDOMElement* recipient = FindEncChild(element, u"RecipientKeyInfo")) {
         RecipientKeyInfo().ReadElement(recipient);
     }
 }
 
-std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoAgreementMethod::WriteElement(TElXMLDOMDocument* document,
-                                                                         TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMNode> TBcXMLKeyInfoAgreementMethod::WriteElement(TBcXMLDOMDocument* document,
+                                                                         TBcXMLCustomFormatter* formatter) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, kXencNs, u"AgreementMethod");
+    std::unique_ptr<TBcXMLDOMElement> element = sig::NewElement(document, kXencNs, u"AgreementMethod");
     sig::SetOptionalAttribute(element.get(), u"Algorithm", Algorithm);
     if (!KANonce.empty()) {
         sig::AppendTextElement(document, element.get(), kXencNs, u"KA-Nonce", sig::Base64(KANonce), ttBase64, formatter);
     }
     if (!DigestMethod.empty()) {
-        std::unique_ptr<TElXMLDOMElement> digest = sig::NewElement(document, kDsigNs, u"DigestMethod");
+        std::unique_ptr<TBcXMLDOMElement> digest = sig::NewElement(document, kDsigNs, u"DigestMethod");
         digest->SetAttribute(u"Algorithm", DigestMethod);
         sig::AppendElement(element.get(), std::move(digest), formatter);
     }
@@ -508,70 +508,70 @@ std::unique_ptr<TElXMLDOMNode> TElXMLKeyInfoAgreementMethod::WriteElement(TElXML
 
 // ---------------------------------------------------------------------------------------------
 
-TElXMLKeyInfo::TElXMLKeyInfo() : TElXMLKeyInfo(u"KeyInfo", kDsigNs, u"ds") {}
+TBcXMLKeyInfo::TBcXMLKeyInfo() : TBcXMLKeyInfo(u"KeyInfo", kDsigNs, u"ds") {}
 
-TElXMLKeyInfo::TElXMLKeyInfo(std::u16string elementName, std::u16string namespaceURI, std::u16string prefix)
+TBcXMLKeyInfo::TBcXMLKeyInfo(std::u16string elementName, std::u16string namespaceURI, std::u16string prefix)
     : FElementName(std::move(elementName)), FNamespaceURI(std::move(namespaceURI)), FPrefix(std::move(prefix)) {}
 
-TElXMLKeyInfo::~TElXMLKeyInfo() = default;
+TBcXMLKeyInfo::~TBcXMLKeyInfo() = default;
 
-void TElXMLKeyInfo::Reset() {
-    TElXMLCustomElement::Reset();
+void TBcXMLKeyInfo::Reset() {
+    TBcXMLCustomElement::Reset();
     FKeyData = nullptr;
     FItems.clear();
 }
 
-int TElXMLKeyInfo::Add(std::unique_ptr<TElXMLKeyInfoItem> item) {
+int TBcXMLKeyInfo::Add(std::unique_ptr<TBcXMLKeyInfoItem> item) {
     if (!item) return -1;
     FItems.push_back(std::move(item));
     return static_cast<int>(FItems.size()) - 1;
 }
 
-void TElXMLKeyInfo::Delete(int index) {
-    if (index < 0 || index >= Count()) throw EElXMLError(IndexOutOfBoundsMessage(index));
+void TBcXMLKeyInfo::Delete(int index) {
+    if (index < 0 || index >= Count()) throw EBcXMLError(IndexOutOfBoundsMessage(index));
     FItems.erase(FItems.begin() + index);
 }
 
-TElXMLKeyInfoItem* TElXMLKeyInfo::Item(int index) const {
-    if (index < 0 || index >= Count()) throw EElXMLError(IndexOutOfBoundsMessage(index));
+TBcXMLKeyInfoItem* TBcXMLKeyInfo::Item(int index) const {
+    if (index < 0 || index >= Count()) throw EBcXMLError(IndexOutOfBoundsMessage(index));
     return FItems[static_cast<std::size_t>(index)].get();
 }
 
-bool TElXMLKeyInfo::IsEmpty() const { return Id.empty() && KeyName.empty() && FItems.empty() && FKeyData == nullptr; }
+bool TBcXMLKeyInfo::IsEmpty() const { return Id.empty() && KeyName.empty() && FItems.empty() && FKeyData == nullptr; }
 
-void TElXMLKeyInfo::SetKeyData(TElXMLKeyInfoData* keyData) {
+void TBcXMLKeyInfo::SetKeyData(TBcXMLKeyInfoData* keyData) {
     Reset();
     if (keyData == nullptr) return;
     FKeyData = keyData;
-    if (auto* x509 = dynamic_cast<TElXMLKeyInfoX509Data*>(keyData)) {
+    if (auto* x509 = dynamic_cast<TBcXMLKeyInfoX509Data*>(keyData)) {
         x509->RefreshFromCertificates();
         const crypto::Certificate* chosen = x509->ChosenCertificate();
         if (chosen != nullptr && x509->IncludeKeyValue && chosen->PublicKeyAlgorithm() == crypto::KeyAlgorithm::RSA) {
-            auto rsa = std::make_unique<TElXMLKeyInfoRSAData>(true);
+            auto rsa = std::make_unique<TBcXMLKeyInfoRSAData>(true);
             rsa->RefreshFromKey(*chosen);
             Add(std::move(rsa));
         }
     }
 }
 
-void TElXMLKeyInfo::ReadElement(TElXMLDOMElement* element) {
+void TBcXMLKeyInfo::ReadElement(TBcXMLDOMElement* element) {
     Id.clear();
     KeyName.clear();
     Reset();
-    if (element == nullptr) throw EElXMLError(kMsgNoXmlElement);
-    if (!sig::IsElement(element, FElementName, FNamespaceURI, FPrefix)) throw EElXMLError(kMsgInvalidXmlElement);
+    if (element == nullptr) throw EBcXMLError(kMsgNoXmlElement);
+    if (!sig::IsElement(element, FElementName, FNamespaceURI, FPrefix)) throw EBcXMLError(kMsgInvalidXmlElement);
     FXMLElement = element;
     Id = element->GetAttribute(u"Id");
-    for (TElXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
-        std::unique_ptr<TElXMLKeyInfoItem> item;
-        auto* asElement = child->NodeType() == ntElement ? static_cast<TElXMLDOMElement*>(child) : nullptr;
+    for (TBcXMLDOMNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+        std::unique_ptr<TBcXMLKeyInfoItem> item;
+        auto* asElement = child->NodeType() == ntElement ? static_cast<TBcXMLDOMElement*>(child) : nullptr;
         if (sig::IsSigElement(child, u"KeyName")) {
             KeyName = GetElementTextStrict(asElement);
             continue;
         }
         if (sig::IsSigElement(child, u"KeyValue")) {
             const char16_t* kind = nullptr;
-            for (TElXMLDOMNode* value = child->FirstChild(); value; value = value->NextSibling()) {
+            for (TBcXMLDOMNode* value = child->FirstChild(); value; value = value->NextSibling()) {
                 if (value->NodeType() != ntElement) continue;
                 const std::u16string& name = value->LocalName();
                 if (name == u"RSAKeyValue" || name == u"DSAKeyValue" || name == u"DHKeyValue") {
@@ -579,19 +579,19 @@ void TElXMLKeyInfo::ReadElement(TElXMLDOMElement* element) {
                 }
             }
             if (kind == nullptr) continue;
-            if (*kind == u'R') item = std::make_unique<TElXMLKeyInfoRSAData>(true);
-            else if (*kind == u'D') item = std::make_unique<TElXMLKeyInfoDSAData>(true);
-            else item = std::make_unique<TElXMLKeyInfoDHData>(true);
+            if (*kind == u'R') item = std::make_unique<TBcXMLKeyInfoRSAData>(true);
+            else if (*kind == u'D') item = std::make_unique<TBcXMLKeyInfoDSAData>(true);
+            else item = std::make_unique<TBcXMLKeyInfoDHData>(true);
         } else if (sig::IsSigElement(child, u"X509Data")) {
-            item = std::make_unique<TElXMLKeyInfoX509Data>(true);
+            item = std::make_unique<TBcXMLKeyInfoX509Data>(true);
         } else if (sig::IsSigElement(child, u"PGPData")) {
-            item = std::make_unique<TElXMLKeyInfoPGPData>(true);
+            item = std::make_unique<TBcXMLKeyInfoPGPData>(true);
         } else if (sig::IsSigElement(child, u"RetrievalMethod")) {
-            item = std::make_unique<TElXMLKeyInfoRetrievalMethod>();
+            item = std::make_unique<TBcXMLKeyInfoRetrievalMethod>();
         } else if (sig::IsEncElement(child, u"AgreementMethod")) {
-            item = std::make_unique<TElXMLKeyInfoAgreementMethod>();
+            item = std::make_unique<TBcXMLKeyInfoAgreementMethod>();
         } else {
-            auto node = std::make_unique<TElXMLKeyInfoNode>();
+            auto node = std::make_unique<TBcXMLKeyInfoNode>();
             node->ReadNode(child);
             Add(std::move(node));
             continue;
@@ -601,18 +601,18 @@ void TElXMLKeyInfo::ReadElement(TElXMLDOMElement* element) {
     }
 }
 
-std::unique_ptr<TElXMLDOMElement> TElXMLKeyInfo::WriteElement(TElXMLDOMDocument* document,
-                                                             TElXMLCustomFormatter* formatter) {
+std::unique_ptr<TBcXMLDOMElement> TBcXMLKeyInfo::WriteElement(TBcXMLDOMDocument* document,
+                                                             TBcXMLCustomFormatter* formatter) {
     RequireDocument(document);
-    std::unique_ptr<TElXMLDOMElement> element = sig::NewElement(document, FNamespaceURI, FElementName);
+    std::unique_ptr<TBcXMLDOMElement> element = sig::NewElement(document, FNamespaceURI, FElementName);
     FXMLElement = element.get();
     sig::SetOptionalAttribute(element.get(), u"Id", Id);
     if (!KeyName.empty()) {
         sig::AppendTextElement(document, element.get(), kDsigNs, u"KeyName", KeyName, ttNormal, formatter);
     }
-    auto write = [&](TElXMLKeyInfoItem& item) {
+    auto write = [&](TBcXMLKeyInfoItem& item) {
         if (formatter != nullptr) formatter->EnterNode(element.get());
-        std::unique_ptr<TElXMLDOMNode> node;
+        std::unique_ptr<TBcXMLDOMNode> node;
         try {
             node = item.WriteElement(document, formatter);
         } catch (...) {
@@ -622,7 +622,7 @@ std::unique_ptr<TElXMLDOMElement> TElXMLKeyInfo::WriteElement(TElXMLDOMDocument*
         if (formatter != nullptr) formatter->LeaveNode();
         if (!node) return;
         if (formatter != nullptr && node->NodeType() == ntElement) {
-            formatter->AppendElement(element.get(), std::unique_ptr<TElXMLDOMElement>(static_cast<TElXMLDOMElement*>(node.release())));
+            formatter->AppendElement(element.get(), std::unique_ptr<TBcXMLDOMElement>(static_cast<TBcXMLDOMElement*>(node.release())));
         } else {
             element->AppendChild(std::move(node));
         }
