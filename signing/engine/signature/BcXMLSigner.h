@@ -10,7 +10,7 @@
 //   signer.SignatureData().NamespacePrefixes = u"#default";
 //   signer.WriteSignature(document->DocumentElement());
 //
-// Departures from the plain reading of the signing steps, on purpose:
+// What the signer guarantees:
 //  * every reference that cannot be digested makes WriteSignature fail (never a signature with a
 //    stale or missing digest);
 //  * an enveloped signature written into an element that already holds a Signature child

@@ -1,4 +1,4 @@
-// The signer's settings, errors and the departures it makes on purpose; the verifier's loading
+// The signer's settings, its errors and what it guarantees; the verifier's loading
 // and removal.
 #include <gtest/gtest.h>
 

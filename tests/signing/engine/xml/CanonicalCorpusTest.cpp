@@ -2,16 +2,15 @@
 // `xmllint --exc-c14n` for whole documents (with comments), and libxml2's canonicalizer for the
 // comment-free forms, for subtrees and for InclusiveNamespaces prefix lists.
 //
-// Departures from the Recommendations that the writer keeps on purpose (other systems compute
-// the same digests for documents that avoid them), each with its own test below:
-//  * a document written canonically begins with its XML declaration and a line feed and has no
-//    line feeds between top-level nodes (here the top-level nodes are compared one by one);
+// Where the writer differs from the Recommendations on purpose (other systems compute the same
+// digests for documents that avoid these cases), each with its own test below:
 //  * only xml:lang is carried down into a canonicalized subtree, not xml:space or xml:base;
 //  * an exclusive copy keeps an empty default declaration listed with "#default".
-// Entity references are not among them: a reference goes out as the fully expanded replacement
-// text of its entity, escaped as text (or normalised and escaped as attribute text), and the
-// corpus compares them byte for byte. Where libxml2 itself reads differently (a carriage return
-// given by reference in an entity value), a test below shows both.
+// Writing a whole document in a canonical mode gives the canonical form itself, byte for byte.
+// Entity references go out as the fully expanded replacement text of their entity, escaped as
+// text (or normalised and escaped as attribute text), and the corpus compares them byte for
+// byte. Where libxml2 itself reads differently (a carriage return given by reference in an
+// entity value), a test below shows both.
 #include <gtest/gtest.h>
 
 #include <libxml/c14n.h>
@@ -181,8 +180,8 @@ std::u16string NodeForm(TBcXMLDOMNode* n, TBcXMLCanonicalizationMethod m) {
     return GetXML(n, m);
 }
 
-// Our canonical form of a whole document, with the Recommendations' line feeds between the
-// top-level nodes (our own document write leaves them out, see the departure test).
+// The canonical form of a whole document put together from the forms of its top-level nodes,
+// with a line feed between them; the whole-document write must give the same bytes.
 std::string WholeDocument(TBcXMLDOMDocument& doc, TBcXMLCanonicalizationMethod m) {
     std::u16string out;
     bool afterRoot = false;

@@ -87,8 +87,9 @@ TEST(TransformChain, SigningChainLeavesOutItsSignature) {
     EXPECT_EQ(chain.TransformNode(in.Root()), Xmllint(kEventOpen + kEventClose));
 }
 
-// Mend: only the signature that holds the transform is removed; an earlier signature stays, so a
-// re-signed document verifies.
+// The enveloped-signature transform removes only the signature that holds it; an earlier
+// signature in the same document stays in the digested data, so a document signed twice verifies
+// against both signatures.
 TEST(TransformChain, EnvelopedTransformRemovesOnlyItsOwnSignature) {
     std::string earlier = Signature("S0", kSigningTransforms);
     Loaded in(kEventOpen + earlier + Signature("S1", kSigningTransforms) + kEventClose);

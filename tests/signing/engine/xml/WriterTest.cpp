@@ -329,8 +329,9 @@ TEST_F(WriterTest, CanonicalAttributeOrder) {
     EXPECT_EQ(Canon(e), "<e xmlns=\"http://d\" xmlns:x=\"u\" a=\"2\" b=\"1\" x:c=\"3\"></e>");
 }
 
-// Mend: namespace declarations by prefix, then attributes by namespace URI and local name, also
-// when an attribute without prefix has a namespace (the order must stay a strict ordering).
+// Canonical attribute order: namespace declarations by prefix, then attributes by namespace URI
+// and local name, also when an attribute without a prefix has a namespace, so the order stays
+// strict and two writes of one tree give the same bytes.
 TEST_F(WriterTest, AttributeOrderIsW3COrderWithNamespacedUnprefixedAttribute) {
     TBcXMLDOMElement* e = Root(u"", u"e");
     e->SetAttributeNS(u"", u"xmlns:q", u"http://b");
@@ -438,7 +439,7 @@ TEST_F(WriterTest, EntityReplacementTextIsExpandedAndEscaped) {
     EXPECT_EQ(Canon(e), "<e a=\"a&lt;b>&quot;x y &amp;&quot;\" d=\"own\">a&lt;b&gt;\"x\ty&#xD;&amp;\"</e>");
 }
 
-// Mend: the plain writer escapes what the tree was given, so what it writes reads back the same.
+// The plain writer escapes whatever text the tree holds, so what it writes reads back the same.
 TEST_F(WriterTest, PlainWriterEscapesTreeText) {
     TBcXMLDOMElement* e = Root(u"", u"e");
     e->SetAttribute(u"v", u"x\"<&'>");
@@ -479,8 +480,8 @@ TEST_F(WriterTest, ExclusiveKeepsOwnDefaultAndDropsUnusedPrefixes) {
     EXPECT_EQ(ToUtf8(GetXML(e, xcmExclCanon)), "<e xmlns=\"http://e\" xmlns:w=\"http://w\" w:at=\"1\"></e>");
 }
 
-// Mend: listed prefixes that are in scope where the element stands are rendered on it, and a
-// prefix that the copy uses is never left unbound.
+// An exclusive copy renders a listed prefix that is in scope where the element stands, and never
+// leaves a prefix that the copy uses unbound, so the copy reads on its own.
 TEST_F(WriterTest, ExclusiveRendersListedPrefixesInScope) {
     TBcXMLDOMElement* root = Root(u"http://d", u"r");
     root->SetAttributeNS(u"", u"xmlns", u"http://d");
@@ -524,7 +525,8 @@ TEST_F(WriterTest, SingleQuotedAttributeKeepsItsQuoteInPlainMode) {
     EXPECT_EQ(Canon(e), "<e a=\"it's &quot;x&quot;\"></e>");
 }
 
-// Mend: characters an 8-bit target cannot hold become character references, not "?".
+// Characters an 8-bit target cannot hold are written as character references, not "?", so no
+// text is lost.
 TEST_F(WriterTest, EightBitTargetsUseCharacterReferences) {
     TBcXMLDOMElement* e = Root(u"", u"e");
     e->SetAttribute(u"a", u"\u00e9\u20ac\u0141");
