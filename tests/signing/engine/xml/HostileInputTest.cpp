@@ -65,6 +65,10 @@ TEST(HostileInput, ReadingEndsWithTheDocumentOrAClearError) {
       {"an attribute past its own bound", kBigEntity + padding + "<r v=\"" + Repeat("&c;", 2) + "\"/>",
        "attribute value too large after entity expansion"},
       {"the big entity once", kBigEntity + "<r>&c;</r>", ""},
+      // Every reference costs something of its own, even to an empty entity: it is a node.
+      {"200,000 references to an empty entity", "<!DOCTYPE r [<!ENTITY e \"\">]><r>" + Repeat("&e;", 200000) + "</r>",
+       "entity references expand beyond the limit for this document"},
+      {"40,000 references to an empty entity", "<!DOCTYPE r [<!ENTITY e \"\">]><r>" + Repeat("&e;", 40000) + "</r>", ""},
       {"entities nested 60 deep", chain, "entities nested too deeply"},
       {"as deep as the limit", deepest, ""},
       {"one level deeper", "<x>" + deepest + "</x>", "elements nested too deeply"},
