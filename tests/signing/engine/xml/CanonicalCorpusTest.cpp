@@ -238,6 +238,19 @@ TEST_P(Corpus, WholeDocumentMatchesXmllint) {
     EXPECT_EQ(WholeDocument(*doc, xcmExclCanonComment), lib.C14N(XML_C14N_EXCLUSIVE_1_0, true));
 }
 
+// A canonical form is a fixed point: read back and canonicalised again, it is the same bytes.
+TEST_P(Corpus, CanonicalFormReadBackGivesTheSameBytes) {
+    const Doc& d = GetParam();
+    std::unique_ptr<TBcXMLDOMDocument> doc = Parse(d.xml);
+    for (TBcXMLCanonicalizationMethod m : {xcmCanon, xcmCanonComment, xcmExclCanon}) {
+        SCOPED_TRACE(static_cast<int>(m));
+        const std::string first = WholeDocument(*doc, m);
+        std::unique_ptr<TBcXMLDOMDocument> again;
+        ASSERT_NO_THROW(again = Parse(first)) << first;
+        EXPECT_EQ(WholeDocument(*again, m), first);
+    }
+}
+
 // What the plain writer saves reads back, with xmllint and with our own parser, to the same
 // canonical form.
 TEST_P(Corpus, PlainOutputReadsBackTheSame) {
