@@ -116,6 +116,9 @@ class TBcXMLParser {
   void ParseAttribute(TBcXMLDOMElement* e);
   void ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD);
   void ResolveNames(TBcXMLDOMElement* e);
+  // The namespace declarations the internal subset gives the start tag being read by default and
+  // that it does not write, added to it (marked as defaults): they bind like written ones.
+  void AddDefaultDeclarations(TBcXMLDOMElement* e);
   void CollapseTokenizedValue(TBcXMLDOMAttr* a);
   void CheckDeclaration(const std::u16string& name, const TBcXMLDOMAttr* a);
   bool ParseContentItem(TBcXMLDOMElement* parent);
@@ -186,6 +189,8 @@ class TBcXMLParser {
   std::set<std::u16string> FOutsideEntities;
   // Every attribute the internal subset declares, by element: the first declaration binds.
   std::map<std::u16string, std::set<std::u16string>> FDeclared;
+  // Namespace declarations the internal subset gives by default, by element: (name, value).
+  std::map<std::u16string, std::vector<std::pair<std::u16string, std::u16string>>> FDefaultDeclarations;
   std::map<std::u16string, EntityFacts> FEntityFacts;
   // Parameter entities of the internal subset: replacement texts, and the names of outside ones.
   std::map<std::u16string, std::u16string> FParameterEntities;
@@ -673,6 +678,7 @@ TBcXMLDOMElement* TBcXMLParser::ParseStartTag(TBcXMLDOMNode* container, bool& em
       Fail("TBcXMLDOMElement: more attributes than the limit");
     ParseAttribute(e);
   }
+  if (!FDefaultDeclarations.empty()) AddDefaultDeclarations(e);
   ResolveNames(e);
   if (empty) LeaveElement();
   return e;
@@ -799,6 +805,26 @@ void TBcXMLParser::CheckDeclaration(const std::u16string& name, const TBcXMLDOMA
     Fail("TBcXMLDOMAttr: namespace " + Bracketed(value) + " is reserved");
   if (!prefix.empty() && value.empty())
     Fail("TBcXMLDOMAttr: namespace prefix " + Bracketed(prefix) + " cannot be bound to an empty name");
+}
+
+void TBcXMLParser::AddDefaultDeclarations(TBcXMLDOMElement* e) {
+  auto defaults = FDefaultDeclarations.find(FElementName);
+  if (defaults == FDefaultDeclarations.end()) return;
+  for (const auto& [name, value] : defaults->second) {
+    const std::u16string local = name.size() > 6 ? name.substr(6) : std::u16string();  // after "xmlns:"
+    bool given = false;
+    for (const TBcXMLDOMAttr* a : e->FAttributes.FItems) given = given || (*a->FPrefix == u"xmlns" && *a->FLocalName == local);
+    if (given) continue;
+    std::unique_ptr<TBcXMLDOMAttr> a(new (FDoc) TBcXMLDOMAttr(FDoc));
+    a->FPrefix = a->Intern(u"xmlns");
+    a->FLocalName = a->Intern(local);
+    std::u16string text = value;
+    if (!text.empty()) LinkText(a.get(), text);
+    a->SetDefault(true);
+    CheckDeclaration(name, a.get());
+    FTagDeclares = true;
+    e->FAttributes.Append(std::move(a));
+  }
 }
 
 void TBcXMLParser::ResolveNames(TBcXMLDOMElement* e) {
@@ -1398,7 +1424,10 @@ void TBcXMLParser::ParseAttlistDecl(TBcXMLDOMDocumentType* dt) {
       if (Match(u"#FIXED")) RequireSpace();
       std::u16string value = ReadDefaultValue();
       if (tokenized) value = CollapseBlanks(value);
-      if (!FUnreadDeclarations && !FDeclared[element].count(attr)) dt->FDefaults.push_back({element, attr, value});
+      if (!FUnreadDeclarations && !FDeclared[element].count(attr)) {
+        dt->FDefaults.push_back({element, attr, value});
+        if (attr == u"xmlns" || attr.starts_with(u"xmlns:")) FDefaultDeclarations[element].emplace_back(attr, value);
+      }
     }
     // Only the first declaration of an attribute counts (its type and its default).
     if (!FUnreadDeclarations && FDeclared[element].insert(attr).second && tokenized) FTokenized[element].insert(attr);

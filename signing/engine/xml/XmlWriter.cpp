@@ -816,10 +816,14 @@ private:
             std::vector<std::unique_ptr<TBcXMLDOMAttr>> defaults;
             TBcXMLDOMDocument* doc = e->OwnerDocument();
             if (doc != nullptr && doc->DocumentType() != nullptr) {
-                // A declaration names its element and attribute by their qualified names.
+                // A declaration names its element and attribute by their qualified names. Namespace
+                // declarations given by default are in the tree already (the parser binds them),
+                // or were left out of it on purpose (an exclusive copy).
                 const std::u16string elementName = e->NodeName();
                 for (const tRandomData2& def : doc->DocumentType()->AttributeDefaults()) {
-                    if (def.ElementName != elementName || HasWrittenAttribute(e, def.AttributeName)) continue;
+                    if (def.ElementName != elementName || IsDeclarationName(def.AttributeName) ||
+                        HasWrittenAttribute(e, def.AttributeName))
+                        continue;
                     bool already = std::any_of(defaults.begin(), defaults.end(), [&](const auto& a) {
                         return AttributeName(a.get()) == def.AttributeName;
                     });
@@ -857,11 +861,7 @@ private:
         std::u16string value = d->GetNodeValue();
         // Written in place, the top element stands for a copy with nothing around it.
         if (e == inPlaceRoot_) return value.empty() && !e->ExclusiveCopy();
-        // An element that opened no scope level of its own (only defaults declare on it) finds
-        // its ancestors' bindings in the innermost level.
-        const bool ownLevel = !open_.empty() && open_.back().entered;
-        const std::u16string* outer = ownLevel ? scope_.FindOutside(d->LocalName()) : scope_.Find(d->LocalName());
-        if (outer != nullptr) return *outer == value;
+        if (const std::u16string* outer = scope_.FindOutside(d->LocalName())) return *outer == value;
         return value.empty() && !e->ExclusiveCopy();
     }
 
@@ -876,22 +876,21 @@ private:
         return std::any_of(carried_.begin(), carried_.end(), [&](const auto& a) { return same(a.get()); });
     }
 
-    // An attribute default named as the parser names attributes: "xmlns" and "xmlns:p" are
-    // declarations, any other prefix takes the namespace bound to it where the element stands.
+    static bool IsDeclarationName(const std::u16string& qname) {
+        return qname == kXmlns || qname.starts_with(u"xmlns:");
+    }
+
+    // An attribute default (not a namespace declaration) named as the parser names attributes: a
+    // prefixed one takes the namespace bound to its prefix where the element stands.
     std::unique_ptr<TBcXMLDOMAttr> DefaultAttribute(TBcXMLDOMDocument* doc, const std::u16string& qname) const {
         std::unique_ptr<TBcXMLDOMAttr> a = doc->CreateAttribute(qname);
         const std::size_t colon = qname.find(u':');
-        if (qname == kXmlns) {
-            a->SetPrefix(qname);
-            a->SetLocalName(std::u16string());
-        } else if (colon != std::u16string::npos) {
+        if (colon != std::u16string::npos) {
             const std::u16string prefix = qname.substr(0, colon);
             a->SetPrefix(prefix);
             a->SetLocalName(qname.substr(colon + 1));
-            if (prefix != kXmlns) {
-                if (const std::u16string* uri = scope_.Find(prefix)) a->SetNamespaceURI(*uri);
-                else if (prefix == u"xml") a->SetNamespaceURI(std::u16string(kXMLNamespace));
-            }
+            if (const std::u16string* uri = scope_.Find(prefix)) a->SetNamespaceURI(*uri);
+            else if (prefix == u"xml") a->SetNamespaceURI(std::u16string(kXMLNamespace));
         }
         return a;
     }

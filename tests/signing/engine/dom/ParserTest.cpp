@@ -573,6 +573,23 @@ TEST(Parser, InternalSubsetEntitiesAndDefaults) {
   EXPECT_EQ(Content(a), "xin\tnery&\xC3\xA9");
 }
 
+// Namespace declarations given by default bind as written ones do, as libxml2 reads them; they
+// stand in the tree marked as defaults. Other defaults are not added to the tree.
+TEST(Parser, DefaultedNamespaceDeclarationsBind) {
+  const char* input =
+      "<!DOCTYPE a [<!ATTLIST a xmlns CDATA 'u:y' xmlns:p CDATA 'u:p' k CDATA 'v'><!ATTLIST p:b xmlns:p CDATA 'u:q'>]>"
+      "<a><p:b/><c xmlns:p='u:r'><p:b/></c></a>";
+  TBcXMLDOMDocument doc;
+  doc.LoadFromBytes(input);
+  TBcXMLDOMElement* a = doc.DocumentElement();
+  EXPECT_EQ(Tree(&doc), "<a{u:y} xmlns:=u:y xmlns:p=u:p><p:b{u:q} xmlns:p=u:q></><c{u:y} xmlns:p=u:r><p:b{u:q} xmlns:p=u:q></></></>");
+  EXPECT_TRUE(a->GetAttributeNode(u"xmlns:p")->IsDefault());
+  EXPECT_FALSE(a->HasAttribute(u"k"));
+  EXPECT_TRUE(LibxmlAccepts(input));
+  EXPECT_EQ(LoadError("<!DOCTYPE a [<!ATTLIST a xmlns:p CDATA ''>]><a/>"),
+            P(48, "TBcXMLDOMAttr: namespace prefix [p] cannot be bound to an empty name"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Encodings
 

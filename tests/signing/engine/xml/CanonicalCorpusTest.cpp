@@ -91,6 +91,9 @@ const Doc kCorpus[] = {
     {"defaulted-default-namespace",
      "<!DOCTYPE r [<!ATTLIST a xmlns CDATA \"u:x\"><!ATTLIST b xmlns CDATA \"u:x\">]>"
      "<r><a xmlns=\"u:x\"/><a xmlns=\"u:x\"><b/></a></r>"},
+    {"defaulted-declarations-bind",
+     "<!DOCTYPE a [<!ATTLIST a xmlns CDATA \"u:y\" xmlns:p CDATA \"u:p\"><!ATTLIST c xmlns CDATA \"\">]>"
+     "<a><p:b p:x=\"1\"/><c><e/></c><d xmlns=\"\"/></a>"},
     {"defaulted-prefixed-attributes",
      "<!DOCTYPE a [<!ATTLIST a p:z CDATA \"1\" xml:space (default|preserve) \"preserve\" b CDATA 'd'>]>"
      "<a xmlns:p=\"u:p\" p:b=\"2\" xml:id=\"i\" c=\"3\"/>"},
