@@ -720,6 +720,12 @@ TBcXMLDOMComment::TBcXMLDOMComment(TBcXMLDOMDocument* owner)
   FLocalName = FixedName(FixedKind::Comment);
 }
 
+void TBcXMLDOMEntityReference::SetNodeValue(const std::u16string& value) {
+  if (!IsEntityReferenceText(value))
+    throw EXMLDOMSyntax("SetNodeValue: invalid entity reference [" + ToUTF8(value) + "]");
+  FNodeValue = value;
+}
+
 std::u16string TBcXMLDOMEntityReference::ResolvedText(bool inAttribute) const {
   std::u16string r;
   if (inAttribute) AppendAttributeReferenceValue(r, FNodeValue, FOwnerDocument);
@@ -859,6 +865,8 @@ std::unique_ptr<TBcXMLDOMProcessingInstruction> TBcXMLDOMDocument::CreateProcess
 std::unique_ptr<TBcXMLDOMEntityReference> TBcXMLDOMDocument::CreateEntityReference(
     const std::u16string& name) {
   if (name.empty()) throw EXMLDOMSyntax("CreateEntityReference w/ empty name");
+  if (!IsEntityReferenceText(name))
+    throw EXMLDOMSyntax("CreateEntityReference w/ invalid name [" + ToUTF8(name) + "]");
   std::unique_ptr<TBcXMLDOMEntityReference> r(new TBcXMLDOMEntityReference(this));
   r->FLocalName = r->Intern(name);
   r->FNodeValue = name;

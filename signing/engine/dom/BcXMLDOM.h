@@ -350,10 +350,18 @@ class TBcXMLDOMComment : public TBcXMLDOMCharacterData {
   explicit TBcXMLDOMComment(TBcXMLDOMDocument* owner);
 };
 
+// The code point of a character reference as an entity-reference node holds it: "65" for
+// "&#65;", "$41" for "&#x41;"; false for any other text (a name) and for digits beyond U+10FFFF.
+// Every reader of reference texts (parser, writer, element text) goes through this one.
+bool CharReferenceValue(std::u16string_view refText, uint32_t& cp);
+
 // Value: the entity name for a named reference, the decimal digits for "&#NNN;", "$" followed by
 // the hexadecimal digits for "&#xHHH;". References read by the parser carry the name " ".
+// A value is a name without a colon or a character reference to a code point (CharReferenceValue);
+// anything else is refused with EXMLDOMSyntax, so that what is written reads back.
 class TBcXMLDOMEntityReference : public TBcXMLDOMValueNode {
  public:
+  void SetNodeValue(const std::u16string& value) override;
   // The text the reference stands for: the character of a predefined entity or character
   // reference, or the replacement text of an entity declared in the internal subset with its own
   // references resolved (white space turned into blanks when `inAttribute`); "&" + value + ";"
@@ -386,7 +394,9 @@ class TBcXMLDOMProcessingInstruction : public TBcXMLDOMValueNode {
 
 // An internal-subset entity declaration: name and replacement text. Character references in the
 // declared value are already replaced; references to other entities stay as "&name;" (resolve
-// them with TBcXMLDOMEntityReference::ResolvedText). The text never holds "<".
+// them with TBcXMLDOMEntityReference::ResolvedText). When the text holds markup ("<"), the parser
+// reads it as content where the entity is referred to: the tree holds the nodes it makes, not a
+// reference.
 struct tRandomData {
   std::u16string Name;
   std::u16string Value;

@@ -199,6 +199,40 @@ bool CharReferenceValue(std::u16string_view refText, uint32_t& cp) {
   return true;
 }
 
+size_t ReadWrittenReference(std::u16string_view text, std::u16string& refText) {
+  refText.clear();
+  if (text.size() < 3 || text[0] != u'&') return 0;
+  size_t i = 1;
+  if (text[1] == u'#') {
+    const bool hex = text.size() > 2 && text[2] == u'x';
+    i = hex ? 3 : 2;
+    if (hex) refText += u'$';
+    while (i < text.size() && text[i] != u';') refText += text[i++];
+    // The digits must read as a number; whether it is a character is the caller's question.
+    if (i == text.size() || refText.size() == (hex ? 1u : 0u)) return 0;
+    for (size_t k = hex ? 1 : 0; k < refText.size(); ++k) {
+      const char16_t c = refText[k];
+      const bool digit = (c >= u'0' && c <= u'9') || (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+      if (!digit) return 0;
+    }
+    return i + 1;
+  }
+  if (!IsXMLNameStartChar(text[1])) return 0;
+  while (i < text.size() && IsXMLNameChar(text[i])) ++i;
+  if (i == text.size() || text[i] != u';') return 0;
+  refText.assign(text.substr(1, i - 1));
+  return i + 1;
+}
+
+bool IsEntityReferenceText(std::u16string_view refText) {
+  uint32_t cp;
+  if (CharReferenceValue(refText, cp)) return true;
+  if (refText.empty() || !IsXMLNameStartChar(refText[0])) return false;
+  for (char16_t c : refText)
+    if (c == u':' || !IsXMLNameChar(c)) return false;
+  return true;
+}
+
 char16_t PredefinedEntity(std::u16string_view name) {
   if (name == u"lt") return u'<';
   if (name == u"gt") return u'>';
@@ -233,13 +267,13 @@ void AppendEntityText(std::u16string& out, const std::u16string& refText,
   }
   // Replacement text: white space becomes a blank, nested references are resolved.
   const std::u16string& v = ent->Value;
+  std::u16string ref;
   for (size_t i = 0; i < v.size(); ++i) {
     const char16_t c = v[i];
     if (c == u'&') {
-      const size_t semi = v.find(u';', i + 1);
-      if (semi != std::u16string::npos) {
-        AppendEntityText(out, v.substr(i + 1, semi - i - 1), doc, inAttribute, depth + 1, limit);
-        i = semi;
+      if (const size_t length = ReadWrittenReference(std::u16string_view(v).substr(i), ref)) {
+        AppendEntityText(out, ref, doc, inAttribute, depth + 1, limit);
+        i += length - 1;
         continue;
       }
     }

@@ -48,9 +48,15 @@ std::string ToUTF8(std::u16string_view text);
 // A code point as UTF-16 units.
 void AppendCodePoint(std::u16string& out, uint32_t cp);
 
-// The code point of a character reference text as stored in an entity-reference node
-// ("65" or "$41"); false when the text is no character reference or does not fit.
-bool CharReferenceValue(std::u16string_view refText, uint32_t& cp);
+// A reference as written, "&name;", "&#65;" or "&#x41;", at the start of `text`: its length, with
+// `refText` set to the text an entity-reference node holds for it ("name", "65", "$41"); 0 when
+// the text starts no well-formed reference. Character references are not checked here for the
+// character they stand for (CharReferenceValue does).
+size_t ReadWrittenReference(std::u16string_view text, std::u16string& refText);
+
+// Whether a text may stand in an entity-reference node: a character reference to a code point
+// (CharReferenceValue), or a name without a colon.
+bool IsEntityReferenceText(std::u16string_view refText);
 
 // The contribution of an entity-reference child to an attribute value: the predefined entities
 // and character references give their character; a declared entity gives its replacement text

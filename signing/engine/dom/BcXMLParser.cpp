@@ -75,7 +75,7 @@ bool IsUTF16Name(const std::u16string& name) {
 
 class TBcXMLParser {
  public:
-  TBcXMLParser(TBcXMLDOMDocument* doc, TBcXMLInput& in) : FDoc(doc), FIn(in) {}
+  TBcXMLParser(TBcXMLDOMDocument* doc, TBcXMLInput& in) : FDoc(doc), FIn(&in) {}
 
   // The whole document read through `source`, which the declared encoding may replace.
   void ParseDocument(TBcXMLCodecSource* source);
@@ -84,14 +84,14 @@ class TBcXMLParser {
 
  private:
   // --- scanner
-  bool AtEnd() { return FPos >= FIn.Decoded() && !FIn.Has(FPos); }
-  char16_t Cur() { return FPos < FIn.Decoded() || FIn.Has(FPos) ? FIn.At(FPos) : 0; }
+  bool AtEnd() { return FPos >= FIn->Decoded() && !FIn->Has(FPos); }
+  char16_t Cur() { return FPos < FIn->Decoded() || FIn->Has(FPos) ? FIn->At(FPos) : 0; }
   void Advance() { ++FPos; }
   bool Match(std::u16string_view text, bool lookAhead = false) {
     // Compared in place when the units are decoded already, else unit by unit as they come.
-    if (FPos + text.size() <= FIn.Decoded()) {
+    if (FPos + text.size() <= FIn->Decoded()) {
       size_t count;
-      const char16_t* p = FIn.Run(FPos, count);
+      const char16_t* p = FIn->Run(FPos, count);
       if (!SameUnits(text.data(), p, text.size())) return false;
     } else if (!MatchAhead(text)) {
       return false;
@@ -116,12 +116,17 @@ class TBcXMLParser {
   void ParseAttribute(TBcXMLDOMElement* e);
   void ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD);
   void ResolveNames(TBcXMLDOMElement* e);
+  // The namespace declarations the internal subset gives the start tag being read by default and
+  // that it does not write, added to it (marked as defaults): they bind like written ones.
+  void AddDefaultDeclarations(TBcXMLDOMElement* e);
   void CollapseTokenizedValue(TBcXMLDOMAttr* a);
   void CheckDeclaration(const std::u16string& name, const TBcXMLDOMAttr* a);
   bool ParseContentItem(TBcXMLDOMElement* parent);
   // Returns how many characters the reference stands for.
   uint64_t ParseReference(TBcXMLDOMNode* parent);
   void CheckQualifiedName(const std::u16string& name);
+  // Entity names, instruction targets and notation names hold no colon in a namespace-aware parse.
+  void CheckNoColon(const std::u16string& name, const char* what);
   // The document's copy of the URI bound to `prefix` (as TBcXMLNamespaceScope::Lookup).
   const std::u16string* NamespaceOf(const std::u16string& prefix);
   // Leaves the innermost open element's namespace level.
@@ -140,11 +145,25 @@ class TBcXMLParser {
   void ParseCDATA(TBcXMLDOMNode* parent);
   std::unique_ptr<TBcXMLDOMComment> ParseComment();
   std::unique_ptr<TBcXMLDOMProcessingInstruction> ParsePI();
-  uint64_t EntityLength(const std::u16string& name, std::set<std::u16string>& open);
+  // What a reference to a general entity stands for: the characters it adds, and whether its
+  // replacement text holds markup (then, in content, it is read as content where it is used).
+  struct EntityFacts {
+    uint64_t Length = 0;
+    bool Markup = false;
+  };
+  EntityFacts FactsOf(const std::u16string& name, std::set<std::u16string>& open);
+  // Reads the replacement text `value` of entity `name` with `read`, in place of the input.
+  template <class Read>
+  void ReadReplacementText(const std::u16string& name, const std::u16string& value, Read read);
+  // The replacement text of a general entity that holds markup, read as content of `parent`.
+  void ExpandInContent(TBcXMLDOMElement* parent, const std::u16string& name);
+  // The position in the document itself (not in a replacement text being read).
+  size_t DocumentPos() const { return FExpanding.empty() ? FPos : FDocumentPos; }
 
   // --- document type
   void ParseDocType();
   void ParseInternalSubset(TBcXMLDOMDocumentType* dt);
+  void ParseParameterReference(TBcXMLDOMDocumentType* dt);
   void ParseEntityDecl(TBcXMLDOMDocumentType* dt);
   void ParseElementDecl();
   void ParseGroup(size_t depth);
@@ -161,7 +180,7 @@ class TBcXMLParser {
   std::u16string ReadDefaultValue();
 
   TBcXMLDOMDocument* FDoc;
-  TBcXMLInput& FIn;
+  TBcXMLInput* FIn;  // the document, or the replacement text of an entity being read
   TBcXMLCodecSource* FCodecSource = nullptr;
   size_t FPos = 0;
   // Attributes whose declared type is not CDATA: element name -> attribute names.
@@ -170,7 +189,21 @@ class TBcXMLParser {
   std::set<std::u16string> FOutsideEntities;
   // Every attribute the internal subset declares, by element: the first declaration binds.
   std::map<std::u16string, std::set<std::u16string>> FDeclared;
-  std::map<std::u16string, uint64_t> FEntityLengths;
+  // Namespace declarations the internal subset gives by default, by element: (name, value).
+  std::map<std::u16string, std::vector<std::pair<std::u16string, std::u16string>>> FDefaultDeclarations;
+  std::map<std::u16string, EntityFacts> FEntityFacts;
+  // Parameter entities of the internal subset: replacement texts, and the names of outside ones.
+  std::map<std::u16string, std::u16string> FParameterEntities;
+  std::set<std::u16string> FOutsideParameterEntities;
+  bool FParameterReferences = false;  // the internal subset refers to a parameter entity
+  // A parameter entity that is not read was referred to: the entity and attribute-list
+  // declarations after it are read but not applied (it might have declared them otherwise).
+  bool FUnreadDeclarations = false;
+  // The entities whose replacement text is being read, outermost first, and where the document's
+  // own input stands meanwhile.
+  std::vector<std::u16string> FExpanding;
+  TBcXMLInput* FDocumentIn = nullptr;
+  size_t FDocumentPos = 0;
   // Attribute names of the start tag being read: the first few compared in place (their strings
   // reused from tag to tag), all of them in a set once there are many.
   static constexpr size_t kTagNamesInPlace = 16;
@@ -205,6 +238,7 @@ class TBcXMLParser {
   // Namespace bindings of the open elements (and, for element content, of its context).
   TBcXMLNamespaceScope FScope;
   size_t FBaseDepth = 0;          // elements above the content being read
+  size_t FContextDepth = 0;       // elements above the element content the parse began in
   uint64_t FExpanded = 0;         // characters entity references stood for so far
 };
 
@@ -212,16 +246,19 @@ class TBcXMLParser {
 // Scanner
 
 void TBcXMLParser::Fail(const std::string& message) {
-  const int64_t p = FIn.PositionAfter(FPos);
+  // Inside a replacement text the position is the end of the outermost reference.
+  const int64_t p = FExpanding.empty() ? FIn->PositionAfter(FPos) : FDocumentIn->PositionBefore(FDocumentPos);
   char buf[96];
   std::snprintf(buf, sizeof buf, "XML parse error at position %lld (0x%llX): ",
                 static_cast<long long>(p), static_cast<unsigned long long>(p));
-  throw EXMLDOMSyntax(buf + message);
+  std::string where;
+  if (!FExpanding.empty()) where = " (in the replacement text of entity " + Bracketed(FExpanding.back()) + ")";
+  throw EXMLDOMSyntax(buf + message + where);
 }
 
 bool TBcXMLParser::MatchAhead(std::u16string_view text) {
   for (size_t k = 0; k < text.size(); ++k)
-    if (!FIn.Has(FPos + k) || FIn.At(FPos + k) != text[k]) return false;
+    if (!FIn->Has(FPos + k) || FIn->At(FPos + k) != text[k]) return false;
   return true;
 }
 
@@ -231,9 +268,9 @@ void TBcXMLParser::Expect(std::u16string_view text) {
 
 bool TBcXMLParser::SkipSpace() {
   const size_t from = FPos;
-  while (FIn.Has(FPos)) {
+  while (FIn->Has(FPos)) {
     size_t count;
-    const char16_t* p = FIn.Run(FPos, count);
+    const char16_t* p = FIn->Run(FPos, count);
     size_t k = 0;
     while (k < count && IsXMLSpace(p[k])) ++k;
     FPos += k;
@@ -246,9 +283,9 @@ bool TBcXMLParser::ReadName(std::u16string& name) {
   name.clear();
   if (AtEnd() || !IsXMLNameStartChar(Cur())) return false;
   // Whole runs of name characters at a time.
-  while (FIn.Has(FPos)) {
+  while (FIn->Has(FPos)) {
     size_t count;
-    const char16_t* p = FIn.Run(FPos, count);
+    const char16_t* p = FIn->Run(FPos, count);
     size_t k = 0;
     while (k < count && IsXMLNameChar(p[k])) ++k;
     if (name.size() + k > kMaxNameLength) {
@@ -286,16 +323,16 @@ bool TBcXMLParser::ReadEndName(const TBcXMLDOMElement* e) {
   const std::u16string& prefix = *e->FPrefix;
   const std::u16string& local = *e->FLocalName;
   const size_t length = prefix.empty() ? local.size() : prefix.size() + 1 + local.size();
-  if (!FIn.Has(FPos + length - 1)) return false;
+  if (!FIn->Has(FPos + length - 1)) return false;
   size_t count;
-  const char16_t* p = FIn.Run(FPos, count);
+  const char16_t* p = FIn->Run(FPos, count);
   if (!prefix.empty()) {
     if (!SameUnits(prefix.data(), p, prefix.size()) || p[prefix.size()] != u':') return false;
     p += prefix.size() + 1;
   }
   if (!SameUnits(local.data(), p, local.size())) return false;
   // A longer name is another name.
-  if (FIn.Has(FPos + length) && IsXMLNameChar(FIn.At(FPos + length))) return false;
+  if (FIn->Has(FPos + length) && IsXMLNameChar(FIn->At(FPos + length))) return false;
   FPos += length;
   return true;
 }
@@ -357,10 +394,15 @@ void TBcXMLParser::CheckQualifiedName(const std::u16string& name) {
     Fail("name with an empty prefix or local part " + Bracketed(name));
 }
 
+void TBcXMLParser::CheckNoColon(const std::u16string& name, const char* what) {
+  if (name.find(u':') != std::u16string::npos)
+    Fail(std::string(what) + " " + Bracketed(name) + " holds a colon, which namespaces reserve for prefixes");
+}
+
 void TBcXMLParser::TakeChar(std::u16string& out) {
   const char16_t c = Cur();
   if (c >= 0xD800 && c <= 0xDBFF) {
-    const char16_t low = FIn.Has(FPos + 1) ? FIn.At(FPos + 1) : 0;
+    const char16_t low = FIn->Has(FPos + 1) ? FIn->At(FPos + 1) : 0;
     if (low < 0xDC00 || low > 0xDFFF) Fail("invalid character (unpaired surrogate)");
     out += c;
     out += low;
@@ -412,8 +454,8 @@ void TBcXMLParser::ParseStartUp() {
   FDoc->FEncoding.clear();
   FDoc->FStandalone = -1;
   // A declaration is "<?xml" followed by white space ("<?xml-stylesheet" is an instruction).
-  if (!Match(u"<?xml", true) || !FIn.Has(FPos + 5) ||
-      !(IsXMLSpace(FIn.At(FPos + 5)) || FIn.At(FPos + 5) == u'?')) {
+  if (!Match(u"<?xml", true) || !FIn->Has(FPos + 5) ||
+      !(IsXMLSpace(FIn->At(FPos + 5)) || FIn->At(FPos + 5) == u'?')) {
     // Without a declaration the bytes must not claim a form the caller's name contradicts.
     return;
   }
@@ -504,11 +546,11 @@ void TBcXMLParser::SwitchEncoding(const std::u16string& name) {
     Fail("ParseStartUp: encoding \"" + n8 + "\" without its byte-order mark");
   if (!IsKnownCharsetName(n8)) Fail("ParseStartUp: unknown encoding \"" + n8 + "\"");
   // The declared encoding takes over from the character after the declaration's quote.
-  current.SetPosition(FIn.PositionBefore(FPos));
+  current.SetPosition(FIn->PositionBefore(FPos));
   TBcXMLCodecPtr next = SwitchCodecForDeclaration(current, n8);
   std::unique_ptr<TBcXMLCodecSource> source = MakeSource(std::move(next));
   TBcXMLCodecSource* raw = source.get();
-  FIn.Restart(FPos, std::move(source));
+  FIn->Restart(FPos, std::move(source));
   FCodecSource = raw;
 }
 
@@ -523,16 +565,16 @@ void TBcXMLParser::ParseElement(TBcXMLDOMNode* container) {
   if (empty) return;
   std::vector<TBcXMLDOMElement*> open{first};
   while (!open.empty()) {
-    FIn.Release(FPos);
+    FIn->Release(FPos);
     TBcXMLDOMElement* top = open.back();
     if (AtEnd()) Fail("TBcXMLDOMElement: end of input inside element " + Bracketed(top->NodeName()));
     // What the next one or two characters start: text, an end tag, a start tag, or another item.
-    const char16_t c = FIn.At(FPos);
+    const char16_t c = FIn->At(FPos);
     if (c != u'<' && c != u'&') {
       ParseText(top);
       continue;
     }
-    const char16_t next = c == u'<' && FIn.Has(FPos + 1) ? FIn.At(FPos + 1) : 0;
+    const char16_t next = c == u'<' && FIn->Has(FPos + 1) ? FIn->At(FPos + 1) : 0;
     if (next == u'/') {
       FPos += 2;
       if (ReadEndName(top)) {
@@ -593,7 +635,7 @@ bool TBcXMLParser::ParseContentItem(TBcXMLDOMElement* parent) {
 void TBcXMLParser::ParseContent(TBcXMLDOMElement* e) {
   // What is read here stands inside `e`: its bindings are in force and its depth counts.
   FScope.EnterAncestry(e);
-  FBaseDepth = FScope.Depth();
+  FBaseDepth = FContextDepth = FScope.Depth();
   while (!AtEnd()) {
     if (Match(u"</", true)) {
       Advance();
@@ -636,6 +678,7 @@ TBcXMLDOMElement* TBcXMLParser::ParseStartTag(TBcXMLDOMNode* container, bool& em
       Fail("TBcXMLDOMElement: more attributes than the limit");
     ParseAttribute(e);
   }
+  if (!FDefaultDeclarations.empty()) AddDefaultDeclarations(e);
   ResolveNames(e);
   if (empty) LeaveElement();
   return e;
@@ -659,7 +702,7 @@ void TBcXMLParser::ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD) {
     {
       // A run of plain characters at once.
       size_t count;
-      const char16_t* p = FIn.Run(FPos, count);
+      const char16_t* p = FIn->Run(FPos, count);
       size_t k = 0;
       while (k < count && p[k] >= 0x20 && p[k] < 0xD800 && p[k] != q && p[k] != u'<' && p[k] != u'&') ++k;
       if (k > 0) {
@@ -764,6 +807,26 @@ void TBcXMLParser::CheckDeclaration(const std::u16string& name, const TBcXMLDOMA
     Fail("TBcXMLDOMAttr: namespace prefix " + Bracketed(prefix) + " cannot be bound to an empty name");
 }
 
+void TBcXMLParser::AddDefaultDeclarations(TBcXMLDOMElement* e) {
+  auto defaults = FDefaultDeclarations.find(FElementName);
+  if (defaults == FDefaultDeclarations.end()) return;
+  for (const auto& [name, value] : defaults->second) {
+    const std::u16string local = name.size() > 6 ? name.substr(6) : std::u16string();  // after "xmlns:"
+    bool given = false;
+    for (const TBcXMLDOMAttr* a : e->FAttributes.FItems) given = given || (*a->FPrefix == u"xmlns" && *a->FLocalName == local);
+    if (given) continue;
+    std::unique_ptr<TBcXMLDOMAttr> a(new (FDoc) TBcXMLDOMAttr(FDoc));
+    a->FPrefix = a->Intern(u"xmlns");
+    a->FLocalName = a->Intern(local);
+    std::u16string text = value;
+    if (!text.empty()) LinkText(a.get(), text);
+    a->SetDefault(true);
+    CheckDeclaration(name, a.get());
+    FTagDeclares = true;
+    e->FAttributes.Append(std::move(a));
+  }
+}
+
 void TBcXMLParser::ResolveNames(TBcXMLDOMElement* e) {
   const std::u16string& qname = FElementName;
   if (SetQualifiedName(e, qname)) CheckQualifiedName(qname);
@@ -800,10 +863,10 @@ void TBcXMLParser::ResolveNames(TBcXMLDOMElement* e) {
 
 void TBcXMLParser::ParseText(TBcXMLDOMNode* parent) {
   std::u16string text;
-  while (FIn.Has(FPos)) {
+  while (FIn->Has(FPos)) {
     // A run of plain characters at once; markup, "]", controls and surrogates one by one.
     size_t count;
-    const char16_t* p = FIn.Run(FPos, count);
+    const char16_t* p = FIn->Run(FPos, count);
     size_t k = 0;
     while (k < count && ((p[k] >= 0x20 && p[k] < 0xD800 && p[k] != u'<' && p[k] != u'&' && p[k] != u']') ||
                          p[k] == u'\n' || p[k] == u'\t'))
@@ -839,7 +902,7 @@ std::unique_ptr<TBcXMLDOMComment> TBcXMLParser::ParseComment() {
     {
       // A run of plain characters at once; "-", controls and surrogates one by one.
       size_t count;
-      const char16_t* p = FIn.Run(FPos, count);
+      const char16_t* p = FIn->Run(FPos, count);
       size_t k = 0;
       while (k < count && ((p[k] >= 0x20 && p[k] < 0xD800 && p[k] != u'-') || p[k] == u'\n' || p[k] == u'\t')) ++k;
       if (k > 0) {
@@ -876,6 +939,7 @@ std::unique_ptr<TBcXMLDOMProcessingInstruction> TBcXMLParser::ParsePI() {
   for (char16_t& c : target)
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
   if (target == u"xml") Fail("you can't use \"<?xml\" here");
+  CheckNoColon(text.substr(0, t), "TBcXMLDOMProcessingInstruction: target");
   if (t < text.size() && !IsXMLSpace(text[t]))
     Fail("TBcXMLDOMProcessingInstruction: white space expected after the target");
   std::unique_ptr<TBcXMLDOMProcessingInstruction> pi(new (FDoc) TBcXMLDOMProcessingInstruction(FDoc));
@@ -905,6 +969,7 @@ uint64_t TBcXMLParser::ParseReference(TBcXMLDOMNode* parent) {
   } else {
     isChar = false;
     if (!ReadName(ref)) Fail("TBcXMLDOMElement: entity name expected");
+    CheckNoColon(ref, "TBcXMLDOMElement: entity name");
   }
   Expect(u";");
   uint64_t length = 1;
@@ -914,11 +979,18 @@ uint64_t TBcXMLParser::ParseReference(TBcXMLDOMNode* parent) {
       Fail("TBcXMLDOMElement: character reference to a character XML does not allow");
   } else if (!PredefinedEntity(ref)) {
     std::set<std::u16string> open;
-    length = EntityLength(ref, open);
+    const EntityFacts facts = FactsOf(ref, open);
+    length = facts.Length;
     // Every use counts, so that a small document cannot stand for a huge one.
     FExpanded += length + kEntityReferenceCost;
-    if (FExpanded > EntityExpansionBudget(FPos))
+    if (FExpanded > EntityExpansionBudget(DocumentPos()))
       Fail("TBcXMLDOMElement: entity references expand beyond the limit for this document");
+    if (facts.Markup) {
+      if (parent->NodeType() != ntElement)
+        Fail("TBcXMLDOMAttr: '<' in an attribute value, from entity " + Bracketed(ref));
+      ExpandInContent(static_cast<TBcXMLDOMElement*>(parent), ref);
+      return length;
+    }
   }
   std::unique_ptr<TBcXMLDOMEntityReference> r(new (FDoc) TBcXMLDOMEntityReference(FDoc));
   r->FLocalName = BlankName(r.get());
@@ -927,10 +999,10 @@ uint64_t TBcXMLParser::ParseReference(TBcXMLDOMNode* parent) {
   return length;
 }
 
-uint64_t TBcXMLParser::EntityLength(const std::u16string& name, std::set<std::u16string>& open) {
-  if (PredefinedEntity(name)) return 1;
-  auto known = FEntityLengths.find(name);
-  if (known != FEntityLengths.end()) return known->second;
+TBcXMLParser::EntityFacts TBcXMLParser::FactsOf(const std::u16string& name, std::set<std::u16string>& open) {
+  if (PredefinedEntity(name)) return {1, false};
+  auto known = FEntityFacts.find(name);
+  if (known != FEntityFacts.end()) return known->second;
   const TBcXMLDOMDocumentType* dt = FDoc->FDocumentType.get();
   const tRandomData* ent = dt ? dt->FindEntity(name) : nullptr;
   if (!ent && FOutsideEntities.count(name))
@@ -938,21 +1010,78 @@ uint64_t TBcXMLParser::EntityLength(const std::u16string& name, std::set<std::u1
   if (!ent) Fail("TBcXMLDOMElement: undeclared entity " + Bracketed(name));
   if (!open.insert(name).second) Fail("TBcXMLDOMElement: recursive entity " + Bracketed(name));
   if (open.size() > kMaxEntityNesting) Fail("TBcXMLDOMElement: entities nested too deeply");
-  uint64_t length = 0;
-  const std::u16string& v = ent->Value;
+  EntityFacts facts;
+  const std::u16string v = ent->Value;  // a copy: the recursion may look up other entities
+  std::u16string ref;
   for (size_t i = 0; i < v.size(); ++i) {
-    if (v[i] == u'&') {
-      const size_t semi = v.find(u';', i + 1);
-      length += EntityLength(v.substr(i + 1, semi - i - 1), open);
-      i = semi;
-    } else {
-      ++length;
+    if (v[i] == u'<') {
+      // Markup: the text is read as content where it is used, references included (those in
+      // a CDATA section or a comment are none), and they count as they are read.
+      facts.Length = v.size();
+      facts.Markup = true;
+      break;
     }
-    if (length > kMaxEntityReferenceExpansion) Fail("TBcXMLDOMElement: entity expansion too large");
+    if (v[i] == u'&') {
+      const size_t length = ReadWrittenReference(std::u16string_view(v).substr(i), ref);
+      if (length == 0) Fail("TBcXMLDOMElement: entity " + Bracketed(name) + " holds an '&' that starts no reference");
+      if (v[i + 1] == u'#') {
+        uint32_t cp;
+        if (!CharReferenceValue(ref, cp) || !IsXMLCharCode(cp))
+          Fail("TBcXMLDOMElement: character reference to a character XML does not allow");
+        ++facts.Length;
+      } else {
+        const EntityFacts inner = FactsOf(ref, open);
+        facts.Length += inner.Length;
+        facts.Markup = facts.Markup || inner.Markup;
+      }
+      i += length - 1;
+    } else {
+      ++facts.Length;
+    }
+    if (facts.Length > kMaxEntityReferenceExpansion) Fail("TBcXMLDOMElement: entity expansion too large");
   }
   open.erase(name);
-  FEntityLengths[name] = length;
-  return length;
+  FEntityFacts[name] = facts;
+  return facts;
+}
+
+template <class Read>
+void TBcXMLParser::ReadReplacementText(const std::u16string& name, const std::u16string& value, Read read) {
+  if (std::find(FExpanding.begin(), FExpanding.end(), name) != FExpanding.end())
+    Fail("TBcXMLDOMElement: recursive entity " + Bracketed(name));
+  if (FExpanding.size() >= kMaxEntityNesting) Fail("TBcXMLDOMElement: entities nested too deeply");
+  TBcXMLInput text(value, true);  // line ends were normalised where the entity was declared
+  if (FExpanding.empty()) {
+    FDocumentIn = FIn;
+    FDocumentPos = FPos;
+  }
+  TBcXMLInput* const in = FIn;
+  const size_t pos = FPos;
+  FExpanding.push_back(name);
+  FIn = &text;
+  FPos = 0;
+  read();
+  FExpanding.pop_back();
+  FIn = in;
+  FPos = pos;
+}
+
+void TBcXMLParser::ExpandInContent(TBcXMLDOMElement* parent, const std::u16string& name) {
+  const std::u16string value = FDoc->FDocumentType->FindEntity(name)->Value;
+  ReadReplacementText(name, value, [&] {
+    // Elements of the replacement text stand below the open ones; each must end in it.
+    const size_t base = FBaseDepth;
+    FBaseDepth = FContextDepth + FOpenDepth;
+    while (!AtEnd()) {
+      if (Match(u"</", true)) Fail("TBcXMLDOMElement: end tag of an element the entity did not start");
+      if (Cur() == u'<' && !Match(u"<?", true) && !Match(u"<!", true)) {
+        ParseElement(parent);
+        continue;
+      }
+      if (!ParseContentItem(parent)) Fail("TBcXMLDOMElement: name expected");
+    }
+    FBaseDepth = base;
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -976,12 +1105,16 @@ void TBcXMLParser::ParseDocType() {
   if (!Match(u">")) Fail("TBcXMLDOMDocumentType: invalid DTD signature [1]");
 }
 
+// The declarations of the internal subset up to its "]", or those of a parameter entity's
+// replacement text up to its end.
 void TBcXMLParser::ParseInternalSubset(TBcXMLDOMDocumentType* dt) {
   for (;;) {
     SkipSpace();
+    if (AtEnd() && !FExpanding.empty()) return;
     if (AtEnd()) Fail("TBcXMLDOMDocumentType: premature end of stream");
-    if (Match(u"]")) return;
-    if (Match(u"<!ENTITY", true)) ParseEntityDecl(dt);
+    if (FExpanding.empty() && Match(u"]")) return;
+    if (Cur() == u'%') ParseParameterReference(dt);
+    else if (Match(u"<!ENTITY", true)) ParseEntityDecl(dt);
     else if (Match(u"<!ELEMENT", true)) ParseElementDecl();
     else if (Match(u"<!ATTLIST", true)) ParseAttlistDecl(dt);
     else if (Match(u"<!NOTATION", true)) ParseNotationDecl();
@@ -989,6 +1122,30 @@ void TBcXMLParser::ParseInternalSubset(TBcXMLDOMDocumentType* dt) {
     else if (Match(u"<!--", true)) ParseComment();
     else Fail("TBcXMLDOMDocumentType: invalid DTD node");
   }
+}
+
+// A parameter-entity reference between declarations: the declarations its replacement text holds.
+void TBcXMLParser::ParseParameterReference(TBcXMLDOMDocumentType* dt) {
+  Advance();  // "%"
+  std::u16string name;
+  if (!ReadName(name)) Fail("TBcXMLDOMDocumentType: parameter entity name expected");
+  CheckNoColon(name, "TBcXMLDOMDocumentType: entity name");
+  Expect(u";");
+  // Without an outside subset and an earlier reference, the entity must be declared.
+  const bool mayBeOutside = FParameterReferences || !dt->FSystemId.empty();
+  FParameterReferences = true;
+  auto pe = FParameterEntities.find(name);
+  if (pe == FParameterEntities.end()) {
+    if (!FOutsideParameterEntities.count(name) && (!mayBeOutside || FDoc->FStandalone == 1))
+      Fail("TBcXMLDOMDocumentType: undeclared parameter entity " + Bracketed(name));
+    FUnreadDeclarations = true;  // never fetched
+    return;
+  }
+  FExpanded += pe->second.size() + kEntityReferenceCost;
+  if (FExpanded > EntityExpansionBudget(DocumentPos()))
+    Fail("TBcXMLDOMElement: entity references expand beyond the limit for this document");
+  const std::u16string value = pe->second;
+  ReadReplacementText(u"%" + name, value, [&] { ParseInternalSubset(dt); });
 }
 
 char16_t TBcXMLParser::OpenQuote() {
@@ -1055,14 +1212,13 @@ std::u16string TBcXMLParser::ReadSystemLiteral() {
 }
 
 // An entity's replacement text: character references are replaced by their character, entity
-// references are kept as "&name;" (resolved where the entity is used). Markup is not accepted.
+// references are kept as "&name;" (resolved where the entity is used, where markup is read too).
 std::u16string TBcXMLParser::ReadEntityValue() {
   const char16_t q = OpenQuote();
   std::u16string v;
   char16_t c;
   while (NextInLiteral(q, c)) {
     if (c == u'%') Fail("TBcXMLDOMDocumentType: parameter-entity reference in an entity value");
-    if (c == u'<') Fail("TBcXMLDOMDocumentType: markup in an entity value is not supported");
     if (c != u'&') {
       TakeChar(v);
       continue;
@@ -1079,8 +1235,6 @@ std::u16string TBcXMLParser::ReadEntityValue() {
       uint32_t cp;
       if (!CharReferenceValue(ref, cp) || !IsXMLCharCode(cp))
         Fail("TBcXMLDOMElement: character reference to a character XML does not allow");
-      if (cp == u'<' || cp == u'&')
-        Fail("TBcXMLDOMDocumentType: markup in an entity value is not supported");
       AppendCodePoint(v, cp);
     } else {
       if (!ReadName(ref)) Fail("TBcXMLDOMElement: entity name expected");
@@ -1103,6 +1257,7 @@ void TBcXMLParser::ParseEntityDecl(TBcXMLDOMDocumentType* dt) {
   }
   std::u16string name;
   if (!ReadName(name)) Fail("TBcXMLDOMDocumentType: entity name expected");
+  CheckNoColon(name, "TBcXMLDOMDocumentType: entity name");
   RequireSpace();
   // An outside entity (an external identifier, for a general entity perhaps an NDATA notation)
   // is only declared: it is never fetched, and a reference to it is refused where it is used.
@@ -1120,9 +1275,15 @@ void TBcXMLParser::ParseEntityDecl(TBcXMLDOMDocumentType* dt) {
     SkipSpace();
   }
   Expect(u">");
-  // Parameter entities are never referenced where we accept references; the first declaration
-  // of a general entity is binding.
-  if (parameter || dt->FindEntity(name) || FOutsideEntities.count(name)) return;
+  // The first declaration of an entity is binding; none after an unread parameter entity is.
+  if (FUnreadDeclarations) return;
+  if (parameter) {
+    if (FParameterEntities.count(name) || FOutsideParameterEntities.count(name)) return;
+    if (outside) FOutsideParameterEntities.insert(name);
+    else FParameterEntities.emplace(name, value);
+    return;
+  }
+  if (dt->FindEntity(name) || FOutsideEntities.count(name)) return;
   if (outside) FOutsideEntities.insert(name);
   else dt->FEntities.push_back({name, value});
 }
@@ -1198,6 +1359,7 @@ void TBcXMLParser::ParseNotationDecl() {
   RequireSpace();
   std::u16string name;
   if (!ReadName(name)) Fail("TBcXMLDOMDocumentType: notation name expected");
+  CheckNoColon(name, "TBcXMLDOMDocumentType: notation name");
   RequireSpace();
   std::u16string publicId, systemId;
   if (!ReadExternalId(true, &publicId, &systemId)) Fail("TBcXMLDOMDocumentType: external or public ID expected");
@@ -1220,7 +1382,7 @@ void TBcXMLParser::ParseAttlistDecl(TBcXMLDOMDocumentType* dt) {
   if (!ReadName(element)) Fail("TBcXMLDOMDocumentType: element name missed");
   auto keyword = [&](std::u16string_view k) {
     if (!Match(k, true)) return false;
-    if (FIn.Has(FPos + k.size()) && IsXMLNameChar(FIn.At(FPos + k.size()))) return false;
+    if (FIn->Has(FPos + k.size()) && IsXMLNameChar(FIn->At(FPos + k.size()))) return false;
     FPos += k.size();
     return true;
   };
@@ -1237,9 +1399,8 @@ void TBcXMLParser::ParseAttlistDecl(TBcXMLDOMDocumentType* dt) {
       tokenized = false;
     } else if (keyword(u"ID") || keyword(u"IDREF") || keyword(u"IDREFS") || keyword(u"ENTITY") ||
                keyword(u"ENTITIES") || keyword(u"NMTOKEN") || keyword(u"NMTOKENS")) {
-    } else if (keyword(u"NOTATION") || Cur() == u'(') {
-      const bool notation = Cur() != u'(';
-      SkipSpace();
+    } else if (const bool notation = keyword(u"NOTATION"); notation || Cur() == u'(') {
+      if (notation) RequireSpace();
       Expect(u"(");
       for (;;) {
         SkipSpace();
@@ -1263,10 +1424,13 @@ void TBcXMLParser::ParseAttlistDecl(TBcXMLDOMDocumentType* dt) {
       if (Match(u"#FIXED")) RequireSpace();
       std::u16string value = ReadDefaultValue();
       if (tokenized) value = CollapseBlanks(value);
-      if (!FDeclared[element].count(attr)) dt->FDefaults.push_back({element, attr, value});
+      if (!FUnreadDeclarations && !FDeclared[element].count(attr)) {
+        dt->FDefaults.push_back({element, attr, value});
+        if (attr == u"xmlns" || attr.starts_with(u"xmlns:")) FDefaultDeclarations[element].emplace_back(attr, value);
+      }
     }
     // Only the first declaration of an attribute counts (its type and its default).
-    if (FDeclared[element].insert(attr).second && tokenized) FTokenized[element].insert(attr);
+    if (!FUnreadDeclarations && FDeclared[element].insert(attr).second && tokenized) FTokenized[element].insert(attr);
   }
 }
 

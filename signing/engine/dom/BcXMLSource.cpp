@@ -13,7 +13,7 @@ namespace {
 // A text given as UTF-16 units; positions count units.
 class TextSource : public TBcXMLCharSource {
  public:
-  explicit TextSource(const std::u16string& text) : FText(text) {}
+  TextSource(const std::u16string& text, bool keepLineEnds) : FText(text), FKeepLineEnds(keepLineEnds) {}
   bool Next(char16_t& unit, int64_t& positionAfter) override {
     if (FPos >= FText.size()) return false;
     unit = FText[FPos++];
@@ -27,7 +27,7 @@ class TextSource : public TBcXMLCharSource {
     const size_t end = std::min(n, FPos + kBatch);
     // Units are copied as they are; only a CR changes (and, before an LF, takes two units).
     for (size_t from = FPos; FPos < end;) {
-      const char16_t* cr = std::find(FText.data() + FPos, FText.data() + end, u'\r');
+      const char16_t* cr = FKeepLineEnds ? FText.data() + end : std::find(FText.data() + FPos, FText.data() + end, u'\r');
       const size_t at = static_cast<size_t>(cr - FText.data());
       units.append(FText, from, at - from);
       FPos = at;
@@ -45,6 +45,7 @@ class TextSource : public TBcXMLCharSource {
 
  private:
   std::u16string FText;
+  bool FKeepLineEnds;
   size_t FPos = 0;
 };
 
@@ -80,8 +81,8 @@ int DecodeUTF8(const uint8_t* b, size_t n, size_t at, uint32_t& cp, bool& cut) {
 
 }  // namespace
 
-TBcXMLInput::TBcXMLInput(const std::u16string& text)
-    : FSource(std::make_unique<TextSource>(text)) {}
+TBcXMLInput::TBcXMLInput(const std::u16string& text, bool keepLineEnds)
+    : FSource(std::make_unique<TextSource>(text, keepLineEnds)) {}
 
 bool TBcXMLInput::Raw(char16_t& u, int64_t& p) {
   if (FHavePending) {

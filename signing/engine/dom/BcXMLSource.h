@@ -104,8 +104,9 @@ class TBcXMLInput {
  public:
   TBcXMLInput(std::unique_ptr<TBcXMLCharSource> source, int64_t start)
       : FSource(std::move(source)), FLastDropped(start), FStart(start), FEndPosition(start) {}
-  // A text: positions count units.
-  explicit TBcXMLInput(const std::u16string& text);
+  // A text: positions count units. With `keepLineEnds` its carriage returns stay as they are
+  // (the replacement text of an entity, whose line ends were normalised where it was declared).
+  explicit TBcXMLInput(const std::u16string& text, bool keepLineEnds = false);
 
   bool Has(size_t i) {
     while (FBase + FUnits.size() <= i)

@@ -40,22 +40,8 @@ std::u16string ReferenceCharacters(const std::u16string& name) {
     if (name == u"lt") return u"<";
     if (name == u"gt") return u">";
     if (name == u"quot") return u"\"";
-    bool hex = !name.empty() && name[0] == u'$';
-    std::u16string_view digits = std::u16string_view(name).substr(hex ? 1 : 0);
-    bool number = !digits.empty();
-    std::uint64_t value = 0;
-    for (char16_t c : digits) {
-        int d = c >= u'0' && c <= u'9' ? c - u'0'
-                : hex && (c | 0x20) >= u'a' && (c | 0x20) <= u'f' ? (c | 0x20) - u'a' + 10
-                                                                  : -1;
-        if (d < 0) {
-            number = false;
-            break;
-        }
-        value = value * (hex ? 16 : 10) + static_cast<unsigned>(d);
-        if (value > 0x10FFFF) value = 0xFFFD;
-    }
-    if (!number) return u"&" + name + u";";
+    std::uint32_t value = 0;
+    if (!CharReferenceValue(name, value)) return u"&" + name + u";";
     std::u16string out;
     if (value >= 0x10000) {
         out.push_back(static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10)));

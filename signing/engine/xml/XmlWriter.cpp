@@ -93,35 +93,10 @@ std::u16string AttributeName(const TBcXMLDOMAttr* a) {
     return a->Prefix() + a->LocalName();
 }
 
-bool AllOf(std::u16string_view s, bool (*pred)(char16_t)) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), pred);
-}
-bool IsDecimal(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsHex(char16_t c) { return IsDecimal(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
-
 // The reference text of an entity reference node (the name for nodes made without a value).
 std::u16string ReferenceText(const TBcXMLDOMNode* n) {
     std::u16string v = n->GetNodeValue();
     return v.empty() ? n->NodeName() : v;
-}
-
-// The code point of a character reference ("65" or "$41"); false for named references.
-bool CharacterReference(std::u16string_view text, char32_t& cp) {
-    unsigned base = 10;
-    if (!text.empty() && text[0] == u'$' && AllOf(text.substr(1), IsHex)) {
-        base = 16;
-        text.remove_prefix(1);
-    } else if (!AllOf(text, IsDecimal)) {
-        return false;
-    }
-    std::uint64_t v = 0;
-    for (char16_t c : text) {
-        unsigned d = IsDecimal(c) ? c - u'0' : (c | 0x20) - u'a' + 10;
-        v = v * base + d;
-        if (v > 0x10FFFF) v = 0x110000;  // saturate: not a character
-    }
-    cp = static_cast<char32_t>(v);
-    return true;
 }
 
 bool WritesComments(TBcXMLCanonicalizationMethod mode) { return mode != xcmCanon && mode != xcmExclCanon; }
@@ -841,13 +816,19 @@ private:
             std::vector<std::unique_ptr<TBcXMLDOMAttr>> defaults;
             TBcXMLDOMDocument* doc = e->OwnerDocument();
             if (doc != nullptr && doc->DocumentType() != nullptr) {
+                // A declaration names its element and attribute by their qualified names. Namespace
+                // declarations given by default are in the tree already (the parser binds them),
+                // or were left out of it on purpose (an exclusive copy).
+                const std::u16string elementName = e->NodeName();
                 for (const tRandomData2& def : doc->DocumentType()->AttributeDefaults()) {
-                    if (def.ElementName != e->LocalName() || HasAttribute(e, def.AttributeName)) continue;
+                    if (def.ElementName != elementName || IsDeclarationName(def.AttributeName) ||
+                        HasWrittenAttribute(e, def.AttributeName))
+                        continue;
                     bool already = std::any_of(defaults.begin(), defaults.end(), [&](const auto& a) {
-                        return a->LocalName() == def.AttributeName;
+                        return AttributeName(a.get()) == def.AttributeName;
                     });
                     if (already) continue;
-                    std::unique_ptr<TBcXMLDOMAttr> a = doc->CreateAttribute(def.AttributeName);
+                    std::unique_ptr<TBcXMLDOMAttr> a = DefaultAttribute(doc, def.AttributeName);
                     CountExpansion(def.Value.size());
                     a->SetNodeValue(def.Value);
                     a->SetDefault(true);
@@ -857,7 +838,8 @@ private:
             }
             std::sort(attrs.begin(), attrs.end(), CanonicalAttrLess);
             for (TBcXMLDOMAttr* a : attrs) {
-                if (IsDeclaration(a) && Superfluous(e, a)) continue;
+                // The xml prefix is bound by definition: its declaration is never written.
+                if (IsDeclaration(a) && (a->LocalName() == u"xml" || Superfluous(e, a))) continue;
                 Put(u' ');
                 Attribute(a);
             }
@@ -883,10 +865,34 @@ private:
         return value.empty() && !e->ExclusiveCopy();
     }
 
-    bool HasAttribute(const TBcXMLDOMElement* e, const std::u16string& name) const {
-        if (e->HasAttribute(name)) return true;
+    // Whether `e` (or what is carried onto it) has an attribute written with the name `qname`
+    // ("xmlns" for the default declaration).
+    bool HasWrittenAttribute(const TBcXMLDOMElement* e, const std::u16string& qname) const {
+        auto same = [&](const TBcXMLDOMAttr* a) { return AttributeName(a) == qname; };
+        TBcXMLDOMNamedNodeMap* map = e->Attributes();
+        for (int i = 0; i < map->Count(); ++i)
+            if (same(map->Item(i))) return true;
         if (e != inPlaceRoot_) return false;
-        return std::any_of(carried_.begin(), carried_.end(), [&](const auto& a) { return a->NodeName() == name; });
+        return std::any_of(carried_.begin(), carried_.end(), [&](const auto& a) { return same(a.get()); });
+    }
+
+    static bool IsDeclarationName(const std::u16string& qname) {
+        return qname == kXmlns || qname.starts_with(u"xmlns:");
+    }
+
+    // An attribute default (not a namespace declaration) named as the parser names attributes: a
+    // prefixed one takes the namespace bound to its prefix where the element stands.
+    std::unique_ptr<TBcXMLDOMAttr> DefaultAttribute(TBcXMLDOMDocument* doc, const std::u16string& qname) const {
+        std::unique_ptr<TBcXMLDOMAttr> a = doc->CreateAttribute(qname);
+        const std::size_t colon = qname.find(u':');
+        if (colon != std::u16string::npos) {
+            const std::u16string prefix = qname.substr(0, colon);
+            a->SetPrefix(prefix);
+            a->SetLocalName(qname.substr(colon + 1));
+            if (const std::u16string* uri = scope_.Find(prefix)) a->SetNamespaceURI(*uri);
+            else if (prefix == u"xml") a->SetNamespaceURI(std::u16string(kXMLNamespace));
+        }
+        return a;
     }
 
     // A copy's namespace reconciliation leaves an element alone when its name and the prefixed
@@ -996,8 +1002,8 @@ private:
 
     void Reference(TBcXMLDOMNode* n, bool inAttr, char16_t quote) {
         std::u16string text = ReferenceText(n);
-        char32_t cp = 0;
-        bool isChar = CharacterReference(text, cp);
+        std::uint32_t cp = 0;
+        const bool isChar = CharReferenceValue(text, cp);
         if (!canonical_) {
             Put(u'&');
             if (isChar && text[0] == u'$') {

@@ -173,13 +173,11 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
       {"<!DOCTYPE a x><a/>", P(13, "TBcXMLDOMDocumentType: invalid DTD signature [1]")},
       {"<!DOCTYPE a [", P(13, "TBcXMLDOMDocumentType: premature end of stream")},
       {"<!DOCTYPE a [ x ]><a/>", P(15, "TBcXMLDOMDocumentType: invalid DTD node")},
-      {"<!DOCTYPE a [ %pe; ]><a/>", P(15, "TBcXMLDOMDocumentType: invalid DTD node")},
+      {"<!DOCTYPE a [ %pe; ]><a/>", P(19, "TBcXMLDOMDocumentType: undeclared parameter entity [pe]")},
       {"<!DOCTYPE a [<!ENTITY 'v'>]><a/>", P(23, "TBcXMLDOMDocumentType: entity name expected")},
       {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>",
        P(61, "TBcXMLDOMElement: outside entity [e] is never read")},
       {"<!DOCTYPE a [<!ENTITY e 'v", P(26, "' missed")},
-      {"<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a/>",
-       P(26, "TBcXMLDOMDocumentType: markup in an entity value is not supported")},
       {"<!DOCTYPE a [<!ELEMENT (b)>]><a/>", P(24, "TBcXMLDOMDocumentType: element name omitted")},
       {"<!DOCTYPE a [<!ELEMENT a b>]><a/>", P(26, "Invalid content model")},
       {"<!DOCTYPE a [<!ELEMENT a (#PCDATA b)*>]><a/>", P(35, "TBcXMLDOMDocumentType: '|' expected")},
@@ -202,11 +200,10 @@ TEST(ParserGrammar, MalformedInputsAndTheirPositions) {
       {"<!DOCTYPE a [<!ATTLIST a x CDATA v>]><a/>", P(34, "quotes missed")},
       {"<!DOCTYPE a [<!ATTLIST a x CDATA '<'>]><a/>", P(35, "TBcXMLDOMAttr: '<' in an attribute value")},
   };
-  // Inputs XML itself allows but this parser refuses on purpose (markup in entity values is not
-  // supported; external entities are never read); every other case libxml2 refuses as well.
+  // Inputs XML itself allows but this parser refuses on purpose (external entities are never
+  // read); every other case libxml2 refuses as well.
   const std::set<std::string> refusedOnlyHere = {
       "<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>",
-      "<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a/>",
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LoadError(c.input), c.error) << c.input;
@@ -293,6 +290,130 @@ TEST(ParserGrammar, OutsideEntitiesAreDeclaredButNeverReadAndDeclarationsNeedThe
                               std::string(c.input).find("NDATA") == std::string::npos;
     if (!keptByLibxml) {
       EXPECT_EQ(LibxmlAccepts(c.input), c.error.empty()) << c.input;
+    }
+  }
+}
+
+// Names that namespaces keep free of colons, and the blank a NOTATION type needs.
+TEST(ParserGrammar, ColonsWhereNamespacesForbidThemAndTheBlankAfterNotation) {
+  const GrammarCase cases[] = {
+      {"<?a:b x?><a/>", P(10, "TBcXMLDOMProcessingInstruction: target [a:b] holds a colon, which namespaces reserve for prefixes")},
+      {"<!DOCTYPE a [<!ENTITY a:b 'x'>]><a/>",
+       P(26, "TBcXMLDOMDocumentType: entity name [a:b] holds a colon, which namespaces reserve for prefixes")},
+      {"<!DOCTYPE a [<!ENTITY % a:b 'x'>]><a/>",
+       P(28, "TBcXMLDOMDocumentType: entity name [a:b] holds a colon, which namespaces reserve for prefixes")},
+      {"<!DOCTYPE a [<!NOTATION a:b SYSTEM 'n'>]><a/>",
+       P(28, "TBcXMLDOMDocumentType: notation name [a:b] holds a colon, which namespaces reserve for prefixes")},
+      {"<a>&a:b;</a>", P(8, "TBcXMLDOMElement: entity name [a:b] holds a colon, which namespaces reserve for prefixes")},
+      {"<!DOCTYPE a [<!NOTATION n SYSTEM 'n'><!ATTLIST a x NOTATION(n) #IMPLIED>]><a/>",
+       P(60, "TBcXMLDOMDocumentType: white space expected")},
+      {"<!DOCTYPE a [<!NOTATION n SYSTEM 'n'><!ATTLIST a x NOTATION (n) #IMPLIED>]><a x='n'/>", ""},
+      {"<?a-b x?><!DOCTYPE a [<!ENTITY a.b 'x'>]><a>&a.b;</a>", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadError(c.input), c.error) << c.input;
+    EXPECT_EQ(LibxmlAccepts(c.input), c.error.empty()) << c.input;
+  }
+}
+
+// The content of a parsed tree in a compact form: elements with their attributes in order,
+// text, CDATA, comments, instructions, and references with their stored text.
+std::string Tree(const TBcXMLDOMNode* n) {
+  std::string r;
+  for (const TBcXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) {
+    switch (c->NodeType()) {
+      case ntElement: {
+        r += "<" + A(c->NodeName());
+        if (!c->NamespaceURI().empty()) r += "{" + A(c->NamespaceURI()) + "}";
+        for (int i = 0; i < c->Attributes()->Count(); ++i)
+          r += " " + A(c->Attributes()->Item(i)->NodeName()) + "=" + A(c->Attributes()->Item(i)->GetNodeValue());
+        r += ">" + Tree(c) + "</>";
+        break;
+      }
+      case ntEntityReference: r += "&" + A(c->GetNodeValue()) + ";"; break;
+      case ntCDATASection: r += "[" + A(c->GetNodeValue()) + "]"; break;
+      case ntComment: r += "(" + A(c->GetNodeValue()) + ")"; break;
+      case ntProcessingInstruction: r += "?" + A(c->GetNodeValue()) + "?"; break;
+      default: r += A(c->GetNodeValue()); break;
+    }
+  }
+  return r;
+}
+
+// An entity whose replacement text holds markup is read as content where it is used: the tree
+// holds what it makes. Text-only entities stay references. Parameter entities between the
+// declarations of the internal subset are read as declarations.
+TEST(ParserEntities, MarkupInReplacementTextIsReadAsContent) {
+  const struct {
+    const char* input;
+    const char* tree;  // of the document element
+  } cases[] = {
+      {"<!DOCTYPE a [<!ENTITY e \"<b x='1'>t&amp;</b>u\">]><a>&e;</a>", "<b x=1>t&amp;</>u"},
+      {"<!DOCTYPE a [<!ENTITY e \"&#60;b/>\">]><a>1&e;2</a>", "1<b></>2"},
+      {"<!DOCTYPE a [<!ENTITY e \"<![CDATA[&foo;<]]><!--c--><?p d?>\">]><a>&e;</a>", "[&foo;<](c)?p d?"},
+      {"<!DOCTYPE a [<!ENTITY e \"<p:b/>\">]><a xmlns:p='u'><c>&e;</c></a>", "<c><p:b{u}></></>"},
+      {"<!DOCTYPE a [<!ENTITY in \"<i/>\"><!ENTITY out \"[&in;&in;]\">]><a>&out;</a>", "[<i></><i></>]"},
+      {"<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a/>", ""},
+      // A reference made by a reference: the replacement text is read again.
+      {"<!DOCTYPE a [<!ENTITY sp \"&#38;#32;\"><!ENTITY amp2 '&#38;#38;'>]><a>x&sp;y&amp2;</a>", "x&sp;y&amp2;"},
+      {"<!DOCTYPE a [<!ENTITY example \"<p>An ampersand (&#38;#38;) may be escaped</p>\">]><a>&example;</a>",
+       "<p>An ampersand (&38;) may be escaped</>"},
+      {"<!DOCTYPE a [<!ENTITY cr \"<b>a&#13;b</b>\">]><a>&cr;</a>", "<b>a\rb</>"},
+      // Parameter entities between declarations.
+      {"<!DOCTYPE a [<!ENTITY % p \"<!ENTITY e 'v'><!ATTLIST a d CDATA 'w'>\"> %p; ]><a>&e;</a>", "&e;"},
+      {"<!DOCTYPE a [<!ENTITY % p \"<!ENTITY &#37; q '&#38;#60;!ENTITY e &#38;#34;v&#38;#34;>'>\">%p;%q;]><a>&e;</a>", "&e;"},
+      {"<!DOCTYPE a [<!ENTITY % p \"<!-- only a comment -->\"><!ENTITY % q \"\">%p;%q;]><a/>", ""},
+  };
+  for (const auto& c : cases) {
+    TBcXMLDOMDocument doc;
+    ASSERT_EQ(ErrorOf([&] { doc.LoadFromBytes(c.input); }), "") << c.input;
+    EXPECT_EQ(Tree(doc.DocumentElement()), c.tree) << c.input;
+    EXPECT_TRUE(LibxmlAccepts(c.input)) << c.input;
+  }
+  // What parameter entities declare is there.
+  TBcXMLDOMDocument doc;
+  doc.LoadFromBytes("<!DOCTYPE a [<!ENTITY % p \"<!ENTITY e 'v'><!ATTLIST a d CDATA 'w'>\"> %p; ]><a>&e;</a>");
+  ASSERT_EQ(doc.DocumentType()->Entities().size(), 1u);
+  EXPECT_EQ(A(doc.DocumentType()->Entities()[0].Value), "v");
+  ASSERT_EQ(doc.DocumentType()->AttributeDefaults().size(), 1u);
+  EXPECT_EQ(A(doc.DocumentType()->AttributeDefaults()[0].Value), "w");
+}
+
+TEST(ParserEntities, MalformedReplacementTextIsRefusedWhereItIsUsed) {
+  const GrammarCase cases[] = {
+      {"<!DOCTYPE a [<!ENTITY e \"<b>\">]><a>&e;</a>",
+       P(38, "TBcXMLDOMElement: end of input inside element [b] (in the replacement text of entity [e])")},
+      {"<!DOCTYPE a [<!ENTITY e \"</a>\">]><a>&e;</a>",
+       P(39, "TBcXMLDOMElement: end tag of an element the entity did not start (in the replacement text of entity [e])")},
+      {"<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a x='&e;'/>",
+       P(43, "TBcXMLDOMAttr: '<' in an attribute value, from entity [e]")},
+      {"<!DOCTYPE a [<!ENTITY e \"<b/>\"><!ATTLIST a x CDATA '&e;'>]><a/>",
+       P(56, "TBcXMLDOMAttr: '<' in an attribute value, from entity [e]")},
+      {"<!DOCTYPE a [<!ENTITY e \"&#38;\">]><a>&e;</a>",
+       P(41, "TBcXMLDOMElement: entity [e] holds an '&' that starts no reference")},
+      {"<!DOCTYPE a [<!ENTITY e \"&#38;#0;\">]><a>&e;</a>",
+       P(44, "TBcXMLDOMElement: character reference to a character XML does not allow")},
+      {"<!DOCTYPE a [<!ENTITY e \"<b>&e;</b>\">]><a>&e;</a>",
+       P(45, "TBcXMLDOMElement: recursive entity [e] (in the replacement text of entity [e])")},
+      {"<!DOCTYPE a [<!ENTITY e \"<b>&u;</b>\">]><a>&e;</a>",
+       P(45, "TBcXMLDOMElement: undeclared entity [u] (in the replacement text of entity [e])")},
+      {"<!DOCTYPE a [<!ENTITY e \"<b/>]]>\">]><a>&e;</a>",
+       P(42, "TBcXMLDOMElement: \"]]>\" in character data (in the replacement text of entity [e])")},
+      // Parameter entities: declared, whole declarations, no loops.
+      {"<!DOCTYPE a [<!ENTITY % p \"<!ENTITY e 'v'\"> %p; ]><a/>",
+       P(47, "got unexpected string instead of '>' (in the replacement text of entity [%p])")},
+      {"<!DOCTYPE a [<!ENTITY % p \"&#37;p;\"> %p; ]><a/>",
+       P(40, "TBcXMLDOMElement: recursive entity [%p] (in the replacement text of entity [%p])")},
+      {"<!DOCTYPE a [<!ENTITY % p \"]\"> %p; ]><a/>",
+       P(34, "TBcXMLDOMDocumentType: invalid DTD node (in the replacement text of entity [%p])")},
+      {"<!DOCTYPE a [<!ENTITY % p SYSTEM 'p.dtd'> %p; <!ENTITY e 'v'>]><a>&e;</a>",
+       P(70, "TBcXMLDOMElement: undeclared entity [e]")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadError(c.input), c.error) << c.input;
+    // libxml2 reads the declarations after an outside parameter entity it does not load.
+    if (c.error.find("undeclared entity [e]") == std::string::npos) {
+      EXPECT_FALSE(LibxmlAccepts(c.input)) << c.input;
     }
   }
 }
@@ -450,6 +571,23 @@ TEST(Parser, InternalSubsetEntitiesAndDefaults) {
   EXPECT_EQ(A(a->GetAttribute(u"id")), "i1 i2");  // tokenized type: blanks collapsed
   EXPECT_EQ(A(a->GetAttribute(u"v")), "1xin nery&\xC3\xA9" "2");
   EXPECT_EQ(Content(a), "xin\tnery&\xC3\xA9");
+}
+
+// Namespace declarations given by default bind as written ones do, as libxml2 reads them; they
+// stand in the tree marked as defaults. Other defaults are not added to the tree.
+TEST(Parser, DefaultedNamespaceDeclarationsBind) {
+  const char* input =
+      "<!DOCTYPE a [<!ATTLIST a xmlns CDATA 'u:y' xmlns:p CDATA 'u:p' k CDATA 'v'><!ATTLIST p:b xmlns:p CDATA 'u:q'>]>"
+      "<a><p:b/><c xmlns:p='u:r'><p:b/></c></a>";
+  TBcXMLDOMDocument doc;
+  doc.LoadFromBytes(input);
+  TBcXMLDOMElement* a = doc.DocumentElement();
+  EXPECT_EQ(Tree(&doc), "<a{u:y} xmlns:=u:y xmlns:p=u:p><p:b{u:q} xmlns:p=u:q></><c{u:y} xmlns:p=u:r><p:b{u:q} xmlns:p=u:q></></></>");
+  EXPECT_TRUE(a->GetAttributeNode(u"xmlns:p")->IsDefault());
+  EXPECT_FALSE(a->HasAttribute(u"k"));
+  EXPECT_TRUE(LibxmlAccepts(input));
+  EXPECT_EQ(LoadError("<!DOCTYPE a [<!ATTLIST a xmlns:p CDATA ''>]><a/>"),
+            P(48, "TBcXMLDOMAttr: namespace prefix [p] cannot be bound to an empty name"));
 }
 
 // ---------------------------------------------------------------------------------------------

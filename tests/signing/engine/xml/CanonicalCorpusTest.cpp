@@ -83,6 +83,26 @@ const Doc kCorpus[] = {
      "<!ENTITY mark \"&lt;&gt;&amp;&quot;&apos;\"><!ENTITY nest \"[&ws;|&mark;|&lit;]\"><!ENTITY cr \"c&#13;r\">]>"
      "<d a=\"&ws;\" b=\"x &mark; y\" c=\"&nest;\" d=\"&#9;&ws;&#10;\" l=\"&lit;\" r=\"&cr;&#13;&cr;\">"
      "<e f=\"&nest;\" g='&quot;&mark;'>&nest;&lit;</e></d>"},
+    {"entities-with-markup",
+     "<!DOCTYPE d [<!ENTITY el \"<e a='1' b='&amp;'>x&lt;y<![CDATA[&foo;<]]><!--c--><?p d?></e>\">"
+     "<!ENTITY wrap \"[&el;]\"><!ENTITY lt2 \"&#38;#60;\"><!ENTITY sp \"&#38;#32;\">"
+     "<!ENTITY % decls \"<!ENTITY fromPE 'made &#38;amp; declared'>\"> %decls;]>"
+     "<d>&wrap;|&lt2;|&sp;|&fromPE;<f g=\"&lt2;&sp;\">&el;</f></d>"},
+    {"defaulted-default-namespace",
+     "<!DOCTYPE r [<!ATTLIST a xmlns CDATA \"u:x\"><!ATTLIST b xmlns CDATA \"u:x\">]>"
+     "<r><a xmlns=\"u:x\"/><a xmlns=\"u:x\"><b/></a></r>"},
+    {"defaulted-declarations-bind",
+     "<!DOCTYPE a [<!ATTLIST a xmlns CDATA \"u:y\" xmlns:p CDATA \"u:p\"><!ATTLIST c xmlns CDATA \"\">]>"
+     "<a><p:b p:x=\"1\"/><c><e/></c><d xmlns=\"\"/></a>"},
+    {"defaulted-prefixed-attributes",
+     "<!DOCTYPE a [<!ATTLIST a p:z CDATA \"1\" xml:space (default|preserve) \"preserve\" b CDATA 'd'>]>"
+     "<a xmlns:p=\"u:p\" p:b=\"2\" xml:id=\"i\" c=\"3\"/>"},
+    {"defaults-by-qualified-name",
+     "<!DOCTYPE r [<!ATTLIST e d CDATA \"plain\"><!ATTLIST p:e d CDATA \"prefixed\"><!ATTLIST q:e d CDATA \"other\">]>"
+     "<r xmlns:p=\"u:p\" xmlns:q=\"u:p\"><e/><p:e/><q:e/><p:e d=\"given\"/></r>"},
+    {"declared-xml-prefix",
+     "<r xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xml:lang=\"en\">"
+     "<s xmlns:xml=\"http://www.w3.org/XML/1998/namespace\"/></r>"},
     {"event",
      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
      "<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01\">\n"
@@ -219,6 +239,19 @@ TEST_P(Corpus, WholeDocumentMatchesXmllint) {
     EXPECT_EQ(WholeDocument(*doc, xcmCanon), lib.C14N(XML_C14N_1_0, false));
     EXPECT_EQ(WholeDocument(*doc, xcmExclCanon), lib.C14N(XML_C14N_EXCLUSIVE_1_0, false));
     EXPECT_EQ(WholeDocument(*doc, xcmExclCanonComment), lib.C14N(XML_C14N_EXCLUSIVE_1_0, true));
+}
+
+// A canonical form is a fixed point: read back and canonicalised again, it is the same bytes.
+TEST_P(Corpus, CanonicalFormReadBackGivesTheSameBytes) {
+    const Doc& d = GetParam();
+    std::unique_ptr<TBcXMLDOMDocument> doc = Parse(d.xml);
+    for (TBcXMLCanonicalizationMethod m : {xcmCanon, xcmCanonComment, xcmExclCanon}) {
+        SCOPED_TRACE(static_cast<int>(m));
+        const std::string first = WholeDocument(*doc, m);
+        std::unique_ptr<TBcXMLDOMDocument> again;
+        ASSERT_NO_THROW(again = Parse(first)) << first;
+        EXPECT_EQ(WholeDocument(*again, m), first);
+    }
 }
 
 // What the plain writer saves reads back, with xmllint and with our own parser, to the same

@@ -164,3 +164,36 @@ TEST(Processor, ProviderManagerReferenceIsClearedWhenItGoes) {
     }
     survivor.reset();
 }
+
+// A character reference means the same character to the writer (plain and canonical), to the
+// element text and to the parser reading the plain output back; a reference node cannot be made
+// (or changed) to hold a text that is neither a name nor a character reference to a code point.
+TEST(ElementText, CharacterReferencesReadTheSameEverywhere) {
+    TBcXMLDOMDocument doc;
+    TBcXMLDOMElement* e = doc.AppendChild(doc.CreateElement(u"e"));
+    const struct {
+        const char16_t* ref;
+        const char* character;  // UTF-8
+    } cases[] = {
+        {u"65", "A"}, {u"$41", "A"}, {u"$10FFFF", "\xF4\x8F\xBF\xBF"}, {u"1114111", "\xF4\x8F\xBF\xBF"},
+        {u"$1F600", "\xF0\x9F\x98\x80"}, {u"0000233", "\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.ref));
+        e->RemoveAllChildren();
+        e->AppendChild(doc.CreateEntityReference(c.ref));
+        EXPECT_EQ(ToUtf8(GetElementText(e)), c.character);
+        EXPECT_EQ(ToUtf8(GetXML(e, xcmCanon)), std::string("<e>") + c.character + "</e>");
+        auto again = Load(ToUtf8(GetXML(e, xcmNone)));
+        EXPECT_EQ(ToUtf8(GetElementText(again->DocumentElement())), c.character);
+    }
+    for (const char16_t* bad : {u"$110000", u"1114112", u"99999999999999999999", u"$", u"a b", u"a:b", u"1a", u"#65",
+                                u"$x41", u"-a"}) {
+        SCOPED_TRACE(ToUtf8(bad));
+        EXPECT_THROW(doc.CreateEntityReference(bad), EXMLDOMSyntax);
+        std::unique_ptr<TBcXMLDOMEntityReference> r = doc.CreateEntityReference(u"amp");
+        EXPECT_THROW(r->SetNodeValue(bad), EXMLDOMSyntax);
+        EXPECT_EQ(ToUtf8(r->GetNodeValue()), "amp");
+    }
+    for (const char16_t* good : {u"0", u"name", u"_n.a-1", u"$10ffff"}) EXPECT_NO_THROW(doc.CreateEntityReference(good));
+}

@@ -57,6 +57,17 @@ TEST(HostileInput, ReadingEndsWithTheDocumentOrAClearError) {
   // The same attribute in a document large enough for the ratio budget: the attribute's own
   // bound stops it.
   const std::string padding = "<!--" + std::string(400000, ' ') + "-->";
+  // Parameter entities that each refer to the next one twice, 30 deep, and entities whose text
+  // is markup doing the same in content.
+  std::string doubling = "<!DOCTYPE r [<!ENTITY % p30 \"<!-- x -->\">";
+  std::string markup = "<!DOCTYPE r [<!ENTITY m30 \"<x/>\">";
+  for (int i = 29; i >= 0; --i) {
+    const std::string next = std::to_string(i + 1);
+    doubling += "<!ENTITY % p" + std::to_string(i) + " \"&#37;p" + next + ";&#37;p" + next + ";\">";
+    markup += "<!ENTITY m" + std::to_string(i) + " \"<y>&m" + next + ";&m" + next + ";</y>\">";
+  }
+  doubling += "%p0;]><r/>";
+  markup += "]><r>&m0;</r>";
   const std::vector<ReadCase> cases = {
       {"one big entity used 2,000 times", kBigEntity + "<r>" + Repeat("&c;", 2000) + "</r>",
        "entity references expand beyond the limit for this document"},
@@ -65,6 +76,12 @@ TEST(HostileInput, ReadingEndsWithTheDocumentOrAClearError) {
       {"an attribute past its own bound", kBigEntity + padding + "<r v=\"" + Repeat("&c;", 2) + "\"/>",
        "attribute value too large after entity expansion"},
       {"the big entity once", kBigEntity + "<r>&c;</r>", ""},
+      {"parameter entities doubling 30 times", doubling, "entity references expand beyond the limit for this document"},
+      {"entities of markup doubling 30 times", markup, "entity references expand beyond the limit for this document"},
+      // Every reference costs something of its own, even to an empty entity: it is a node.
+      {"200,000 references to an empty entity", "<!DOCTYPE r [<!ENTITY e \"\">]><r>" + Repeat("&e;", 200000) + "</r>",
+       "entity references expand beyond the limit for this document"},
+      {"40,000 references to an empty entity", "<!DOCTYPE r [<!ENTITY e \"\">]><r>" + Repeat("&e;", 40000) + "</r>", ""},
       {"entities nested 60 deep", chain, "entities nested too deeply"},
       {"as deep as the limit", deepest, ""},
       {"one level deeper", "<x>" + deepest + "</x>", "elements nested too deeply"},
