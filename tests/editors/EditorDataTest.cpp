@@ -22,17 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testsupport;
 
-bool isEventEditor(const EditorDef& def) {
-    return def.module && def.module->ns.find("/schema/evt/") != std::string::npos;
-}
-
-std::vector<NamedEditor> eventEditors() {
-    std::vector<NamedEditor> out;
-    for (const NamedEditor& e : allEditors())
-        if (isEventEditor(*e.def)) out.push_back(e);
-    return out;
-}
-
 fs::path dataFolder(const std::string& editor) { return fs::path(ESOCIAL_TEST_SOURCE_DIR) / editor; }
 
 struct GridValue {

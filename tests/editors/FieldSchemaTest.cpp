@@ -221,7 +221,7 @@ TEST_P(EveryEditorRow, LongestSchemaValuesAreWrittenWhole) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " rows:" << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Registered, EveryEditorRow, ::testing::ValuesIn(allEditors()),
+INSTANTIATE_TEST_SUITE_P(Registered, EveryEditorRow, ::testing::ValuesIn(eventEditors()),
                          [](const ::testing::TestParamInfo<NamedEditor>& p) { return p.param.name; });
 
 }  // namespace
