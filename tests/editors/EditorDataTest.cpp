@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,19 +59,11 @@ protected:
     fs::path file(const std::string& name) const { return fs::path(dir_.path().toStdString()) / name; }
     const EditorDef& def() const { return *GetParam().def; }
 
-    // A fresh editor with valid.tsv applied: "1.Novo" and "2.Salvar" into `out`.
-    void buildValid(const fs::path& out) {
-        EditorSession s(def());
-        ASSERT_NO_FATAL_FAILURE(applyValid(s));
-        s.novo();
-        ASSERT_EQ(s.lastMessage(), builtLine(title_));
-        s.save(out);
-        ASSERT_EQ(s.lastMessage(), savedLine(title_, out));
-    }
-
-    void applyValid(EditorSession& s) {
+    // A fresh editor with valid.tsv applied, then `adjust`: "1.Novo" and "2.Salvar" into `out`.
+    void buildValid(const fs::path& out, const std::function<void(EditorSession&)>& adjust = {}) {
         const fs::path tsv = folder_ / "valid.tsv";
         ASSERT_TRUE(fs::exists(tsv)) << tsv << " is missing";
+        EditorSession s(def());
         for (const GridValue& v : readValues(tsv)) {
             if (v.grid == QLatin1String("*") && v.key == QLatin1String("*")) {
                 s.setAll(v.value);
@@ -82,6 +75,11 @@ protected:
                                           << " has no row " << v.key.toStdString();
             g->setValue(v.key, v.value);
         }
+        if (adjust) adjust(s);
+        s.novo();
+        ASSERT_EQ(s.lastMessage(), builtLine(title_));
+        s.save(out);
+        ASSERT_EQ(s.lastMessage(), savedLine(title_, out));
     }
 
     fs::path folder_;
@@ -132,16 +130,12 @@ TEST_P(EditorData, RequiredGroupsAreWrittenWithNothingTypedInThem) {
     if (!xmllintAvailable()) GTEST_SKIP() << "xmllint is not installed";
     for (const std::string& group : groups) {
         SCOPED_TRACE(group);
-        EditorSession s(def());
-        ASSERT_NO_FATAL_FAILURE(applyValid(s));
-        for (const FieldRow& row : def().fields)
-            if (row.op == FieldRow::Write && row.path.compare(0, group.size() + 1, group + "/") == 0)
-                s.set(row.grid.c_str(), row.key.c_str(), "");
-        s.novo();
-        ASSERT_EQ(s.lastMessage(), builtLine(title_));
         const fs::path saved = file("empty-group-" + std::to_string(&group - groups.data()) + ".xml");
-        s.save(saved);
-        ASSERT_EQ(s.lastMessage(), savedLine(title_, saved));
+        ASSERT_NO_FATAL_FAILURE(buildValid(saved, [&](EditorSession& s) {
+            for (const FieldRow& row : def().fields)
+                if (row.op == FieldRow::Write && row.path.compare(0, group.size() + 1, group + "/") == 0)
+                    s.set(row.grid.c_str(), row.key.c_str(), "");
+        }));
         const std::string xml = readFile(saved);
         // Below a parent that the event holds (the first item of each list), the group is there, empty.
         xml::Document doc = xml::Document::loadFile(saved.string());
