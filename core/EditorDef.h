@@ -24,6 +24,9 @@ struct ChildDecl {
     ValueKind kind = ValueKind::Text;  // value kind of a simple child or attribute
     std::string type;            // binding class of a complex child ("TXMLTEmpregador"); empty when simple
     bool repeated = false;       // a repeated child: reached through its list class
+    // A group written whenever its parent is, even with nothing in it: the schema requires
+    // it and none of its own content.
+    bool alwaysWritten = false;
 };
 
 // One binding class ("TXMLTrabalhador").
@@ -80,6 +83,10 @@ struct FieldRow {
     // only when a field is first written into it.
     std::string path;
     ValueKind value = ValueKind::Text;
+    // The element holds a decimal number: a value typed with a decimal comma and dots
+    // between thousands ("1.500,50") is written with a decimal point ("1500.50"), and a
+    // value that is still not a number fails the build.
+    bool decimal = false;
 };
 
 // ---------------------------------------------------------------------------

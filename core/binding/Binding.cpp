@@ -129,6 +129,58 @@ void forgetBeneath(Map& m, const std::string& key) {
     }
 }
 
+// A decimal number as the schema reads it: an optional minus sign, digits, and optionally
+// a decimal point followed by digits.
+void requireDecimal(const std::string& text) {
+    size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const size_t intStart = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    bool ok = i > intStart;
+    if (ok && i < text.size() && text[i] == '.') {
+        const size_t fracStart = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        ok = i > fracStart;
+    }
+    if (!ok || i != text.size())
+        throw XmlError("'" + text + "' is not a valid decimal value");
+}
+
+// Below every element that the build wrote, adds the groups declared as always written that
+// are still absent, each before the first later sibling in declaration order.
+void writeRequiredGroups(Element el) {
+    if (!el.type())
+        return;
+    const std::vector<ChildDecl>& children = el.type()->children;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const ChildDecl& d = children[i];
+        if (d.attribute || d.type.empty())
+            continue;
+        if (d.repeated) {
+            List items = el.list(d.name);
+            for (int k = 0; k < items.count(); ++k)
+                writeRequiredGroups(items.item(k));
+            continue;
+        }
+        if (d.alwaysWritten && el.node().findChild(d.name).isNull()) {
+            // A built document holds elements only, so an element's index is its position.
+            long long position = -1, at = 0;
+            for (const xml::Node& n : el.node().childElements()) {
+                for (size_t k = i + 1; k < children.size() && position < 0; ++k)
+                    if (!children[k].attribute && children[k].name == n.localName())
+                        position = at;
+                if (position >= 0)
+                    break;
+                ++at;
+            }
+            el.node().insertChild(position, d.name);
+        }
+        if (Element child = el.find(d.name))
+            writeRequiredGroups(child);
+    }
+}
+
 }  // namespace
 
 std::string storedText(ValueKind kind, const std::string& text) {
@@ -397,10 +449,14 @@ void buildDocument(const EditorDef& def, EsocialDocument& doc, const GridLookup&
         if (!grid)
             throw BindingError("the form has no grid \"" + row.grid + "\"");
         const QString key = QString::fromStdString(row.key);
+        if (row.decimal)
+            grid->setValue(key, DecimalPointForm(grid->value(key)));
         if (!CheckField(*grid, key, QLatin1Char(row.kind), row.maxLength))
             continue;
         // Convert first: a value that fails leaves no empty group behind.
         const std::string stored = storedText(row.value, grid->value(key).toStdString());
+        if (row.decimal)
+            requireDecimal(stored);
         const std::vector<Seg> segs = parsePath(row.path);
 
         Element el = doc.message();
@@ -431,6 +487,8 @@ void buildDocument(const EditorDef& def, EsocialDocument& doc, const GridLookup&
             el.node().child(last.name).setText(stored);
         }
     }
+    if (xml::Node message = doc.root.node().findChild(def.module->messageTag))
+        writeRequiredGroups(Element(doc.root.module(), doc.root.module()->type(def.module->messageType), message));
 }
 
 void refillGrids(const EditorDef& def, const EsocialDocument& doc, const GridLookup& grids) {

@@ -146,9 +146,12 @@ using GridLookup = std::function<forms::ValueListEditor*(const std::string& name
 
 // Runs the field table forwards into `doc`: for each row CheckField cleans the grid value;
 // a remaining value is converted by the row's value kind and only then written, creating
-// its element and every missing group above it. An AddItem row opens a new item of its
-// list that comes into being when the first value is written into it. Throws on the first
-// failure (conversion, range, missing grid); what was written before stays.
+// its element and every missing group above it. A decimal row reads a value typed the
+// Brazilian way before cleaning it (DecimalPointForm) and must then hold a decimal number.
+// An AddItem row opens a new item of its list that comes into being when the first value
+// is written into it. Last, every group declared as always written is added, empty, below
+// each element written. Throws on the first failure (conversion, range, a decimal row that
+// holds no number, missing grid); what was written before stays.
 void buildDocument(const EditorDef& def, EsocialDocument& doc, const GridLookup& grids);
 
 // Runs the field table backwards: every row whose element or attribute `doc` holds takes

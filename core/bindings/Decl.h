@@ -39,6 +39,13 @@ inline ChildDecl node(std::string name, std::string cls) {
     return c;
 }
 
+// A complex child that is written whenever its parent is, even with nothing in it:
+// alwaysWritten(node("localTrabalho", "TXMLLocalTrabalho")).
+inline ChildDecl alwaysWritten(ChildDecl c) {
+    c.alwaysWritten = true;
+    return c;
+}
+
 // A repeated complex child: items of class `cls`, reached through the list of the parent.
 inline ChildDecl list(std::string name, std::string cls) {
     ChildDecl c = node(std::move(name), std::move(cls));
@@ -78,6 +85,12 @@ inline FieldRow field(std::string grid, std::string key, char kind, int maxLengt
     row.maxLength = maxLength;
     row.path = std::move(path);
     row.value = value;
+    return row;
+}
+
+// A field whose element holds a decimal number, read the Brazilian way when typed so.
+inline FieldRow decimal(FieldRow row) {
+    row.decimal = true;
     return row;
 }
 

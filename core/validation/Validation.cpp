@@ -92,6 +92,26 @@ QString CleanFieldValue(const QString& value, QChar kind, int maxLength) {
     return v;
 }
 
+QString DecimalPointForm(const QString& value) {
+    QString v = value.trimmed();
+    if (v.contains(QLatin1Char(','))) {
+        v.remove(QLatin1Char('.'));
+        v.replace(QLatin1Char(','), QLatin1Char('.'));
+        return v;
+    }
+    const QStringList groups = v.split(QLatin1Char('.'));
+    if (groups.size() < 3)
+        return v;
+    for (qsizetype i = 1; i < groups.size(); ++i) {
+        if (groups[i].size() != 3)
+            return v;
+        for (QChar c : groups[i])
+            if (!c.isDigit())
+                return v;
+    }
+    return groups.join(QString());
+}
+
 bool CheckField(forms::ValueListEditor& grid, const QString& key, QChar kind, int maxLength) {
     const QString cleaned = CleanFieldValue(grid.value(key), kind, maxLength);
     grid.setValue(key, cleaned);   // adds the row when the grid lacks it

@@ -31,6 +31,13 @@ QString RemoveAccents(const QString& value);
 // The cleaned form of `value` for a field of `kind` and `maxLength` (-1: no limit).
 QString CleanFieldValue(const QString& value, QChar kind, int maxLength);
 
+// A number typed the Brazilian way, trimmed and in decimal-point form. With a comma, the comma is the
+// decimal separator and every "." separates thousands: "1.500,50" and "1500,50" read
+// "1500.50". Without a comma, dots between groups of exactly three digits separate
+// thousands ("1.500.000" reads "1500000"); a single "." stays the decimal point, so
+// "1500.50" is unchanged. Anything else is returned as it is, for the caller to refuse.
+QString DecimalPointForm(const QString& value);
+
 // Cleans the value of the row `key` of `grid` in place and tells whether a value remains.
 // A row that does not exist is added at the end of the grid with an empty value.
 bool CheckField(forms::ValueListEditor& grid, const QString& key, QChar kind, int maxLength);

@@ -16,6 +16,14 @@ struct NamedEditor {
 
 std::vector<NamedEditor> allEditors();
 
+// The editors of events (the lot-query tool's message is no event).
+inline std::vector<NamedEditor> eventEditors() {
+    std::vector<NamedEditor> out;
+    for (const NamedEditor& e : allEditors())
+        if (e.def->module && e.def->module->ns.find("/schema/evt/") != std::string::npos) out.push_back(e);
+    return out;
+}
+
 // Test names and messages show the editor's name.
 inline void PrintTo(const NamedEditor& e, std::ostream* os) { *os << e.name; }
 

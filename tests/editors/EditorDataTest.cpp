@@ -7,11 +7,13 @@
 //                official schema, and it must survive "Abrir", "1.Novo", "2.Salvar" byte for byte.
 #include "AllEditors.h"
 #include "EditorSession.h"
+#include "core/binding/Binding.h"
 
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,17 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testsupport;
-
-bool isEventEditor(const EditorDef& def) {
-    return def.module && def.module->ns.find("/schema/evt/") != std::string::npos;
-}
-
-std::vector<NamedEditor> eventEditors() {
-    std::vector<NamedEditor> out;
-    for (const NamedEditor& e : allEditors())
-        if (isEventEditor(*e.def)) out.push_back(e);
-    return out;
-}
 
 fs::path dataFolder(const std::string& editor) { return fs::path(ESOCIAL_TEST_SOURCE_DIR) / editor; }
 
@@ -68,8 +59,8 @@ protected:
     fs::path file(const std::string& name) const { return fs::path(dir_.path().toStdString()) / name; }
     const EditorDef& def() const { return *GetParam().def; }
 
-    // A fresh editor with valid.tsv applied: "1.Novo" and "2.Salvar" into `out`.
-    void buildValid(const fs::path& out) {
+    // A fresh editor with valid.tsv applied, then `adjust`: "1.Novo" and "2.Salvar" into `out`.
+    void buildValid(const fs::path& out, const std::function<void(EditorSession&)>& adjust = {}) {
         const fs::path tsv = folder_ / "valid.tsv";
         ASSERT_TRUE(fs::exists(tsv)) << tsv << " is missing";
         EditorSession s(def());
@@ -84,6 +75,7 @@ protected:
                                           << " has no row " << v.key.toStdString();
             g->setValue(v.key, v.value);
         }
+        if (adjust) adjust(s);
         s.novo();
         ASSERT_EQ(s.lastMessage(), builtLine(title_));
         s.save(out);
@@ -111,6 +103,56 @@ TEST_P(EditorData, ValidValuesSatisfyTheOfficialSchema) {
     ASSERT_NO_FATAL_FAILURE(buildValid(file("event.xml")));
     std::ofstream(file("signed.xml"), std::ios::binary) << withSignatureTemplate(readFile(file("event.xml")));
     EXPECT_EQ(schemaProblems(file("signed.xml"), event), "") << readFile(file("event.xml"));
+}
+
+// The field paths of the groups that the module declares always written ("a/b[]/c"), below the
+// message element.
+void alwaysWrittenGroups(const binding::Module& m, const std::string& cls, const std::string& prefix,
+                         std::vector<std::string>& out) {
+    const TypeDecl* t = m.type(cls);
+    if (!t || prefix.size() > 512) return;
+    for (const ChildDecl& c : t->children) {
+        if (c.type.empty()) continue;
+        const std::string path = prefix + c.name + (c.repeated ? "[]" : "");
+        if (c.alwaysWritten) out.push_back(path);
+        alwaysWrittenGroups(m, c.type, path + "/", out);
+    }
+}
+
+// Each group that the schema requires but that is valid empty is written, and the event satisfies
+// the schema, when every row below it is left empty over the values of valid.tsv.
+TEST_P(EditorData, RequiredGroupsAreWrittenWithNothingTypedInThem) {
+    const std::string event = def().module->name;
+    std::vector<std::string> groups;
+    alwaysWrittenGroups(binding::Module::of(*def().module), def().module->messageType, "", groups);
+    if (groups.empty()) return;   // the event has no such group
+    if (!fs::exists(eventSchema(event))) GTEST_SKIP() << "official schema not available: " << eventSchema(event);
+    if (!xmllintAvailable()) GTEST_SKIP() << "xmllint is not installed";
+    for (const std::string& group : groups) {
+        SCOPED_TRACE(group);
+        const fs::path saved = file("empty-group-" + std::to_string(&group - groups.data()) + ".xml");
+        ASSERT_NO_FATAL_FAILURE(buildValid(saved, [&](EditorSession& s) {
+            for (const FieldRow& row : def().fields)
+                if (row.op == FieldRow::Write && row.path.compare(0, group.size() + 1, group + "/") == 0)
+                    s.set(row.grid.c_str(), row.key.c_str(), "");
+        }));
+        const std::string xml = readFile(saved);
+        // Below a parent that the event holds (the first item of each list), the group is there, empty.
+        xml::Document doc = xml::Document::loadFile(saved.string());
+        xml::Node n = doc.documentElement().findChild(def().module->messageTag);
+        std::string rest = group;
+        for (size_t slash; n && (slash = rest.find('/')) != std::string::npos; rest.erase(0, slash + 1)) {
+            std::string seg = rest.substr(0, slash);
+            if (seg.size() > 2 && seg.compare(seg.size() - 2, 2, "[]") == 0) seg.resize(seg.size() - 2);
+            n = n.findChild(seg);
+        }
+        if (n) {
+            xml::Node written = n.findChild(rest);
+            EXPECT_TRUE(written && written.childNodeCount() == 0) << xml;
+        }
+        std::ofstream(file("signed.xml"), std::ios::binary) << withSignatureTemplate(xml);
+        EXPECT_EQ(schemaProblems(file("signed.xml"), event), "") << xml;
+    }
 }
 
 // Save, a second editor opens the file, builds and saves again: the same bytes. From the initial

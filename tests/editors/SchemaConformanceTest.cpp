@@ -1,12 +1,13 @@
 // Checks every editor's binding module against the official schema of its event: the classes
 // reached from the message element declare the schema's attributes and child elements, with the
 // same names and in the same order (the order in which the builder creates them), repeated where
-// the schema repeats, and with a number kind exactly where the schema has an integer type.
+// the schema repeats, with a number kind exactly where the schema has an integer type, and
+// always written exactly where the schema requires a group that is valid with nothing in it.
 #include "AllEditors.h"
 
+#include "OfficialSchema.h"
+
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include <filesystem>
 #include <map>
@@ -18,88 +19,56 @@
 namespace esocial {
 namespace {
 
-using testsupport::NamedEditor;
+using namespace testsupport;
 
-const std::string kXs = "http://www.w3.org/2001/XMLSchema";
-
-std::string prop(xmlNodePtr n, const char* name) {
-    xmlChar* v = xmlGetProp(n, reinterpret_cast<const xmlChar*>(name));
-    std::string s = v ? reinterpret_cast<const char*>(v) : "";
-    xmlFree(v);
-    return s;
-}
-
-bool isXs(xmlNodePtr n, const char* local) {
-    return n->type == XML_ELEMENT_NODE && n->ns && kXs == reinterpret_cast<const char*>(n->ns->href) &&
-           std::string(reinterpret_cast<const char*>(n->name)) == local;
-}
-
-xmlNodePtr firstXs(xmlNodePtr parent, const char* local) {
-    for (xmlNodePtr c = parent->children; c; c = c->next)
-        if (isXs(c, local)) return c;
-    return nullptr;
-}
-
-std::string unprefixed(const std::string& qname) {
-    auto colon = qname.find(':');
-    return colon == std::string::npos ? qname : qname.substr(colon + 1);
-}
-
-class Schema {
-public:
-    explicit Schema(const std::string& path)
-        : doc_(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS), xmlFreeDoc) {
-        if (!doc_) return;
-        for (xmlNodePtr c = xmlDocGetRootElement(doc_.get())->children; c; c = c->next) {
-            if (isXs(c, "complexType")) complexTypes_[prop(c, "name")] = c;
-            if (isXs(c, "simpleType")) simpleTypes_[prop(c, "name")] = c;
-            if (isXs(c, "element")) elements_[prop(c, "name")] = c;
-        }
-    }
-    bool loaded() const { return doc_ != nullptr; }
-    xmlNodePtr element(const std::string& name) const {
-        auto it = elements_.find(name);
-        return it == elements_.end() ? nullptr : it->second;
-    }
-    xmlNodePtr complexTypeOf(xmlNodePtr element) const {
-        if (xmlNodePtr ct = firstXs(element, "complexType")) return ct;
-        auto it = complexTypes_.find(unprefixed(prop(element, "type")));
-        return it == complexTypes_.end() ? nullptr : it->second;
-    }
-    // The built-in type a simple element or attribute finally rests on ("integer", "string").
-    std::string builtinOf(xmlNodePtr n) const {
-        for (int depth = 0; depth < 16; ++depth) {
-            std::string type = prop(n, "type");
-            xmlNodePtr st = firstXs(n, "simpleType");
-            if (type.empty() && st) {
-                xmlNodePtr r = firstXs(st, "restriction");
-                if (!r) return "";
-                type = prop(r, "base");
-                n = r;
-            }
-            auto named = simpleTypes_.find(unprefixed(type));
-            if (named == simpleTypes_.end()) return unprefixed(type);
-            xmlNodePtr r = firstXs(named->second, "restriction");
-            if (!r) return "";
-            n = r;
-            if (!firstXs(r, "simpleType")) return unprefixed(prop(r, "base"));
-        }
-        return "";
-    }
-
-private:
-    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc_;
-    std::map<std::string, xmlNodePtr> complexTypes_, simpleTypes_, elements_;
-};
-
-// Element declarations and attributes of a complex type, in document order, through its
-// sequences and choices; references to other schemas (ds:Signature) are left out.
-void contentOf(xmlNodePtr n, std::vector<xmlNodePtr>& elements, std::vector<xmlNodePtr>& attributes) {
+// The children that every instance of a complex type holds: those neither optional nor one of
+// several options of a choice, nor inside a sequence or choice that is.
+void requiredOf(xmlNodePtr n, bool optional, std::set<xmlNodePtr>& out) {
     for (xmlNodePtr c = n->children; c; c = c->next) {
-        if (isXs(c, "element") && prop(c, "ref").empty()) elements.push_back(c);
-        else if (isXs(c, "attribute")) attributes.push_back(c);
-        else if (isXs(c, "sequence") || isXs(c, "choice") || isXs(c, "all")) contentOf(c, elements, attributes);
+        const bool optionalHere = optional || prop(c, "minOccurs") == "0";
+        if (isXs(c, "element") && prop(c, "ref").empty()) {
+            if (!optionalHere) out.insert(c);
+        } else if (isXs(c, "sequence") || isXs(c, "all")) {
+            requiredOf(c, optionalHere, out);
+        } else if (isXs(c, "choice")) {
+            int options = 0;
+            for (xmlNodePtr o = c->children; o; o = o->next) options += o->type == XML_ELEMENT_NODE && !isXs(o, "annotation");
+            requiredOf(c, optionalHere || options > 1, out);
+        }
     }
+}
+
+// A choice that must take one of its options, none of which may be left out.
+bool hasRequiredChoice(xmlNodePtr n, bool optional) {
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        const bool optionalHere = optional || prop(c, "minOccurs") == "0";
+        if (optionalHere) continue;
+        if (isXs(c, "choice")) {
+            bool allRequired = true;
+            for (xmlNodePtr o = c->children; o; o = o->next)
+                if (o->type == XML_ELEMENT_NODE && !isXs(o, "annotation") && prop(o, "minOccurs") == "0") allRequired = false;
+            if (allRequired) return true;
+        } else if ((isXs(c, "sequence") || isXs(c, "all")) && hasRequiredChoice(c, false)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A complex element that is valid with nothing typed: no required attribute or choice, and
+// every required child is itself such an element.
+bool validEmpty(const Schema& schema, xmlNodePtr element) {
+    xmlNodePtr ct = schema.complexTypeOf(element);
+    if (!ct || hasRequiredChoice(ct, false)) return false;
+    std::vector<xmlNodePtr> els, attrs;
+    contentOf(ct, els, attrs);
+    for (xmlNodePtr a : attrs)
+        if (prop(a, "use") == "required") return false;
+    std::set<xmlNodePtr> required;
+    requiredOf(ct, false, required);
+    for (xmlNodePtr r : required)
+        if (!validEmpty(schema, r)) return false;
+    return true;
 }
 
 bool numeric(const std::string& builtin) {
@@ -129,12 +98,20 @@ public:
 
         compareNames(attrs, declAttrs, where + " (" + cls + ") attributes");
         if (!compareNames(els, declEls, where + " (" + cls + ") children")) return;
+        std::set<xmlNodePtr> required;
+        requiredOf(ct, false, required);
         for (std::size_t i = 0; i < els.size(); ++i) {
             const ChildDecl& d = *declEls[i];
             std::string at = where + "/" + d.name;
             std::string max = prop(els[i], "maxOccurs");
             bool repeated = max == "unbounded" || (!max.empty() && max != "0" && max != "1");
             if (repeated != d.repeated) problems.push_back(at + (repeated ? " repeats in the schema" : " does not repeat"));
+            // A group the schema requires that is valid empty must be written even when empty.
+            const bool alwaysWritten = !repeated && required.count(els[i]) && validEmpty(schema_, els[i]);
+            if (alwaysWritten != d.alwaysWritten)
+                problems.push_back(at + (alwaysWritten ? " is required and valid empty: declare it alwaysWritten"
+                                                       : " is declared alwaysWritten, but the schema does not require it "
+                                                         "or it is not valid empty"));
             if (schema_.complexTypeOf(els[i])) {
                 if (d.type.empty()) problems.push_back(at + " is complex in the schema");
                 else compare(els[i], d.type, at);

@@ -17,7 +17,7 @@ const std::vector<TypeDecl>& ownTypes() {
     static const std::vector<TypeDecl> types = {
         {"TXMLEvtAfastTemp",
          {attr("Id"), node("ideEvento", "TXMLTIdeEveTrab"), node("ideEmpregador", "TXMLTEmpregador"),
-          node("ideVinculo", "TXMLIdeVinculo"), node("infoAfastamento", "TXMLInfoAfastamento")},
+          node("ideVinculo", "TXMLIdeVinculo"), alwaysWritten(node("infoAfastamento", "TXMLInfoAfastamento"))},
          {}},
         {"TXMLIdeVinculo", {text("cpfTrab"), text("nisTrab"), text("matricula"), integer("codCateg")}, {}},
         {"TXMLInfoAfastamento",

@@ -24,8 +24,8 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor9", "CodSusp", 'N', 14, "ideTrabalhador/procJudTrab[]/codSusp", ValueKind::Int64),
         addItem("infoCpCalc"),
         field("ValueListEditor22", "TpCR", 'N', 6, "infoCpCalc[]/tpCR", ValueKind::Integer),
-        field("ValueListEditor22", "VrCpSeg", 'N', 16, "infoCpCalc[]/vrCpSeg"),
-        field("ValueListEditor22", "VrDescSeg", 'N', 16, "infoCpCalc[]/vrDescSeg"),
+        decimal(field("ValueListEditor22", "VrCpSeg", 'N', 16, "infoCpCalc[]/vrCpSeg")),
+        decimal(field("ValueListEditor22", "VrDescSeg", 'N', 16, "infoCpCalc[]/vrDescSeg")),
         addItem("infoCp/ideEstabLot"),
         field("ValueListEditor1", "TpInsc", 'N', 1, "infoCp/ideEstabLot[]/tpInsc", ValueKind::ShortInt),
         field("ValueListEditor1", "NrInsc", 'C', 15, "infoCp/ideEstabLot[]/nrInsc"),
@@ -37,11 +37,11 @@ std::vector<FieldRow> fields() {
         addItem(incid + "/infoBaseCS"),
         field("ValueListEditor5", "Ind13", 'N', 1, incid + "/infoBaseCS[]/ind13", ValueKind::ShortInt),
         field("ValueListEditor5", "TpValor", 'N', 2, incid + "/infoBaseCS[]/tpValor", ValueKind::ShortInt),
-        field("ValueListEditor5", "Valor", 'C', 16, incid + "/infoBaseCS[]/valor"),
+        decimal(field("ValueListEditor5", "Valor", 'C', 16, incid + "/infoBaseCS[]/valor")),
         addItem(incid + "/calcTerc"),
         field("ValueListEditor3", "TpCR", 'N', 6, incid + "/calcTerc[]/tpCR", ValueKind::Integer),
-        field("ValueListEditor3", "VrCsSegTerc", 'C', 16, incid + "/calcTerc[]/vrCsSegTerc"),
-        field("ValueListEditor3", "VrDescTerc", 'C', 16, incid + "/calcTerc[]/vrDescTerc"),
+        decimal(field("ValueListEditor3", "VrCsSegTerc", 'C', 16, incid + "/calcTerc[]/vrCsSegTerc")),
+        decimal(field("ValueListEditor3", "VrDescTerc", 'C', 16, incid + "/calcTerc[]/vrDescTerc")),
     };
 }
 

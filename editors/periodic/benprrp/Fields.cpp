@@ -29,7 +29,7 @@ std::vector<FieldRow> fields() {
         addItem("dmDev[]/itens"),
         field("ValueListEditor6", "CodRubr", 'C', 30, "dmDev[]/itens[]/codRubr"),
         field("ValueListEditor6", "IdeTabRubr", 'C', 8, "dmDev[]/itens[]/ideTabRubr"),
-        field("ValueListEditor6", "VrRubr", 'N', 16, "dmDev[]/itens[]/vrRubr"),
+        decimal(field("ValueListEditor6", "VrRubr", 'N', 16, "dmDev[]/itens[]/vrRubr")),
     };
 }
 

@@ -24,13 +24,13 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor1", "TpInsc", 'N', 1, "remunAvNP[]/tpInsc", ValueKind::ShortInt),
         field("ValueListEditor1", "NrInsc", 'C', 15, "remunAvNP[]/nrInsc"),
         field("ValueListEditor1", "CodLotacao", 'C', 30, "remunAvNP[]/codLotacao"),
-        field("ValueListEditor1", "VrBcCp00", 'N', 16, "remunAvNP[]/vrBcCp00"),
-        field("ValueListEditor1", "VrBcCp15", 'N', 40, "remunAvNP[]/vrBcCp15"),
-        field("ValueListEditor1", "VrBcCp20", 'N', 16, "remunAvNP[]/vrBcCp20"),
-        field("ValueListEditor1", "VrBcCp25", 'N', 16, "remunAvNP[]/vrBcCp25"),
-        field("ValueListEditor1", "VrBcCp13", 'N', 16, "remunAvNP[]/vrBcCp13"),
-        field("ValueListEditor1", "VrBcFgts", 'N', 16, "remunAvNP[]/vrBcFgts"),
-        field("ValueListEditor1", "VrDescCP", 'N', 16, "remunAvNP[]/vrDescCP"),
+        decimal(field("ValueListEditor1", "VrBcCp00", 'N', 16, "remunAvNP[]/vrBcCp00")),
+        decimal(field("ValueListEditor1", "VrBcCp15", 'N', 40, "remunAvNP[]/vrBcCp15")),
+        decimal(field("ValueListEditor1", "VrBcCp20", 'N', 16, "remunAvNP[]/vrBcCp20")),
+        decimal(field("ValueListEditor1", "VrBcCp25", 'N', 16, "remunAvNP[]/vrBcCp25")),
+        decimal(field("ValueListEditor1", "VrBcCp13", 'N', 16, "remunAvNP[]/vrBcCp13")),
+        decimal(field("ValueListEditor1", "VrBcFgts", 'N', 16, "remunAvNP[]/vrBcFgts")),
+        decimal(field("ValueListEditor1", "VrDescCP", 'N', 16, "remunAvNP[]/vrDescCP")),
     };
 }
 

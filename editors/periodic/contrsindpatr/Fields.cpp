@@ -22,7 +22,7 @@ std::vector<FieldRow> fields() {
         addItem("contribSind"),
         field("ValueListEditor1", "CnpjSind", 'C', 14, "contribSind[]/cnpjSindic"),
         field("ValueListEditor1", "TpContribSind", 'N', 1, "contribSind[]/tpContribSind", ValueKind::ShortInt),
-        field("ValueListEditor1", "VlrContribSind", 'N', 16, "contribSind[]/vlrContribSind"),
+        decimal(field("ValueListEditor1", "VlrContribSind", 'N', 16, "contribSind[]/vlrContribSind")),
     };
 }
 

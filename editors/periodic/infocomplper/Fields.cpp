@@ -22,11 +22,11 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor7", "TpInsc", 'N', 1, "ideEmpregador/tpInsc", ValueKind::ShortInt),
         field("ValueListEditor7", "NrInsc", 'C', 15, "ideEmpregador/nrInsc"),
         field("ValueListEditor1", "IndSubstPatr", 'N', 1, "infoSubstPatr/indSubstPatr", ValueKind::ShortInt),
-        field("ValueListEditor1", "PercRedContrib", 'N', 6, "infoSubstPatr/percRedContrib"),
+        decimal(field("ValueListEditor1", "PercRedContrib", 'N', 6, "infoSubstPatr/percRedContrib")),
         addItem("infoSubstPatrOpPort"),
         field("ValueListEditor17", "CnpjOpPortuario", 'C', 14, "infoSubstPatrOpPort[]/cnpjOpPortuario"),
-        field("ValueListEditor2", "FatorMes", 'N', 6, "infoAtivConcom/fatorMes"),
-        field("ValueListEditor2", "Fator13", 'N', 6, "infoAtivConcom/fator13"),
+        decimal(field("ValueListEditor2", "FatorMes", 'N', 6, "infoAtivConcom/fatorMes")),
+        decimal(field("ValueListEditor2", "Fator13", 'N', 6, "infoAtivConcom/fator13")),
     };
 }
 

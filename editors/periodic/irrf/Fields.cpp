@@ -20,7 +20,7 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor1", "IndExistInfo", 'C', 1, "infoIRRF/indExistInfo", ValueKind::ShortInt),
         addItem("infoIRRF/infoCRContrib"),
         field("ValueListEditor2", "TpCR", 'C', 6, "infoIRRF/infoCRContrib[]/tpCR", ValueKind::Integer),
-        field("ValueListEditor2", "VrCR", 'C', 15, "infoIRRF/infoCRContrib[]/vrCR"),
+        decimal(field("ValueListEditor2", "VrCR", 'C', 15, "infoIRRF/infoCRContrib[]/vrCR")),
     };
 }
 

@@ -19,16 +19,16 @@ std::vector<FieldRow> fields() {
         field("ValueListEditor7", "TpInsc", 'N', 1, "ideEmpregador/tpInsc", ValueKind::ShortInt),
         field("ValueListEditor7", "NrInsc", 'C', 15, "ideEmpregador/nrInsc"),
         field("ValueListEditor1", "CpfTrab", 'C', 11, "ideTrabalhador/cpfTrab"),
-        field("ValueListEditor5", "VrDedDep", 'N', 15, "infoDep/vrDedDep"),
+        decimal(field("ValueListEditor5", "VrDedDep", 'N', 15, "infoDep/vrDedDep")),
         addItem("infoIrrf"),
         field("ValueListEditor4", "CodCateg", 'N', 3, "infoIrrf[]/codCateg", ValueKind::Integer),
         field("ValueListEditor4", "IndResBr", 'C', 1, "infoIrrf[]/indResBr"),
         addItem("infoIrrf[]/basesIrrf"),
         field("ValueListEditor2", "TpValor", 'C', 2, "infoIrrf[]/basesIrrf[]/tpValor", ValueKind::ShortInt),
-        field("ValueListEditor2", "Valor", 'C', 15, "infoIrrf[]/basesIrrf[]/valor"),
+        decimal(field("ValueListEditor2", "Valor", 'C', 15, "infoIrrf[]/basesIrrf[]/valor")),
         addItem("infoIrrf[]/irrf"),
         field("ValueListEditor3", "TpCR", 'C', 6, "infoIrrf[]/irrf[]/tpCR", ValueKind::Integer),
-        field("ValueListEditor3", "VrIrrfDesc", 'C', 15, "infoIrrf[]/irrf[]/vrIrrfDesc"),
+        decimal(field("ValueListEditor3", "VrIrrfDesc", 'C', 15, "infoIrrf[]/irrf[]/vrIrrfDesc")),
     };
 }
 

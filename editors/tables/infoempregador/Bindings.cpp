@@ -23,7 +23,7 @@ const std::vector<TypeDecl>& ownTypes() {
               shortInt("indDesFolha"), shortInt("indOptRegEletron"), text("indEntEd"), text("indEtt"), text("nrRegEtt"),
               node("dadosIsencao", "TXMLDadosIsencao"), node("contato", "TXMLContato"), node("infoOP", "TXMLInfoOP"),
               node("infoOrgInternacional", "TXMLInfoOrgInternacional"), list("softwareHouse", "TXMLSoftwareHouse"),
-              node("infoComplementares", "TXMLInfoComplementares")},
+              alwaysWritten(node("infoComplementares", "TXMLInfoComplementares"))},
              {}},
             {"TXMLDadosIsencao",
              {text("ideMinLei"), text("nrCertif"), text("dtEmisCertif"), text("dtVencCertif"), text("nrProtRenov"),

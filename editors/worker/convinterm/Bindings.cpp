@@ -20,7 +20,7 @@ const std::vector<TypeDecl>& ownTypes() {
           node("ideVinculo", "TXMLTIdeVinculoNisObrig"), node("infoConvInterm", "TXMLInfoConvInterm")},
          {}},
         {"TXMLInfoConvInterm",
-         {text("codConv"), text("dtInicio"), text("dtFim"), node("jornada", "TXMLJornada"),
+         {text("codConv"), text("dtInicio"), text("dtFim"), alwaysWritten(node("jornada", "TXMLJornada")),
           node("localTrab", "TXMLLocalTrab")},
          {}},
         {"TXMLJornada", {text("codHorContrat"), text("dscJornada")}, {}},

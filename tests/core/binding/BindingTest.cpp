@@ -394,3 +394,128 @@ TEST(BindingModules, OwnClassWinsOverASharedClassOfTheSameName) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("has no child element \"nisTrab\""), std::string::npos) << problems[0];
 }
+
+namespace {
+// Groups that the schema requires but whose content is all optional: "info" below the message,
+// "local" below info, "sub" below each item and "opc" below the optional "fim".
+const std::vector<TypeDecl> kGroups = {
+    {"TXMLEvtGrupo",
+     {attr("Id"), node("ideEvento", "TXMLIde"), alwaysWritten(node("info", "TXMLInfoG")), list("item", "TXMLItemG"),
+      node("fim", "TXMLFim")},
+     ""},
+    {"TXMLIde", {text("a")}, ""},
+    {"TXMLInfoG", {text("x"), alwaysWritten(node("local", "TXMLLocal")), text("y")}, ""},
+    {"TXMLLocal", {text("z")}, ""},
+    {"TXMLItemG", {text("v"), alwaysWritten(node("sub", "TXMLSub"))}, ""},
+    {"TXMLSub", {text("w")}, ""},
+    {"TXMLFim", {text("f"), alwaysWritten(node("opc", "TXMLSub"))}, ""},
+};
+const BindingModule kGroupModule = {"evtGrupo", "urn:teste:grupo", "evtGrupo", "TXMLEvtGrupo", false, {&kGroups}};
+
+EditorDef groupEditor() {
+    EditorDef def;
+    def.module = &kGroupModule;
+    def.topGrids = {GridDecl{"G", {{"Id", "ID1"}, {"A", ""}, {"Y", ""}, {"Z", ""}, {"V", ""}, {"F", ""}}}};
+    def.fields = {
+        field("G", "Id", 'C', 36, "@Id"),
+        field("G", "A", 'C', 9, "ideEvento/a"),
+        field("G", "Y", 'C', 9, "info/y"),
+        field("G", "Z", 'C', 9, "info/local/z"),
+        addItem("item"),
+        field("G", "V", 'C', 9, "item[]/v"),
+        field("G", "F", 'C', 9, "fim/f"),
+    };
+    return def;
+}
+
+// A decimal row of each cleaning kind beside an integer row.
+const std::vector<TypeDecl> kAmounts = {
+    {"TXMLEvtValor", {node("valores", "TXMLValores")}, ""},
+    {"TXMLValores", {decl::integer("qtd"), text("vrN"), text("vrC")}, ""},
+};
+const BindingModule kAmountModule = {"evtValor", "urn:teste:valor", "evtValor", "TXMLEvtValor", false, {&kAmounts}};
+
+EditorDef amountEditor() {
+    EditorDef def;
+    def.module = &kAmountModule;
+    def.topGrids = {GridDecl{"G", {{"Qtd", "1"}, {"VrN", ""}, {"VrC", ""}}}};
+    def.fields = {
+        field("G", "Qtd", 'N', 5, "valores/qtd", ValueKind::Integer),
+        decimal(field("G", "VrN", 'N', 15, "valores/vrN")),
+        decimal(field("G", "VrC", 'C', 15, "valores/vrC")),
+    };
+    return def;
+}
+}  // namespace
+
+TEST(BindingEngine, RequiredGroupsAreWrittenEvenEmpty) {
+    const EditorDef def = groupEditor();
+    ASSERT_EQ(validateFieldTable(def), std::vector<std::string>{});
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QString, QString>> values;
+        std::string message;   // what the message element holds
+    };
+    const Case cases[] = {
+        {"nothing of the group typed", {}, "<info><local/></info>"},
+        {"the group's own value: the empty child stands in its schema place",
+         {{"Y", "y1"}},
+         "<info><local/><y>y1</y></info>"},
+        {"the required child holds a value", {{"Z", "z1"}}, "<info><local><z>z1</z></local></info>"},
+        {"a group declared before it is written first",
+         {{"A", "a1"}},
+         "<ideEvento><a>a1</a></ideEvento><info><local/></info>"},
+        {"each item gets its own, an optional group only when written",
+         {{"V", "v1"}, {"F", "f1"}},
+         "<info><local/></info><item><v>v1</v><sub/></item><fim><f>f1</f><opc/></fim>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grids g(def);
+        for (const auto& [key, value] : c.values) g["G"].setValue(key, value);
+        EXPECT_EQ(build(g, def), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<eSocial xmlns=\"urn:teste:grupo\">"
+                                 "<evtGrupo Id=\"ID1\">" + c.message + "</evtGrupo></eSocial>\n");
+    }
+    // No value at all: no message element, so nothing to add below it.
+    Grids empty(def);
+    empty.clearAll();
+    EXPECT_EQ(build(empty, def),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<eSocial xmlns=\"urn:teste:grupo\"/>\n");
+}
+
+TEST(BindingEngine, DecimalRowsReadBrazilianNumbers) {
+    const EditorDef def = amountEditor();
+    ASSERT_EQ(validateFieldTable(def), std::vector<std::string>{});
+    struct Case {
+        const char* key;
+        const char* typed;
+        const char* written;   // null: the build fails
+    };
+    const Case cases[] = {
+        {"VrN", "1.500,50", "1500.50"},   {"VrC", "1.500,50", "1500.50"},
+        {"VrN", "1500,50", "1500.50"},    {"VrC", "1500,50", "1500.50"},
+        {"VrN", "1500.50", "1500.50"},    {"VrC", " 2.000.000 ", "2000000"},
+        {"VrN", "R$ 1.500,50", "1500.50"},   // kind N still drops what is no number
+        {"VrC", "-12,5", "-12.5"},
+        {"VrN", "1.500.50", nullptr},     {"VrC", "1,500,50", nullptr},
+        {"VrC", "mil", nullptr},          {"VrC", "12.", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " \"" + c.typed + "\"");
+        Grids g(def);
+        g["G"].setValue(c.key, c.typed);
+        EsocialDocument doc = NewEsocialDocument(*def.module);
+        doc.doc.setEncoding("UTF-8");
+        if (!c.written) {
+            EXPECT_THROW(buildDocument(def, doc, g.lookup()), xml::XmlError);
+            EXPECT_EQ(doc.doc.saveToString().find(c.key[2] == 'N' ? "vrN" : "vrC"), std::string::npos);
+            continue;
+        }
+        buildDocument(def, doc, g.lookup());
+        const std::string element = c.key[2] == 'N' ? "vrN" : "vrC";
+        EXPECT_NE(doc.doc.saveToString().find("<" + element + ">" + c.written + "</" + element + ">"),
+                  std::string::npos)
+            << doc.doc.saveToString();
+        EXPECT_EQ(g["G"].value(c.key), c.written) << "the grid shows what was written";
+    }
+}

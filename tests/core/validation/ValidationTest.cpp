@@ -99,3 +99,15 @@ TEST(Validation, CheckFieldWritesBackAndAddsMissingRow) {
     EXPECT_EQ(g.keyAt(2), "Novo");
     EXPECT_EQ(g.valueAt(2), "");
 }
+
+TEST(Validation, DecimalPointFormReadsBrazilianNumbers) {
+    const std::pair<QString, QString> cases[] = {
+        {u("1.500,50"), u("1500.50")},       {u("1500,50"), u("1500.50")},
+        {u("1.234.567,8"), u("1234567.8")},  {u("1.500.000"), u("1500000")},
+        {u("1500.50"), u("1500.50")},        // a single point is the decimal point
+        {u("1.500"), u("1.500")},            // as an opened file holds it
+        {u("1.500.50"), u("1.500.50")},      // no reading: left for the caller to refuse
+        {u("1,500,50"), u("1.500.50")},      {u("abc"), u("abc")}, {u(""), u("")},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(esocial::DecimalPointForm(in), out) << in.toStdString();
+}

@@ -6,7 +6,9 @@
 #include "editors/health/monit/Monit.h"
 #include "editors/periodic/irrf/Irrf.h"
 #include "editors/periodic/irrfbenef/IrrfBenef.h"
+#include "editors/periodic/pgtos/Pgtos.h"
 #include "editors/periodic/reabreevper/ReabreEvPer.h"
+#include "editors/periodic/rmnrpps/RmnRpps.h"
 #include "tests/editors/WholeValues.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,9 @@ const WholeValue kWhole[] = {
     {"program version of a health monitoring", &editors::monit::editor, "ValueListEditor6", "VerProc", "v2.4.01",
      "verProc"},
     {"period of a tax totalizer", &editors::irrf::editor, "ValueListEditor6", "PerApur", "2017-05", "perApur"},
+    {"period of a public servants' pay", &editors::rmnrpps::editor, "ValueListEditor1", "PerApur", "2017-05",
+     "perApur"},
+    {"period of payments", &editors::pgtos::editor, "ValueListEditor6", "PerApur", "2017-05", "perApur"},
     {"tax amount of a tax totalizer", &editors::irrf::editor, "ValueListEditor2", "VrCR", "123456789012.34", "vrCR"},
     {"dependants' deduction of a worker's tax", &editors::irrfbenef::editor, "ValueListEditor5", "VrDedDep",
      "123456789012.34", "vrDedDep"},
