@@ -1,0 +1,83 @@
+// Qt's own texts in Brazilian Portuguese after the start-up step, and Brazilian dates whatever
+// the session's locale. A process of its own: the step changes the whole application.
+#include "platform/forms/Language.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace esocial::forms;
+
+namespace {
+
+int argc = 1;
+char arg0[] = "language-test";
+char* argv[] = {arg0, nullptr};
+
+class Language : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ::setenv("LANG", "en_US.UTF-8", 1);   // a session in another language
+        ::setenv("LC_ALL", "en_US.UTF-8", 1);
+        static QApplication* a = new QApplication(argc, argv);
+        (void)a;
+    }
+    void SetUp() override {
+        if (!QFile::exists(qtTranslationFile()))
+            GTEST_SKIP() << "Qt's translation " << qtTranslationFile().toStdString()
+                         << " is not installed (package qt6-translations-l10n; scripts/setup.sh installs it)";
+        ASSERT_TRUE(useBrazilianPortuguese());
+    }
+};
+
+std::string labelText(QWidget& parent, const char* name) {
+    auto* label = parent.findChild<QLabel*>(QLatin1String(name));
+    return label ? label->text().toStdString() : std::string("<no ") + name + ">";
+}
+
+std::string text(QAbstractButton* button) { return button ? button->text().toStdString() : "<no button>"; }
+
+}  // namespace
+
+TEST_F(Language, StandardDialogsSpeakPortuguese) {
+    QFileDialog open(nullptr, QStringLiteral("Abrir"));
+    open.setOption(QFileDialog::DontUseNativeDialog);
+    open.setAcceptMode(QFileDialog::AcceptOpen);
+    EXPECT_EQ(labelText(open, "lookInLabel"), "Procurar em:");
+    EXPECT_EQ(labelText(open, "fileNameLabel"), "&Nome do arquivo:");
+    EXPECT_EQ(labelText(open, "fileTypeLabel"), "Arquivos do tipo:");
+    auto* box = open.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(text(box->button(QDialogButtonBox::Open)), "&Abrir");
+    EXPECT_EQ(text(box->button(QDialogButtonBox::Cancel)), "Cancelar");
+
+    QFileDialog save(nullptr, QStringLiteral("Salvar"));
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    box = save.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(text(box->button(QDialogButtonBox::Save)), "&Salvar");
+
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Confirmar"), QStringLiteral("Substituir?"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(text(question.button(QMessageBox::Yes)), "&Sim");
+    EXPECT_EQ(text(question.button(QMessageBox::No)), "&Não");
+    EXPECT_EQ(text(question.button(QMessageBox::Cancel)), "Cancelar");
+
+    // A second call changes nothing and answers the same.
+    EXPECT_TRUE(useBrazilianPortuguese());
+}
+
+TEST_F(Language, DatesAreBrazilianWhateverTheSession) {
+    const QDate date(2026, 12, 7);
+    EXPECT_EQ(brazilianDate(date), QStringLiteral("07/12/2026"));
+    EXPECT_EQ(brazilianDateTime(QDateTime(date, QTime(9, 5, 3))), QStringLiteral("07/12/2026 09:05:03"));
+    EXPECT_EQ(QLocale().toString(date, QLocale::ShortFormat), QStringLiteral("07/12/2026"));
+    EXPECT_EQ(QLocale().toString(1.5, 'f', 2), QStringLiteral("1,50"));
+}
