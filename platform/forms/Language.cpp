@@ -3,16 +3,26 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace esocial::forms {
 
 namespace {
+
+// Columns of a file system model.
+constexpr int kTypeColumn = 2;
+constexpr int kModifiedColumn = 3;
 
 // Marks the application object that already has the translation (its value: whether it loaded).
 constexpr const char* kDoneProperty = "esocialBrazilianPortuguese";
@@ -29,6 +39,32 @@ QString brazilianDateTime(const QDateTime& when) {
 
 QString qtTranslationFile() {
     return QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_pt_BR.qm"));
+}
+
+void BrazilianFileList::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto* files = qobject_cast<const QFileSystemModel*>(index.model());
+    if (!files)
+        return;
+    if (index.column() == kTypeColumn && files->isDir(index)) {
+        option->text = QStringLiteral("Pasta");
+    } else if (index.column() == kModifiedColumn) {
+        const QDateTime modified = files->lastModified(index);
+        if (modified.isValid())
+            option->text = brazilianDateTime(modified);
+    }
+}
+
+void useBrazilianFileList(QFileDialog& dialog) {
+    dialog.setItemDelegate(new BrazilianFileList(&dialog));
+    // Room for a file name, its size, type and date side by side, the date shown whole.
+    dialog.resize(std::max(dialog.width(), 900), std::max(dialog.height(), 500));
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QString widest = brazilianDateTime(QDateTime(QDate(2000, 12, 30), QTime(20, 00, 00)));
+        const int needed = view->fontMetrics().horizontalAdvance(widest) + 4 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+        if (view->header()->sectionSize(kModifiedColumn) < needed)
+            view->header()->resizeSection(kModifiedColumn, needed);
+    }
 }
 
 bool useBrazilianPortuguese() {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <QString>
+#include <QStyledItemDelegate>
 
 class QDate;
 class QDateTime;
+class QFileDialog;
 
 namespace esocial::forms {
 
@@ -25,5 +27,19 @@ bool useBrazilianPortuguese();
 
 // The file of Qt's translation this step loads, in Qt's translations folder.
 QString qtTranslationFile();
+
+// Shows the file list of a (non-native) file dialog the Brazilian way: modification dates as
+// brazilianDateTime (Qt writes them in the session's locale whatever the default locale is) and
+// "Pasta" as the type of a folder; the dialog opens wide enough for the list's columns.
+void useBrazilianFileList(QFileDialog& dialog);
+
+// The item delegate that does it for the file system model's columns; every other item is drawn
+// as usual.
+class BrazilianFileList : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
 
 }  // namespace esocial::forms

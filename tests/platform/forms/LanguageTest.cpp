@@ -5,11 +5,16 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace esocial::forms;
@@ -80,4 +85,44 @@ TEST_F(Language, DatesAreBrazilianWhateverTheSession) {
     EXPECT_EQ(brazilianDateTime(QDateTime(date, QTime(9, 5, 3))), QStringLiteral("07/12/2026 09:05:03"));
     EXPECT_EQ(QLocale().toString(date, QLocale::ShortFormat), QStringLiteral("07/12/2026"));
     EXPECT_EQ(QLocale().toString(1.5, 'f', 2), QStringLiteral("1,50"));
+}
+
+// The file dialog's list writes modification dates as every window does, not in the session's
+// way ("12/7/26 9:05 AM"), and calls a folder a folder in Portuguese.
+TEST_F(Language, FileDialogListsDatesTheBrazilianWay) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("evento.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write("<eSocial/>");
+    file.flush();
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 7), QTime(9, 5, 3)), QFileDevice::FileModificationTime));
+    file.close();
+
+    QFileDialog dialog(nullptr, QStringLiteral("Abrir"), folder.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    useBrazilianFileList(dialog);
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_NE(view, nullptr);
+    QModelIndex modified = files->index(path, 3);
+    for (QDeadlineTimer deadline(5000); !files->lastModified(modified).isValid() && !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        modified = files->index(path, 3);
+    }
+    ASSERT_TRUE(modified.isValid());
+    auto* dates = dynamic_cast<BrazilianFileList*>(view->itemDelegate());
+    ASSERT_NE(dates, nullptr);
+    QStyleOptionViewItem option;
+    dates->initStyleOption(&option, modified);
+    EXPECT_EQ(option.text.toStdString(), "07/12/2026 09:05:03");
+    EXPECT_GT(view->header()->sectionSize(3), view->fontMetrics().horizontalAdvance(option.text));
+    option = {};
+    dates->initStyleOption(&option, files->index(path, 0));
+    EXPECT_EQ(option.text.toStdString(), "evento.xml");
+    option = {};
+    dates->initStyleOption(&option, files->index(folder.path(), 2));
+    EXPECT_EQ(option.text.toStdString(), "Pasta");
 }
