@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThread>
 #include <QTranslator>
 #include <QVariant>
 
@@ -68,13 +69,16 @@ void useBrazilianFileList(QFileDialog& dialog) {
 }
 
 bool useBrazilianPortuguese() {
-    if (QLocale() != brazil())
-        QLocale::setDefault(brazil());
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
         std::fprintf(stderr, "language: no application object to translate yet\n");
         return false;
     }
+    // Only the application's own thread changes it (a library may be called from others).
+    if (app->thread() != QThread::currentThread())
+        return false;
+    if (QLocale() != brazil())
+        QLocale::setDefault(brazil());
     const QVariant done = app->property(kDoneProperty);
     if (done.isValid())
         return done.toBool();

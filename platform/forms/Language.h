@@ -22,7 +22,8 @@ QString brazilianDateTime(const QDateTime& when);
 // Makes Brazilian Portuguese the default locale and installs Qt's Brazilian Portuguese
 // translation into the running application object (once per object; later calls only answer).
 // False, with the reason on standard error, when there is no application object yet or the
-// translation file is not installed (the standard dialogs then stay in Qt's English).
+// translation file is not installed (the standard dialogs then stay in Qt's English); false
+// without a change when called from a thread other than the application's.
 bool useBrazilianPortuguese();
 
 // The file of Qt's translation this step loads, in Qt's translations folder.

@@ -17,6 +17,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace esocial::forms;
 
 namespace {
@@ -75,8 +77,11 @@ TEST_F(Language, StandardDialogsSpeakPortuguese) {
     EXPECT_EQ(text(question.button(QMessageBox::No)), "&Não");
     EXPECT_EQ(text(question.button(QMessageBox::Cancel)), "Cancelar");
 
-    // A second call changes nothing and answers the same.
+    // A second call changes nothing and answers the same; another thread changes nothing.
     EXPECT_TRUE(useBrazilianPortuguese());
+    bool fromOtherThread = true;
+    std::thread([&] { fromOtherThread = useBrazilianPortuguese(); }).join();
+    EXPECT_FALSE(fromOtherThread);
 }
 
 TEST_F(Language, DatesAreBrazilianWhateverTheSession) {
