@@ -1,6 +1,7 @@
 #include "core/shell/Shell.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Language.h"
 
 #include <QApplication>
 #include <QDir>
@@ -267,6 +268,7 @@ void TForm1::Button5Click() { resetGrids(); }
 
 int runEditorProgram(int argc, char** argv, const EditorDef& def) {
     QApplication app(argc, argv);
+    forms::useBrazilianPortuguese();
     if (!def.settings.program.empty())
         QApplication::setApplicationName(fromUtf8(def.settings.program));
     TForm1 form(def);

@@ -4,6 +4,7 @@
 #include "lottools/common/LotBindings.h"
 #include "lottools/common/LotForms.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Language.h"
 #include "platform/xml/XmlRuntime.h"
 
 #include <QApplication>
@@ -316,6 +317,7 @@ void QuarlenForm::Button3Click() {
 
 int runQuarlen(int argc, char** argv) {
     QApplication app(argc, argv);
+    forms::useBrazilianPortuguese();
     QApplication::setApplicationName(QStringLiteral("quarlen"));
     std::unique_ptr<SigningLibrary> library;
     try {

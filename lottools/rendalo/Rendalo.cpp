@@ -3,6 +3,7 @@
 #include "lottools/common/LotBindings.h"
 #include "lottools/common/LotForms.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Language.h"
 
 #include <QApplication>
 #include <QFile>
@@ -91,6 +92,7 @@ void RendaloForm::Button3Click() {
 
 int runRendalo(int argc, char** argv) {
     QApplication app(argc, argv);
+    forms::useBrazilianPortuguese();
     QApplication::setApplicationName(QStringLiteral("rendalo"));
     RendaloForm form;
     form.showForm();

@@ -19,10 +19,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <sstream>
 
 #include "platform/crypto/CryptoError.h"
+#include "platform/crypto/Digest.h"
 #include "platform/crypto/OpenSslHandles.h"
 
 namespace esocial::crypto {
@@ -70,6 +72,79 @@ struct Password {
     std::string text;
     ~Password() { Wipe(text); }
 };
+
+// What identifies one state of an entry file: a file whose size, modification time or content
+// differs is another file for the keys kept below.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t modifiedNs = 0;
+    Bytes contentHash;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const fs::path& file, const std::string& bytes) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<std::uintmax_t>(st.st_size);
+    stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.contentHash = Digest(DigestAlgorithm::SHA256, std::string_view(bytes));
+    if (stamp.size != bytes.size()) return std::nullopt;  // the file changed while it was read
+    return stamp;
+}
+
+// A key opened with its password, and what else the password revealed.
+struct KeptUnlock {
+    FileStamp stamp;
+    std::shared_ptr<PrivateKey> key;
+    std::optional<Certificate> certificate;  // set when the certificate itself needed the password
+    std::vector<Certificate> chain;
+};
+
+// Keys opened with a password, per entry file, kept in this process's memory only so that one
+// password serves every later use of the certificate. Shared by every store and thread; the
+// keys are released (their memory wiped by OpenSSL) when the process ends.
+class UnlockedKeys {
+public:
+    UnlockedKeys() {
+        // OpenSSL's own clean-up at exit must run after this object's destructor.
+        OPENSSL_init_crypto(0, nullptr);
+    }
+    ~UnlockedKeys() { Clear(); }
+
+    std::optional<KeptUnlock> Find(const fs::path& file, const FileStamp& stamp) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto found = kept_.find(file.string());
+        if (found == kept_.end() || !(found->second.stamp == stamp)) return std::nullopt;
+        return found->second;
+    }
+    void Keep(const fs::path& file, KeptUnlock unlock) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        kept_.insert_or_assign(file.string(), std::move(unlock));
+    }
+    void Clear() {
+        std::map<std::string, KeptUnlock> dropped;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            dropped.swap(kept_);
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, KeptUnlock> kept_;
+};
+
+UnlockedKeys& Kept() {
+    static UnlockedKeys keys;
+    return keys;
+}
+
+fs::path KeptName(const fs::path& file) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(file, error);
+    return error ? file : absolute.lexically_normal();
+}
 
 // Whether the entry file may hold a private key (every PKCS#12 file; PEM files with a key block).
 bool FileHoldsKey(const fs::path& file, EntryKind kind);
@@ -322,16 +397,27 @@ void CheckMatch(const PrivateKey& key, const Certificate& certificate, const fs:
     }
 }
 
-// Reads the private key of an entry from its file.
+// Reads the private key of an entry from its file. A key that needed a password is kept for
+// the rest of the process; the next reads of the unchanged file take it without asking.
 std::shared_ptr<PrivateKey> LoadKey(const CertStore::Entry& entry, const PasswordPrompt& prompt) {
     std::string bytes = ReadWhole(entry.file);
+    const std::optional<FileStamp> stamp = StampOf(entry.file, bytes);
+    const fs::path name = KeptName(entry.file);
+    if (stamp) {
+        if (std::optional<KeptUnlock> kept = Kept().Find(name, *stamp); kept && kept->key && kept->key->Matches(entry.certificate)) {
+            OPENSSL_cleanse(bytes.data(), bytes.size());
+            return kept->key;
+        }
+    }
     std::string label = LabelOf(entry.file, &entry.certificate);
     std::shared_ptr<PrivateKey> key;
+    bool asked = false;
     if (KindOf(entry.file) == EntryKind::Pkcs12) {
         LoadLegacyProvider();
         P12Ptr p12 = ParsePkcs12(bytes, entry.file);
         Unlocked unlocked = UnlockPkcs12(p12.get(), "");
         if (!unlocked) {
+            asked = true;
             unlocked = WithPassword(prompt, entry.file, label, [&](const char* password) { return UnlockPkcs12(p12.get(), password); });
         }
         if (!unlocked.key) throw CryptoError(kNoPrivateKeyMessage);
@@ -341,6 +427,7 @@ std::shared_ptr<PrivateKey> LoadKey(const CertStore::Entry& entry, const Passwor
         OPENSSL_cleanse(bytes.data(), bytes.size());
         if (parts.keyBlock.empty()) throw CryptoError(kNoPrivateKeyMessage);
         Password block{std::move(parts.keyBlock)};
+        asked = parts.keyEncrypted;
         PkeyPtr pkey = parts.keyEncrypted ? WithPassword(prompt, entry.file, label, [&](const char* password) {
                                                  return ReadPemKey(block.text, password);
                                              })
@@ -350,6 +437,7 @@ std::shared_ptr<PrivateKey> LoadKey(const CertStore::Entry& entry, const Passwor
     }
     OPENSSL_cleanse(bytes.data(), bytes.size());
     CheckMatch(*key, entry.certificate, entry.file);
+    if (asked && stamp) Kept().Keep(name, KeptUnlock{*stamp, key, std::nullopt, {}});
     return key;
 }
 
@@ -359,6 +447,8 @@ void InstallPasswordPrompt(PasswordPrompt prompt) {
     std::lock_guard<std::mutex> lock(g_promptMutex);
     g_prompt = std::move(prompt);
 }
+
+void ForgetUnlockedKeys() { Kept().Clear(); }
 
 PasswordPrompt InstalledPasswordPrompt() {
     std::lock_guard<std::mutex> lock(g_promptMutex);
@@ -385,6 +475,7 @@ CertStore::Entry ReadStoreEntry(const fs::path& file, const PasswordPrompt& prom
     if (KindOf(file) == EntryKind::Pkcs12) {
         LoadLegacyProvider();
         P12Ptr p12 = ParsePkcs12(bytes, file);
+        const std::optional<FileStamp> stamp = StampOf(file, bytes);
         OPENSSL_cleanse(bytes.data(), bytes.size());
         if (Unlocked open = UnlockPkcs12(p12.get(), ""); open.cert) {
             // No password: the key is read again from the file when it is needed.
@@ -396,8 +487,14 @@ CertStore::Entry ReadStoreEntry(const fs::path& file, const PasswordPrompt& prom
             return CertStore::Entry{file, Certificate::FromHandle(view.cert.get()), view.keyBag || view.encryptedParts,
                                     true, nullptr, std::move(view.chain)};
         }
-        // The certificate itself is encrypted: the password is needed to list it. The key
-        // unlocked with it stays in this process for the store's lifetime.
+        // The certificate itself is encrypted: the password is needed to list it. What it
+        // unlocks is kept in this process, so the unchanged file is listed later without asking.
+        const fs::path name = KeptName(file);
+        if (stamp) {
+            if (std::optional<KeptUnlock> kept = Kept().Find(name, *stamp); kept && kept->certificate) {
+                return CertStore::Entry{file, *kept->certificate, kept->key != nullptr, true, kept->key, kept->chain};
+            }
+        }
         Unlocked unlocked = WithPassword(prompt, file, file.filename().string(),
                                          [&](const char* password) { return UnlockPkcs12(p12.get(), password); });
         if (!unlocked.cert) throw CertStoreError("O arquivo \"" + file.string() + "\" não contém certificado.");
@@ -407,6 +504,7 @@ CertStore::Entry ReadStoreEntry(const fs::path& file, const PasswordPrompt& prom
             entry.key = PrivateKey::FromHandle(unlocked.key.get());
             CheckMatch(*entry.key, entry.certificate, file);
         }
+        if (stamp) Kept().Keep(name, KeptUnlock{*stamp, entry.key, entry.certificate, entry.chain});
         return entry;
     }
     PemParts parts = SplitPem(bytes, file);

@@ -9,7 +9,11 @@
 // the store refuses to open otherwise, with a message that names the path and the fix.
 //
 // Passwords (PKCS#12 files, encrypted PEM keys) are asked through a prompt the caller installs.
-// A password is used once and wiped; it is never stored or written anywhere.
+// A password is used once and wiped; it is never stored or written anywhere. What it opens (the
+// private key, and the certificates when they needed it too) is kept in this process's memory
+// for that file, for every store and thread, until the process ends: the password of a
+// certificate is asked once per process. A file whose size, modification time or content
+// changed is asked for again; a wrong password keeps nothing.
 #pragma once
 
 #include <filesystem>
@@ -38,6 +42,10 @@ using PasswordPrompt = std::function<std::optional<std::string>(const PasswordRe
 // protected entry cannot be unlocked (PasswordCancelled).
 void InstallPasswordPrompt(PasswordPrompt prompt);
 PasswordPrompt InstalledPasswordPrompt();
+
+// Drops every key kept after its password opened it; the next use asks again. (The keys are
+// dropped at exit as well.)
+void ForgetUnlockedKeys();
 
 // Maximum questions for one file before WrongPassword is raised.
 inline constexpr int kPasswordAttempts = 3;

@@ -1,5 +1,7 @@
 #include "platform/forms/Dialogs.h"
 
+#include "platform/forms/Language.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -106,6 +108,7 @@ DialogResult QtDialogProvider::ask(QWidget* parent, const DialogRequest& r) {
     case DialogKind::SaveFile:
     case DialogKind::OpenFile: {
         QFileDialog dlg(parent, r.title, r.directory);
+        useBrazilianFileList(dlg);
         dlg.setAcceptMode(r.kind == DialogKind::SaveFile ? QFileDialog::AcceptSave
                                                          : QFileDialog::AcceptOpen);
         dlg.setFileMode(r.kind == DialogKind::SaveFile ? QFileDialog::AnyFile
@@ -123,8 +126,13 @@ DialogResult QtDialogProvider::ask(QWidget* parent, const DialogRequest& r) {
         return DialogResult::ok(dlg.selectedFiles().constFirst());
     }
     case DialogKind::ChooseFolder: {
-        QString dir = QFileDialog::getExistingDirectory(parent, r.title, r.directory);
-        return dir.isEmpty() ? DialogResult::cancel() : DialogResult::ok(dir);
+        QFileDialog dlg(parent, r.title, r.directory);
+        useBrazilianFileList(dlg);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return DialogResult::cancel();
+        return DialogResult::ok(dlg.selectedFiles().constFirst());
     }
     case DialogKind::Password: {
         bool ok = false;

@@ -34,6 +34,7 @@ ValueListEditor::ValueListEditor(const QString& name, QWidget* parent) : QTableW
     setHorizontalHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor")});
     verticalHeader()->setVisible(false);
     horizontalHeader()->setStretchLastSection(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setColumnWidth(0, kKeyColumnWidth);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -84,7 +85,14 @@ int ValueListEditor::appendRow(const QString& key, const QString& value) {
     k->setFlags(k->flags() & ~Qt::ItemIsEditable);
     setItem(r, 0, k);
     setItem(r, 1, new QTableWidgetItem(value));
+    fitKeyColumn(r);
     return r;
+}
+
+void ValueListEditor::fitKeyColumn(int row) {
+    const int needed = sizeHintForIndex(model()->index(row, 0)).width() + (showGrid() ? 1 : 0);
+    if (needed > columnWidth(0))
+        setColumnWidth(0, needed);
 }
 
 QStringList ValueListEditor::keys() const {

@@ -32,8 +32,9 @@ public:
     void setActivePageIndex(int index) { setCurrentIndex(index); }
 };
 
-// Name=value grid: a title row, a read-only key column 150 pixels wide and an editable
-// value column. Rows are found by key ignoring letter case; the first match wins.
+// Name=value grid: a title row, a read-only key column 150 pixels wide (wider when a key needs
+// it, so no key is cut) and an editable value column that takes the rest; a grid narrower than
+// its columns scrolls sideways. Rows are found by key ignoring letter case; the first match wins.
 class ValueListEditor : public QTableWidget {
     Q_OBJECT
 public:
@@ -53,6 +54,9 @@ public:
     int appendRow(const QString& key, const QString& value);
     QStringList keys() const;
     QStringList strings() const;                         // "key=value" per row
+
+private:
+    void fitKeyColumn(int row);   // widens the key column to show the row's key whole
 };
 
 // Multi-line text. The log memo and the hint memo are memos.

@@ -240,6 +240,11 @@ TEST_F(QuarlenTest, ReceptionAnswerShowsItsFieldsAndTheFirstOccurrence) {
     EXPECT_EQ(form_->grid("ValueListEditor3")->keys().count(QStringLiteral("Tipo")), 1);
 }
 
+TEST_F(QuarlenTest, AnswerGridsShowEveryKeyWhole) {
+    for (const std::string& name : QuarlenForm::answerGrids())
+        lottest::expectKeysShownWhole(form_->grid(QString::fromStdString(name)), name);
+}
+
 TEST_F(QuarlenTest, AnswerThatCannotBeReadIsLogged) {
     const fs::path answer = fs::path(folder_) / "retorno.xml";
     lottest::writeFile(answer, "<eSocial xmlns=\"urn:other\"><x/></eSocial>");

@@ -105,6 +105,11 @@ TEST_F(RendaloTest, ProcessingAnswerShowsTheFirstEventAndToleratesMissingOptiona
     EXPECT_EQ(form_->grid("ValueListEditor3")->strings(), first);
 }
 
+TEST_F(RendaloTest, AnswerGridsShowEveryKeyWhole) {
+    for (const std::string& name : RendaloForm::answerGrids())
+        lottest::expectKeysShownWhole(form_->grid(QString::fromStdString(name)), name);
+}
+
 TEST_F(RendaloTest, ANumberThatIsNotANumberEndsTheReadWithTheErrorLine) {
     const fs::path answer = file("processamento.xml");
     std::string s = processing("", "");

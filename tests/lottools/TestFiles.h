@@ -2,6 +2,7 @@
 // object, xmllint against the official schemas.
 #pragma once
 
+#include "platform/forms/Widgets.h"
 #include "tests/support/ShellRun.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,17 @@ inline void app() {
     static char* argv[] = {name, nullptr};
     static QApplication* a = new QApplication(argc, argv);
     (void)a;
+}
+
+// Every key of the grid is shown whole in its column.
+inline void expectKeysShownWhole(const esocial::forms::ValueListEditor* grid, const std::string& name) {
+    ASSERT_NE(grid, nullptr) << name;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const int needed = grid->sizeHintForIndex(grid->model()->index(row, 0)).width();
+        EXPECT_GE(grid->columnWidth(0), needed) << name << " " << grid->keyAt(row).toStdString();
+        EXPECT_GT(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(grid->keyAt(row)))
+            << name << " " << grid->keyAt(row).toStdString();
+    }
 }
 
 inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {

@@ -100,4 +100,41 @@ TEST_F(CastrelHook, CertificateWithoutKeyIsNoChoice) {
     EXPECT_NE(error.find("chave privada"), std::string::npos) << error;
 }
 
+// Every send and query takes the client certificate anew: its password is asked by the first
+// one only, and again once the certificate file was replaced.
+TEST_F(CastrelHook, PasswordIsAskedOncePerProcess) {
+    esocial::crypto::ForgetUnlockedKeys();
+    esocial::testsupport::TestStore store;
+    esocial::testsupport::TestStore::Pkcs12Options locked;
+    locked.password = "senha";
+    const auto identity = esocial::testsupport::TestPki::Shared().Signer();
+    const fs::path file = store.AddPkcs12("01-empresa.pfx", identity, locked);
+    ::setenv("ESOCIAL_CERT_STORE", store.Folder().c_str(), 1);
+    cd::writeDefaultCertificate({0, ""});
+    ScriptedDialogs script;
+    script.password("senha");
+    {
+        ScopedDialogProvider scoped(script);
+        for (int request = 0; request < 3; ++request)
+            EXPECT_EQ(runHook(), sha256Hex(identity.certificate.Native())) << "request " << request;
+    }
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
+    EXPECT_EQ(script.requests().size(), 1u);
+
+    fs::remove(file);
+    locked.password = "nova";
+    store.AddPkcs12("01-empresa.pfx", identity, locked);
+    ScriptedDialogs again;
+    again.password("nova");
+    {
+        ScopedDialogProvider scoped(again);
+        EXPECT_EQ(runHook(), sha256Hex(identity.certificate.Native()));
+        EXPECT_EQ(runHook(), sha256Hex(identity.certificate.Native()));
+    }
+    EXPECT_TRUE(again.finished());
+    EXPECT_EQ(again.requests().size(), 1u);
+    esocial::crypto::ForgetUnlockedKeys();
+}
+
 }  // namespace

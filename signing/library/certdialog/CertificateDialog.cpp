@@ -4,12 +4,12 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +19,7 @@
 
 #include "platform/crypto/CryptoError.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Language.h"
 #include "signing/library/certdialog/DefaultCertificate.h"
 
 namespace esocial::certdialog {
@@ -26,6 +27,7 @@ inline namespace ESOCIAL_CERTDIALOG_BUILD {
 
 namespace {
 
+// The narrowest each column is; wider where its texts need it.
 constexpr int kColumnWidths[] = {92, 166, 162, 80, 80, 82};
 
 void checkRow(int row, std::size_t count) {
@@ -82,10 +84,8 @@ QString expiryMessage(const QDateTime& notAfter, const QDateTime& now, int warni
 }
 
 QString validityText(const QDateTime& when) {
-    const QLocale locale = QLocale::system();
-    QString text = locale.toString(when.date(), QLocale::ShortFormat);
-    if (when.time() != QTime(0, 0)) text += QLatin1Char(' ') + when.time().toString(QStringLiteral("HH:mm:ss"));
-    return text;
+    if (when.time() == QTime(0, 0)) return esocial::forms::brazilianDate(when.date());
+    return esocial::forms::brazilianDateTime(when);
 }
 
 QStringList certificateRowTexts(const esocial::crypto::CertStore::Entry& entry) {
@@ -191,6 +191,11 @@ void TfrmSelWinCert::prcCarregaCertificados() {
         item->setData(0, Qt::UserRole, static_cast<int>(row));
         lvCerificates->addTopLevelItem(item);
     }
+    // Every serial, name and date is shown whole; a list wider than the window scrolls.
+    for (int c = 0; c < lvCerificates->columnCount(); ++c) {
+        lvCerificates->resizeColumnToContents(c);
+        lvCerificates->setColumnWidth(c, std::max(kColumnWidths[c], lvCerificates->columnWidth(c)));
+    }
     AtualizarSelecao();
 }
 
@@ -279,7 +284,10 @@ bool chooseCertificate(TfrmSelWinCert& dialog, int row) {
 
 bool ensureApplication() {
     if (auto* app = QCoreApplication::instance()) {
-        if (qobject_cast<QApplication*>(app)) return true;
+        if (qobject_cast<QApplication*>(app)) {
+            esocial::forms::useBrazilianPortuguese();
+            return true;
+        }
         std::fprintf(stderr, "certificate selection: the host program runs a Qt application "
                              "without widgets; no dialog can be created\n");
         return false;
@@ -301,6 +309,7 @@ bool ensureApplication() {
     static char arg0[] = "belcora", arg1[] = "-platform", arg2[] = "offscreen";
     static char* argv[] = {arg0, arg1, arg2, nullptr};
     new QApplication(argc, argv);
+    esocial::forms::useBrazilianPortuguese();
     return true;
 }
 

@@ -75,7 +75,7 @@ inline constexpr const char* kDateCheckError =
 QString expiryMessage(const QDateTime& notAfter, const QDateTime& now, int warningDays);
 
 // Column texts of one certificate: serial "01 A2 FF", subject and issuer (common name, else
-// organization), validity start and end (short date + long time, no time at midnight), key.
+// organization), validity start and end (dd/MM/yyyy and HH:mm:ss, no time at midnight), key.
 QStringList certificateRowTexts(const esocial::crypto::CertStore::Entry& entry);
 QString validityText(const QDateTime& when);
 
@@ -145,6 +145,7 @@ std::optional<int> knownCertificateRow(const esocial::crypto::CertStore& store, 
 // Makes sure a QApplication exists for the library's widgets: uses the host's, or creates one
 // (on the "offscreen" platform when there is no display, so nothing can be shown). False when
 // the host runs a non-widget Qt application object; the reason is written to standard error.
+// The application then speaks Brazilian Portuguese in Qt's own texts too.
 bool ensureApplication();
 
 // Installs, once, a password prompt for protected store entries that asks through the forms

@@ -4,6 +4,10 @@
 #include <openssl/pem.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/CryptoError.h"
 #include "tests/support/TestPki.h"
@@ -142,6 +146,7 @@ TEST(CertStore, PasswordIsAskedWhenTheKeyIsNeeded) {
         {"wrong three times", {"a", "b", "c", "s3nh@"}, kPasswordAttempts, false, false},
     };
     for (const Case& c : cases) {
+        ForgetUnlockedKeys();  // each case starts in a process that never opened the key
         ScriptedPrompt prompt{c.answers, {}};
         CertStore opened = CertStore::Open(store.Folder(), prompt.Get());
         ASSERT_EQ(opened.Count(), 1u);
@@ -180,10 +185,89 @@ TEST(CertStore, EncryptedCertificatesAskWhileListing) {
     EXPECT_TRUE(opened.PrivateKeyOf(0)->Matches(id.certificate));
     EXPECT_EQ(prompt.asked.size(), 1u);
 
+    ForgetUnlockedKeys();
     ScriptedPrompt cancel{{std::nullopt}, {}};
     EXPECT_THROW(CertStore::Open(store.Folder(), cancel.Get()), PasswordCancelled);
     // Without any prompt installed nothing can be unlocked.
     EXPECT_THROW(CertStore::Open(store.Folder()), PasswordCancelled);
+}
+
+// Every use of a certificate opens the store anew (one store per library call): the password is
+// asked the first time only, for each kind of protected file. A wrong password keeps nothing,
+// and a changed file (content or modification time) is asked for again.
+TEST(CertStore, PasswordIsAskedOncePerProcessForAnUnchangedFile) {
+    TestPki& pki = TestPki::Shared();
+    const TestIdentity id = pki.Signer();
+    TestStore::Pkcs12Options keyOnly;
+    keyOnly.password = "s3nh@";
+    keyOnly.encryptCertificates = false;
+    TestStore::Pkcs12Options everything;
+    everything.password = "s3nh@";
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void(TestStore&, const char*)> add;
+    } cases[] = {
+        {"PKCS#12, key locked", "a.pfx", [&](TestStore& s, const char* f) { s.AddPkcs12(f, id, keyOnly); }},
+        {"PKCS#12, everything locked", "a.p12", [&](TestStore& s, const char* f) { s.AddPkcs12(f, id, everything); }},
+        {"PEM, key encrypted", "a.pem", [&](TestStore& s, const char* f) { s.AddPem(f, id, "s3nh@"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetUnlockedKeys();
+        TestStore store;
+        c.add(store, c.file);
+        const fs::path file = store.Folder() / c.file;
+        // Opens the store and takes the key as one library call does; the questions it asked.
+        auto use = [&](std::vector<std::optional<std::string>> answers, bool unlocks) {
+            ScriptedPrompt prompt{std::move(answers), {}};
+            if (unlocks) {
+                CertStore opened = CertStore::Open(store.Folder(), prompt.Get());
+                EXPECT_TRUE(opened.PrivateKeyOf(0)->Matches(id.certificate));
+            } else {
+                EXPECT_THROW(CertStore::Open(store.Folder(), prompt.Get()).PrivateKeyOf(0), WrongPassword);
+            }
+            return prompt.asked.size();
+        };
+        EXPECT_EQ(use({"a", "b", "c"}, false), 3u);
+        EXPECT_EQ(use({"errada", "s3nh@"}, true), 2u);  // the wrong password was kept nowhere
+        for (int call = 0; call < 3; ++call) EXPECT_EQ(use({}, true), 0u) << "call " << call;
+
+        // Another thread of the process finds the key as well.
+        std::vector<std::thread> threads;
+        std::atomic<int> asked{0};
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&] {
+                for (int call = 0; call < 5; ++call) {
+                    CertStore opened = CertStore::Open(store.Folder(), [&](const PasswordRequest&) -> std::optional<std::string> {
+                        ++asked;
+                        return std::nullopt;
+                    });
+                    if (!opened.PrivateKeyOf(0)->Matches(id.certificate)) ++asked;
+                }
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        EXPECT_EQ(asked.load(), 0);
+
+        // The same bytes with a new modification time: asked again.
+        const auto when = fs::last_write_time(file);
+        fs::last_write_time(file, when - std::chrono::hours(1));
+        EXPECT_EQ(use({"s3nh@"}, true), 1u);
+        EXPECT_EQ(use({}, true), 0u);
+        // Replaced by a file with another password: asked again, and the old one does not serve.
+        fs::remove(file);
+        TestStore::Pkcs12Options other = c.file == std::string("a.pfx") ? keyOnly : everything;
+        other.password = "outra";
+        if (c.file == std::string("a.pem")) {
+            store.AddPem(c.file, id, "outra");
+        } else {
+            store.AddPkcs12(c.file, id, other);
+        }
+        EXPECT_EQ(use({"s3nh@", "outra"}, true), 2u);
+        EXPECT_EQ(use({}, true), 0u);
+    }
+    ForgetUnlockedKeys();
 }
 
 // The older OpenSSL form of a key ("RSA PRIVATE KEY", "EC PRIVATE KEY"), encrypted with its

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -42,6 +43,26 @@ TEST(ValueListEditor, LookupIgnoresCaseAndTakesFirstMatch) {
     // Keys cannot be edited, values can.
     EXPECT_FALSE(g.item(0, 0)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(g.item(0, 1)->flags() & Qt::ItemIsEditable);
+}
+
+// A key longer than the column's 150 pixels widens it, so that no key is cut off; a grid
+// narrower than its columns scrolls sideways.
+TEST(ValueListEditor, KeyColumnFitsTheLongestKey) {
+    app();
+    ValueListEditor g("ValueListEditor6");
+    g.appendRow("Id", "");
+    EXPECT_EQ(g.columnWidth(0), 150);
+    const QString longKey = "VersaoAplicativoProcessamentoLote";
+    g.appendRow(longKey, "1.0");
+    g.appendRow("Tipo", "");
+    const QFontMetrics metrics(g.font());
+    EXPECT_GT(g.columnWidth(0), metrics.horizontalAdvance(longKey));
+    for (int row = 0; row < g.rowCount(); ++row)
+        EXPECT_GE(g.columnWidth(0), g.sizeHintForIndex(g.model()->index(row, 0)).width()) << row;
+    g.resize(g.columnWidth(0) / 2, 200);
+    g.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(g.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(Widgets, MemoLinesButtonsAndPanel) {

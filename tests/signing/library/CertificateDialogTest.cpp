@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -29,6 +30,8 @@ using esocial::forms::ScriptedDialogs;
 namespace {
 
 constexpr bool kTransmission = ESOCIAL_CERTDIALOG_TRANSMISSION != 0;
+// The form's column widths: the narrowest each column may be.
+constexpr int kColumnWidths[] = {92, 166, 162, 80, 80, 82};
 
 // The suite is named after the build, so the two test programs never share test names.
 #if ESOCIAL_CERTDIALOG_TRANSMISSION
@@ -141,12 +144,11 @@ TEST_F(CertificateDialog, FormLayoutAndCaptions) {
     const QStringList captions = {"Certificado ID", "Empresa Certificada", "Empresa Certificadora",
                                   kTransmission ? "Válidade De" : "Válido De", "Válido Até",
                                   "Chave Privada"};
-    const int widths[] = {92, 166, 162, 80, 80, 82};
     auto* header = dialog->lvCerificates->headerItem();
     ASSERT_EQ(dialog->lvCerificates->columnCount(), 6);
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(header->text(c), captions[c]);
-        EXPECT_EQ(dialog->lvCerificates->columnWidth(c), widths[c]);
+        EXPECT_GE(dialog->lvCerificates->columnWidth(c), kColumnWidths[c]);  // wider when the texts need it
     }
     EXPECT_EQ(dialog->lvCerificates->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(dialog->lvCerificates->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -174,10 +176,41 @@ TEST_F(CertificateDialog, RowsShowTheStoreInOrder) {
     const char* no = kTransmission ? "No" : "Não";
     EXPECT_EQ(list->topLevelItem(kValid)->text(5), QString::fromUtf8(yes));
     EXPECT_EQ(list->topLevelItem(kWithoutKey)->text(5), QString::fromUtf8(no));
-    // Validity columns: date, then the time unless it is midnight.
-    EXPECT_EQ(cd::validityText(QDateTime(QDate(2026, 1, 2), QTime(0, 0))),
-              QLocale::system().toString(QDate(2026, 1, 2), QLocale::ShortFormat));
-    EXPECT_TRUE(cd::validityText(QDateTime(QDate(2026, 1, 2), QTime(13, 4, 5))).endsWith("13:04:05"));
+    // Validity columns: the Brazilian date whatever the session's locale, then the time unless
+    // it is midnight.
+    EXPECT_EQ(cd::validityText(QDateTime(QDate(2026, 1, 2), QTime(0, 0))).toStdString(), "02/01/2026");
+    EXPECT_EQ(cd::validityText(QDateTime(QDate(2026, 12, 17), QTime(13, 4, 5))).toStdString(),
+              "17/12/2026 13:04:05");
+    const QDateTime end = QDateTime::fromSecsSinceEpoch(std::chrono::duration_cast<std::chrono::seconds>(
+        dialog->store().At(kValid).certificate.NotAfter().time_since_epoch()).count());
+    EXPECT_EQ(list->topLevelItem(kValid)->text(4).toStdString(),
+              end.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toStdString());
+}
+
+// Nothing is cut off: a serial of many bytes, a subject that ends with the CNPJ and the dates
+// with their times each fit their column; a list wider than the dialog scrolls sideways.
+TEST_F(CertificateDialog, ColumnsFitTheirTexts) {
+    ts::TestStore store;
+    ts::CertificateOptions company;
+    company.commonName = "EMPRESA DE TESTE DE FOLHA DE PAGAMENTO LTDA:12345678000190";
+    company.serialDecimal = "123456789012345678901234567890123456789";
+    store.AddPem("0-company.pem", ts::TestPki::Shared().Issue(company));
+    cd::TfrmSelWinCert dialog(store.Folder());
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* list = dialog.lvCerificates;
+    ASSERT_EQ(dialog.rowCount(), 1);
+    const QFontMetrics metrics(list->font());
+    for (int c = 0; c < list->columnCount(); ++c) {
+        const QString text = list->topLevelItem(0)->text(c);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_GE(list->columnWidth(c), kColumnWidths[c]);
+        EXPECT_GE(list->columnWidth(c), list->sizeHintForIndex(list->model()->index(0, c)).width());
+        EXPECT_GT(list->columnWidth(c), metrics.horizontalAdvance(text));
+    }
+    EXPECT_TRUE(list->topLevelItem(0)->text(1).endsWith("12345678000190"));
+    EXPECT_EQ(dialog.width(), kTransmission ? 700 : 781);
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(CertificateDialog, ChooseWithClickAndOk) {

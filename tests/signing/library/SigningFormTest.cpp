@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QCheckBox>
 
 #include <fstream>
 #include <iterator>
@@ -254,6 +255,46 @@ TEST(BelcoraSigningForm, DefaultCallAsksInTheDialogWhileItsTemporaryFileExists) 
     ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen);
     EXPECT_EQ(seen[0].substr(seen[0].size() - 8), ".xml 384");
     EXPECT_TRUE(temporaryFiles(temp.Path()).empty());
+}
+
+// Four signatures in a row, the certificate chosen once with "Usar este certificado como
+// padrão" ticked: its password is asked by the first call only. A wrong answer is asked again.
+TEST(BelcoraSigningForm, OnePasswordServesEverySignatureOfTheProcess) {
+    esocial::crypto::ForgetUnlockedKeys();
+    ts::TestStore store;
+    ts::TestStore::Pkcs12Options locked;
+    locked.password = "senha";
+    locked.encryptCertificates = false;
+    store.AddPkcs12("0-locked.pfx", ts::TestPki::Shared().Signer(), locked);
+    ts::TempFolder config;
+    ts::ScopedStoreEnvironment storeEnvironment(store.Folder());
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+
+    int shown = 0;
+    const auto previous = cd::setDialogRunner([&](cd::TfrmSelWinCert& dialog) {
+        ++shown;
+        dialog.CheckBox1->setChecked(true);
+        dialog.selectRow(0);
+        dialog.done(QDialog::Accepted);
+        return dialog.result();
+    });
+    esocial::forms::ScriptedDialogs script;
+    script.password("errada").password("senha");
+    esocial::forms::ScopedDialogProvider scope(script);
+    belcora::setCertificateRow(-1);
+    for (int call = 0; call < 4; ++call) {
+        belcora::Lines lines = {"<eSocial>", "<evt Id=\"E\">x</evt>", "</eSocial>"};
+        const std::string out = belcora::fncAssinaLista(lines);
+        EXPECT_NE(out.find("</Signature>"), std::string::npos) << "call " << call << ": " << out;
+    }
+    cd::setDialogRunner(previous);
+    ::unsetenv("XDG_CONFIG_HOME");
+    esocial::crypto::ForgetUnlockedKeys();
+
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(script.problems().isEmpty()) << script.problems().join(" | ").toStdString();
+    EXPECT_EQ(script.requests().size(), 2u);
 }
 
 TEST(BelcoraSigningForm, LinesSplitAtEveryBreakAndJoinWithCrLf) {
