@@ -223,7 +223,6 @@ QStringList TForm1::gridValues() const {
 }
 
 bool TForm1::build() {
-    documentGrids_.reset();
     try {
         if (!def_.module)
             throw binding::BindingError("no binding module");
@@ -238,11 +237,13 @@ bool TForm1::build() {
         return true;
     } catch (const binding::FieldError& e) {
         buildFailed_ = true;
+        documentGrids_ = gridValues();
         log(QStringLiteral(" - Erro ao tentar gerar ") + title() +
             QStringLiteral("! Aba \"%1\", campo \"%2\": valor \"%3\" não aceito (%4).")
                 .arg(gridPlace(e.grid()), fromUtf8(e.key()), fromUtf8(e.value()), fromUtf8(e.reason())));
     } catch (...) {
         buildFailed_ = true;
+        documentGrids_ = gridValues();
         log(QStringLiteral(" - Erro ao tentar gerar ") + title() + QStringLiteral("!"));
     }
     return false;
@@ -270,8 +271,9 @@ void TForm1::Button2Click() {
         return;
 
     pageControl()->setCurrentIndex(0);
-    // The grids changed since the document was made (or its build failed): build it again,
-    // and save nothing when that fails; the build's own log line says why.
+    // A grid changed since the last "1.Novo" or "Abrir": build again, and save nothing when
+    // that fails (the build's own log line says why). A build that failed with the grids as
+    // they are has said why already, and leaves nothing to save.
     if (doc_ && documentGrids_ != gridValues() && !build()) {
         log(fromUtf8(def_.settings.saveErrorText));
         return;

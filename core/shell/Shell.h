@@ -86,8 +86,8 @@ public:
 public slots:
     void Button10Click();   // "1.Novo"
     void Button12Click();   // "Abrir"
-    // "2.Salvar". When a grid changed since the current document was built or opened, the
-    // document is built again first, so the file holds what the grids show.
+    // "2.Salvar". When a grid changed since the last "1.Novo" or "Abrir", the document is
+    // built again first, so the file holds what the grids show.
     void Button2Click();
     void Button5Click();    // "Limpar Campos"
 
@@ -105,8 +105,8 @@ private:
     QWidget* eventTab_ = nullptr;
     std::optional<binding::EsocialDocument> doc_;
     bool buildFailed_ = false;
-    // The grids as the current document was built from or opened into; empty when the
-    // document does not stand for them (none yet, or a failed build).
+    // The grids as the last "1.Novo" (whether it succeeded or not) or "Abrir" left them;
+    // empty before either.
     std::optional<QStringList> documentGrids_;
 };
 
