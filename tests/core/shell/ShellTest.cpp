@@ -210,8 +210,10 @@ TEST_F(Shell, BuildErrorNamesTabRowAndValue) {
         const QString line = f.logLines().last().mid(19);
         EXPECT_TRUE(line.startsWith(kNovoFail + QStringLiteral(" ") + QString::fromUtf8(c.line))) << line.toStdString();
         EXPECT_TRUE(line.endsWith(QStringLiteral(")."))) << line.toStdString();
+        // Unchanged grids are not built again: the reason stands in the line above.
         script.saveAs(path("never.xml"));
         f.Button2Click();
+        EXPECT_EQ(f.logLines().size(), 2);
         EXPECT_EQ(f.logLines().last().mid(19), kSaveFail);
         EXPECT_FALSE(QFile::exists(path("never.xml")));
     }
