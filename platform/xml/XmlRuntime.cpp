@@ -321,7 +321,14 @@ struct FirstParseError {
     int column = 0;
 };
 
-void keepFirstParseError(void* userData, xmlErrorPtr e) {
+// The handler takes a read-only error from libxml2 2.12 on.
+#if LIBXML_VERSION >= 21200
+using ParseErrorArg = const xmlError*;
+#else
+using ParseErrorArg = xmlErrorPtr;
+#endif
+
+void keepFirstParseError(void* userData, ParseErrorArg e) {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
     auto* first = ctxt ? static_cast<FirstParseError*>(ctxt->_private) : nullptr;
     if (!first || first->set || !e || e->level < XML_ERR_ERROR)
