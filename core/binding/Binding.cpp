@@ -539,8 +539,8 @@ std::vector<UnreadElements> refillGrids(const EditorDef& def, const EsocialDocum
         grid->setValue(QString::fromStdString(row.key), QString::fromUtf8(value.c_str()));
     }
 
-    // The elements no row reads: the topmost of each unread branch, counted by path in
-    // document order; items beyond those a list's rows read are told apart.
+    // The elements no row reads: the topmost of each unread branch that holds anything,
+    // counted by path in document order; items beyond those a list's rows read are told apart.
     std::map<std::string, size_t> at;   // path -> entry in `unread`
     std::map<std::string, int> held;    // list path -> items read
     std::function<void(const xml::Node&, const std::string&)> walk = [&](const xml::Node& parent,
@@ -554,6 +554,8 @@ std::vector<UnreadElements> refillGrids(const EditorDef& def, const EsocialDocum
                 walk(child, path + "/");
                 continue;
             }
+            if (child.childNodeCount() == 0)
+                continue;   // an empty element holds nothing to lose
             auto it = at.find(path);
             if (it == at.end()) {
                 it = at.emplace(path, unread.size()).first;

@@ -185,7 +185,7 @@ void buildDocument(const EditorDef& def, EsocialDocument& doc, const GridLookup&
 
 // Elements of a loaded document that no row of the field table reads, by path from below
 // the document element ("evtTeste/info/extra", "Signature"): only the topmost element of an
-// unread branch counts. `listItems` marks items of a list that the form holds fewer of than
+// unread branch counts, and only when it holds text or elements. `listItems` marks items of a list that the form holds fewer of than
 // the document: `count` items beyond the `held` ones the rows read.
 struct UnreadElements {
     std::string path;

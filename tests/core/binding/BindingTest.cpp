@@ -305,7 +305,8 @@ void PrintTo(const UnreadElements& u, std::ostream* os) {
 }  // namespace esocial::binding
 
 // More items of a list than the form holds, elements of no row, a value that is not simple
-// text and the signature: each told once by path, the topmost of its branch, in document order.
+// text and the signature: each told once by path, the topmost of its branch, in document order;
+// an empty element holds nothing to lose.
 TEST(BindingEngine, RefillTellsWhatNoRowReads) {
     const std::string xml = std::string("<eSocial xmlns='") + testeditor::kNamespace + "'><evtTeste Id='X'>"
         "<ideEvento><indRetif>1</indRetif></ideEvento>"
@@ -313,7 +314,7 @@ TEST(BindingEngine, RefillTellsWhatNoRowReads) {
         "<dependente><nmDep>B</nmDep><apelido>b</apelido></dependente><dependente><nmDep>C</nmDep></dependente>"
         "<dependente><nmDep>D</nmDep><apelido>d</apelido></dependente><dependente><nmDep>E</nmDep></dependente>"
         "</trabalhador>"
-        "<info><obs><i>x</i></obs><extra>1</extra><extra>2</extra></info><outro/></evtTeste>"
+        "<info><obs><i>x</i></obs><extra>1</extra><extra>2</extra><vazio/></info><outro>o</outro></evtTeste>"
         "<Signature xmlns='http://www.w3.org/2000/09/xmldsig#'><SignedInfo/></Signature></eSocial>";
     EsocialDocument doc;
     doc.doc = xml::Document::loadString(xml);
