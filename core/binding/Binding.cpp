@@ -425,8 +425,13 @@ EsocialDocument LoadEsocialDocument(const BindingModule& decl, const std::string
     EsocialDocument d;
     d.doc = xml::Document::loadFile(path);
     xml::Node root = d.doc.documentElement();
-    if (root.isNull() || root.localName() != "eSocial" || root.namespaceURI() != decl.ns)
-        throw XmlError("\"" + path + "\": the document element is not eSocial in namespace " + decl.ns);
+    if (root.isNull() || root.localName() != "eSocial" || root.namespaceURI() != decl.ns) {
+        const std::vector<xml::Node> inside = root.isNull() ? std::vector<xml::Node>() : root.childElements();
+        throw OtherDocumentError("\"" + path + "\": the document element is not eSocial in namespace " + decl.ns,
+                                 root.isNull() ? std::string() : root.name(),
+                                 root.isNull() ? std::string() : root.namespaceURI(),
+                                 inside.empty() ? std::string() : inside.front().name());
+    }
     d.root = Element(&m, &m.root(), root);
     return d;
 }
@@ -434,11 +439,13 @@ EsocialDocument LoadEsocialDocument(const BindingModule& decl, const std::string
 // ---------------------------------------------------------------------------------------
 // Field tables
 
-void buildDocument(const EditorDef& def, EsocialDocument& doc, const GridLookup& grids) {
-    if (!def.module)
-        throw BindingError("the editor has no binding module");
+namespace {
+
+// The rows of buildDocument; `at` is the row being written.
+void buildRows(const EditorDef& def, EsocialDocument& doc, const GridLookup& grids, const FieldRow*& at) {
     std::map<std::string, Element> current;   // open item of each list
     for (const FieldRow& row : def.fields) {
+        at = &row;
         if (row.op == FieldRow::AddItem) {
             const std::string key = addItemKey(row.path);
             current.erase(key);
@@ -491,12 +498,45 @@ void buildDocument(const EditorDef& def, EsocialDocument& doc, const GridLookup&
         writeRequiredGroups(Element(doc.root.module(), doc.root.module()->type(def.module->messageType), message));
 }
 
-void refillGrids(const EditorDef& def, const EsocialDocument& doc, const GridLookup& grids) {
+}  // namespace
+
+void buildDocument(const EditorDef& def, EsocialDocument& doc, const GridLookup& grids) {
+    if (!def.module)
+        throw BindingError("the editor has no binding module");
+    const FieldRow* at = nullptr;
+    try {
+        buildRows(def, doc, grids, at);
+    } catch (const FieldError&) {
+        throw;
+    } catch (const XmlError& e) {
+        if (!at || at->op != FieldRow::Write)
+            throw;
+        forms::ValueListEditor* grid = grids(at->grid);
+        throw FieldError(*at, grid ? grid->value(QString::fromStdString(at->key)).toStdString() : std::string(), e.what());
+    }
+}
+
+FieldError::FieldError(const FieldRow& row, std::string value, const std::string& reason)
+    : XmlError(row.grid + " \"" + row.key + "\" = \"" + value + "\": " + reason),
+      grid_(row.grid), key_(row.key), value_(std::move(value)), reason_(reason) {}
+
+std::vector<UnreadElements> refillGrids(const EditorDef& def, const EsocialDocument& doc, const GridLookup& grids) {
+    std::vector<UnreadElements> unread;
     if (!def.module || doc.root.isNull())
-        return;
+        return unread;
     const xml::Node message = doc.root.node().findChild(def.module->messageTag);
     if (message.isNull())
-        return;
+        return unread;
+    // The form is replaced, not merged into: a row the document lacks is left empty.
+    for (const FieldRow& row : def.fields)
+        if (row.op == FieldRow::Write)
+            if (forms::ValueListEditor* grid = grids(row.grid))
+                grid->setValue(QString::fromStdString(row.key), QString());
+
+    std::set<const void*> read;          // elements some row reads or passes through
+    std::set<std::string> listPaths;     // the lists whose items the form holds, from below the root
+    auto mark = [&](const xml::Node& n) { read.insert(n.raw()); };
+    mark(message);
     std::map<std::string, int> index;   // item of each list read by the rows that follow
     auto itemIndex = [&](const std::string& lk) {
         auto it = index.find(lk);
@@ -508,6 +548,10 @@ void refillGrids(const EditorDef& def, const EsocialDocument& doc, const GridLoo
             auto it = index.find(key);
             index[key] = it == index.end() ? 0 : it->second + 1;
             forgetBeneath(index, key);
+            std::string plain = def.module->messageTag + "/" + key;
+            for (size_t at; (at = plain.find("[]")) != std::string::npos;)
+                plain.erase(at, 2);
+            listPaths.insert(plain);
             continue;
         }
         forms::ValueListEditor* grid = grids(row.grid);
@@ -523,6 +567,8 @@ void refillGrids(const EditorDef& def, const EsocialDocument& doc, const GridLoo
             } else {
                 n = n.findChild(segs[i].name);
             }
+            if (n)
+                mark(n);
         }
         if (!n)
             continue;
@@ -545,10 +591,42 @@ void refillGrids(const EditorDef& def, const EsocialDocument& doc, const GridLoo
             }
             if (!leaf || !leaf.hasSimpleContent())
                 continue;
+            mark(leaf);
             value = leaf.text();
         }
         grid->setValue(QString::fromStdString(row.key), QString::fromUtf8(value.c_str()));
     }
+
+    // The elements no row reads: the topmost of each unread branch that holds anything,
+    // counted by path in document order; items beyond those a list's rows read are told apart.
+    std::map<std::string, size_t> at;   // path -> entry in `unread`
+    std::map<std::string, int> held;    // list path -> items read
+    std::function<void(const xml::Node&, const std::string&)> walk = [&](const xml::Node& parent,
+                                                                         const std::string& prefix) {
+        for (const xml::Node& child : parent.childElements()) {
+            const std::string path = prefix + child.name();
+            const bool listItem = listPaths.count(path) > 0;
+            if (read.count(child.raw())) {
+                if (listItem)
+                    ++held[path];
+                walk(child, path + "/");
+                continue;
+            }
+            if (child.childNodeCount() == 0)
+                continue;   // an empty element holds nothing to lose
+            auto it = at.find(path);
+            if (it == at.end()) {
+                it = at.emplace(path, unread.size()).first;
+                unread.push_back({path, 0, listItem, 0});
+            }
+            ++unread[it->second].count;
+        }
+    };
+    walk(doc.root.node(), "");
+    for (UnreadElements& u : unread)
+        if (u.listItems)
+            u.held = held[u.path];
+    return unread;
 }
 
 std::vector<const GridDecl*> formGrids(const EditorDef& def) {

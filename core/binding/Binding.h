@@ -135,7 +135,24 @@ struct EsocialDocument {
 // A new document: version "1.0", root eSocial in the module's namespace with its default
 // namespace declaration, nothing else.
 EsocialDocument NewEsocialDocument(const BindingModule& module);
-// Loads a file; fails unless its document element is eSocial in the module's namespace.
+// A well-formed file whose document element is not eSocial in the module's namespace: the
+// qualified name and namespace of that element and the name of its first child element
+// ("" when it has none), which in an eSocial document names the event it holds.
+class OtherDocumentError : public xml::XmlError {
+public:
+    OtherDocumentError(const std::string& what, std::string root, std::string ns, std::string firstChild)
+        : XmlError(what), root_(std::move(root)), ns_(std::move(ns)), firstChild_(std::move(firstChild)) {}
+    const std::string& root() const { return root_; }
+    const std::string& ns() const { return ns_; }
+    const std::string& firstChild() const { return firstChild_; }
+
+private:
+    std::string root_, ns_, firstChild_;
+};
+
+// Loads a file; fails (xml::XmlFileError, xml::XmlParseError) on a file that cannot be read or
+// is not XML, and with OtherDocumentError unless its document element is eSocial in the
+// module's namespace.
 EsocialDocument LoadEsocialDocument(const BindingModule& module, const std::string& path);
 
 // ---------------------------------------------------------------------------------------
@@ -144,20 +161,48 @@ EsocialDocument LoadEsocialDocument(const BindingModule& module, const std::stri
 // Finds a grid of the form by name; null when the form has none.
 using GridLookup = std::function<forms::ValueListEditor*(const std::string& name)>;
 
+// A value of one field-table row that could not be written: the row's grid and key, the
+// value the grid held (as CheckField left it) and the reason.
+class FieldError : public xml::XmlError {
+public:
+    FieldError(const FieldRow& row, std::string value, const std::string& reason);
+    const std::string& grid() const { return grid_; }
+    const std::string& key() const { return key_; }
+    const std::string& value() const { return value_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string grid_, key_, value_, reason_;
+};
+
 // Runs the field table forwards into `doc`: for each row CheckField cleans the grid value;
 // a remaining value is converted by the row's value kind and only then written, creating
 // its element and every missing group above it. A decimal row reads a value typed the
 // Brazilian way before cleaning it (DecimalPointForm) and must then hold a decimal number.
 // An AddItem row opens a new item of its list that comes into being when the first value
 // is written into it. Last, every group declared as always written is added, empty, below
-// each element written. Throws on the first failure (conversion, range, a decimal row that
-// holds no number, missing grid); what was written before stays.
+// each element written. Throws on the first failure (a value that cannot be written, a
+// decimal row that holds no number: FieldError, naming its row; a missing grid); what was
+// written before stays.
 void buildDocument(const EditorDef& def, EsocialDocument& doc, const GridLookup& grids);
 
-// Runs the field table backwards: every row whose element or attribute `doc` holds takes
-// its text; rows whose element is absent keep their value. The document is not changed.
-// The n-th AddItem of a list reads the n-th item of that list.
-void refillGrids(const EditorDef& def, const EsocialDocument& doc, const GridLookup& grids);
+// Elements of a loaded document that no row of the field table reads, by path from below
+// the document element ("evtTeste/info/extra", "Signature"): only the topmost element of an
+// unread branch counts, and only when it holds text or elements. `listItems` marks items of a list that the form holds fewer of than
+// the document: `count` items beyond the `held` ones the rows read.
+struct UnreadElements {
+    std::string path;
+    int count = 0;
+    bool listItems = false;
+    int held = 0;
+    bool operator==(const UnreadElements&) const = default;
+};
+
+// Runs the field table backwards: every row the table maps is emptied, then each row whose
+// element or attribute `doc` holds takes its text, so the grids show the document and
+// nothing else. The n-th AddItem of a list reads the n-th item of that list. The document
+// is not changed. Returns what the rows did not read, in document order.
+std::vector<UnreadElements> refillGrids(const EditorDef& def, const EsocialDocument& doc, const GridLookup& grids);
 
 // Checks a field table against its module and form: every path resolves through the
 // declared classes, "[]" stands exactly on repeated children and follows an AddItem of its

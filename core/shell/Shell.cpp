@@ -12,6 +12,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
 namespace esocial::shell {
 
 namespace {
@@ -103,6 +107,7 @@ ShellForm::ShellForm(const QString& windowCaption, const QString& sideCaption1, 
     hint_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     log_ = new forms::Memo(QStringLiteral("Memo1"), infoTab_);
     log_->setFixedHeight(kLogMemoHeight);
+    log_->setReadOnly(true);   // the commands write it, the user only reads it
     column->addWidget(viewer_, 1);
     column->addWidget(hint_);
     column->addWidget(log_);
@@ -189,7 +194,36 @@ QString TForm1::proposedFileName() const {
     return safeFileName(start + fromUtf8(def_.settings.fileSuffix));
 }
 
-void TForm1::Button10Click() {
+QString TForm1::gridPlace(const std::string& gridName) const {
+    for (const GridDecl& g : def_.topGrids)
+        if (g.name == gridName)
+            return fromUtf8(def_.settings.eventTabCaption);
+    QStringList trail;
+    std::function<bool(const std::vector<TabDecl>&)> find = [&](const std::vector<TabDecl>& tabs) {
+        for (const TabDecl& t : tabs) {
+            trail.append(fromUtf8(t.caption));
+            for (const GridDecl& g : t.grids)
+                if (g.name == gridName)
+                    return true;
+            if (find(t.tabs))
+                return true;
+            trail.removeLast();
+        }
+        return false;
+    };
+    return find(def_.tabs) ? trail.join(QStringLiteral(" > ")) : fromUtf8(gridName);
+}
+
+QStringList TForm1::gridValues() const {
+    QStringList out;
+    for (forms::ValueListEditor* g : grids()) {
+        out.append(g->objectName());
+        out.append(g->strings());
+    }
+    return out;
+}
+
+bool TForm1::build() {
     try {
         if (!def_.module)
             throw binding::BindingError("no binding module");
@@ -198,13 +232,25 @@ void TForm1::Button10Click() {
         doc_->doc.setEncoding("UTF-8");
         binding::buildDocument(def_, *doc_, gridLookup());
         buildFailed_ = false;
+        documentGrids_ = gridValues();
         log(QStringLiteral(" - ") + title() + QStringLiteral(" gerada com Sucesso! Clique em \"Salvar\" para gerar o arquivo XML referente a ") +
             title() + QStringLiteral(" criada"));
+        return true;
+    } catch (const binding::FieldError& e) {
+        buildFailed_ = true;
+        documentGrids_ = gridValues();
+        log(QStringLiteral(" - Erro ao tentar gerar ") + title() +
+            QStringLiteral("! Aba \"%1\", campo \"%2\": valor \"%3\" não aceito (%4).")
+                .arg(gridPlace(e.grid()), fromUtf8(e.key()), fromUtf8(e.value()), fromUtf8(e.reason())));
     } catch (...) {
         buildFailed_ = true;
+        documentGrids_ = gridValues();
         log(QStringLiteral(" - Erro ao tentar gerar ") + title() + QStringLiteral("!"));
     }
+    return false;
 }
+
+void TForm1::Button10Click() { build(); }
 
 void TForm1::Button2Click() {
     forms::DialogRequest req;
@@ -226,6 +272,13 @@ void TForm1::Button2Click() {
         return;
 
     pageControl()->setCurrentIndex(0);
+    // A grid changed since the last "1.Novo" or "Abrir": build again, and save nothing when
+    // that fails (the build's own log line says why). A build that failed with the grids as
+    // they are has said why already, and leaves nothing to save.
+    if (doc_ && documentGrids_ != gridValues() && !build()) {
+        log(fromUtf8(def_.settings.saveErrorText));
+        return;
+    }
     try {
         // Nothing is written without a document, or from a build that failed half-way.
         if (!doc_ || buildFailed_)
@@ -235,6 +288,66 @@ void TForm1::Button2Click() {
         log(QStringLiteral(" - Arquivo de ") + title() + QStringLiteral("(") + path + QStringLiteral(") salvo com sucesso!"));
     } catch (...) {
         log(fromUtf8(def_.settings.saveErrorText));
+    }
+}
+
+void TForm1::logOpenFailure(const QString& path, const std::exception& error) {
+    const QString start = QStringLiteral(" - Erro ao tentar carregar arquivo de ") + title() + QStringLiteral("! ");
+    if (const auto* e = dynamic_cast<const xml::XmlFileError*>(&error)) {
+        QString cause;
+        switch (e->error()) {
+        case ENOENT: cause = QStringLiteral("o arquivo não existe"); break;
+        case EACCES:
+        case EPERM: cause = QStringLiteral("sem permissão de leitura"); break;
+        case EISDIR: cause = QStringLiteral("é uma pasta, não um arquivo"); break;
+        default: cause = QString::fromLocal8Bit(std::strerror(e->error()));
+        }
+        log(start + QStringLiteral("O arquivo \"%1\" não pôde ser lido: %2.").arg(path, cause));
+    } else if (const auto* e = dynamic_cast<const xml::XmlParseError*>(&error)) {
+        QString where;
+        if (e->line() > 0)
+            where = e->column() > 0 ? QStringLiteral(" (linha %1, coluna %2)").arg(e->line()).arg(e->column())
+                                    : QStringLiteral(" (linha %1)").arg(e->line());
+        const QString message = e->message().empty() ? QStringLiteral("erro de sintaxe") : fromUtf8(e->message());
+        log(start + QStringLiteral("O arquivo \"%1\" não é um XML válido: %2%3.").arg(path, message, where));
+    } else if (const auto* e = dynamic_cast<const binding::OtherDocumentError*>(&error)) {
+        const QString wanted = QStringLiteral("este editor abre %1 (%2)")
+                                   .arg(fromUtf8(def_.module->messageTag), fromUtf8(def_.module->ns));
+        const QString rootName = fromUtf8(e->root());
+        const bool eSocial = rootName == QLatin1String("eSocial") || rootName.endsWith(QLatin1String(":eSocial"));
+        if (eSocial && e->ns() == def_.module->ns)
+            log(start + QStringLiteral("O arquivo não contém o evento %1%2.")
+                            .arg(fromUtf8(def_.module->messageTag),
+                                 e->firstChild().empty() ? QString()
+                                                         : QStringLiteral(", e sim %1").arg(fromUtf8(e->firstChild()))));
+        else if (eSocial && !e->firstChild().empty())
+            log(start + QStringLiteral("O arquivo contém outro evento: %1 (%2); %3.")
+                            .arg(fromUtf8(e->firstChild()), fromUtf8(e->ns()), wanted));
+        else if (eSocial)
+            log(start + QStringLiteral("O arquivo não contém evento algum (%1); %2.").arg(fromUtf8(e->ns()), wanted));
+        else
+            log(start + QStringLiteral("O arquivo não é um evento do eSocial: o elemento raiz é %1%2; %3.")
+                            .arg(rootName,
+                                 e->ns().empty() ? QString() : QStringLiteral(" (%1)").arg(fromUtf8(e->ns())), wanted));
+    } else {
+        log(start + fromUtf8(error.what()));
+    }
+}
+
+void TForm1::logUnread(const std::vector<binding::UnreadElements>& unread) {
+    const QString lost = QStringLiteral("ao salvar depois de \"1.Novo\" ou de alterar um campo.");
+    for (const binding::UnreadElements& u : unread) {
+        if (u.listItems)
+            log(QStringLiteral(" - Atenção: o arquivo tem %1 itens de \"%2\" e o formulário guarda %3: ")
+                    .arg(u.held + u.count).arg(fromUtf8(u.path)).arg(u.held) +
+                (u.count == 1 ? QStringLiteral("o item a mais não será mantido ")
+                              : QStringLiteral("os %1 a mais não serão mantidos ").arg(u.count)) +
+                lost);
+        else
+            log(QStringLiteral(" - Atenção: nenhum campo lê \"%1\" (%2): ")
+                    .arg(fromUtf8(u.path),
+                         u.count == 1 ? QStringLiteral("1 elemento") : QStringLiteral("%1 elementos").arg(u.count)) +
+                (u.count == 1 ? QStringLiteral("não será mantido ") : QStringLiteral("não serão mantidos ")) + lost);
     }
 }
 
@@ -253,14 +366,24 @@ void TForm1::Button12Click() {
         if (!def_.module)
             throw binding::BindingError("no binding module");
         binding::EsocialDocument loaded = binding::LoadEsocialDocument(*def_.module, QFile::encodeName(path).toStdString());
+        // The root is right but the event is missing: nothing in it for the grids.
+        const xml::Node message = loaded.root.node().findChild(def_.module->messageTag);
+        if (message.isNull()) {
+            const std::vector<xml::Node> inside = loaded.root.node().childElements();
+            throw binding::OtherDocumentError("no " + def_.module->messageTag, "eSocial", def_.module->ns,
+                                              inside.empty() ? std::string() : inside.front().name());
+        }
         doc_ = std::move(loaded);
         buildFailed_ = false;
-        binding::refillGrids(def_, *doc_, gridLookup());
+        const std::vector<binding::UnreadElements> unread = binding::refillGrids(def_, *doc_, gridLookup());
+        documentGrids_ = gridValues();
         viewer()->navigate(path);
         log(QStringLiteral(" - Arquivo de ") + title() + QStringLiteral(" carregado com sucesso!"));
+        logUnread(unread);
+    } catch (const std::exception& e) {
+        logOpenFailure(path, e);
     } catch (...) {
-        log(QStringLiteral(" - Erro ao tentar carregar arquivo de ") + title() +
-            QStringLiteral("! Selecione a opção \"Validar\" para mais informações"));
+        log(QStringLiteral(" - Erro ao tentar carregar arquivo de ") + title() + QStringLiteral("!"));
     }
 }
 

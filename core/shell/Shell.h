@@ -79,20 +79,35 @@ public:
     bool lastBuildFailed() const { return buildFailed_; }
     QString proposedFileName() const;
 
+    // The tab that holds a grid, as the captions from the event tab's page control down
+    // ("Trabalhador > Nascimento"); the event tab's caption for a grid above its page control.
+    QString gridPlace(const std::string& gridName) const;
+
 public slots:
     void Button10Click();   // "1.Novo"
     void Button12Click();   // "Abrir"
-    void Button2Click();    // "2.Salvar"
+    // "2.Salvar". When a grid changed since the last "1.Novo" or "Abrir", the document is
+    // built again first, so the file holds what the grids show.
+    void Button2Click();
     void Button5Click();    // "Limpar Campos"
 
 private:
     QWidget* buildEventTab();
     QString title() const;
+    // "1.Novo"'s work with its log line; false when the build failed.
+    bool build();
+    // Every row of every grid, to tell whether the grids changed.
+    QStringList gridValues() const;
+    void logOpenFailure(const QString& path, const std::exception& error);
+    void logUnread(const std::vector<binding::UnreadElements>& unread);
 
     const EditorDef& def_;
     QWidget* eventTab_ = nullptr;
     std::optional<binding::EsocialDocument> doc_;
     bool buildFailed_ = false;
+    // The grids as the last "1.Novo" (whether it succeeded or not) or "Abrir" left them;
+    // empty before either.
+    std::optional<QStringList> documentGrids_;
 };
 
 // Starts an editor program: application object, main form shown maximized, message loop.

@@ -13,9 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace esocial::xml {
 
@@ -312,10 +310,48 @@ Document Document::create(std::string_view version) {
     return Document(std::make_shared<detail::DocHolder>(d));
 }
 
+namespace {
+
+// The first error the parser raises: the place where the text stops being XML (the parser
+// goes on and may add errors that only follow from it).
+struct FirstParseError {
+    bool set = false;
+    std::string message;
+    int line = 0;
+    int column = 0;
+};
+
+// The handler takes a read-only error from libxml2 2.12 on.
+#if LIBXML_VERSION >= 21200
+using ParseErrorArg = const xmlError*;
+#else
+using ParseErrorArg = xmlErrorPtr;
+#endif
+
+void keepFirstParseError(void* userData, ParseErrorArg e) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
+    auto* first = ctxt ? static_cast<FirstParseError*>(ctxt->_private) : nullptr;
+    if (!first || first->set || !e || e->level < XML_ERR_ERROR)
+        return;
+    first->set = true;
+    first->message = e->message ? e->message : "";
+    while (!first->message.empty() && (first->message.back() == '\n' || first->message.back() == '\r'))
+        first->message.pop_back();
+    first->line = e->line;
+    first->column = e->int2;   // the parser keeps the column there
+}
+
+}  // namespace
+
 Document Document::loadString(std::string_view xml, const std::string& baseName) {
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt)
         throw XmlError("Cannot create an XML parser");
+    FirstParseError first;
+    ctxt->_private = &first;
+    ctxt->userData = ctxt;
+    if (ctxt->sax)
+        ctxt->sax->serror = keepFirstParseError;
     // No network, no DTD loading, no entity substitution, no messages on standard error.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     if (xml.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
@@ -326,31 +362,46 @@ Document Document::loadString(std::string_view xml, const std::string& baseName)
                                     baseName.c_str(), nullptr, options);
     if (!d || !ctxt->wellFormed) {
         std::string msg = "XML parse error";
-        const xmlError* e = xmlCtxtGetLastError(ctxt);
-        if (e && e->message) {
-            msg = e->message;
-            while (!msg.empty() && (msg.back() == '\n' || msg.back() == '\r'))
-                msg.pop_back();
-            msg = "XML parse error at line " + std::to_string(e->line) + ": " + msg;
-        }
+        if (first.set)
+            msg = "XML parse error at line " + std::to_string(first.line) + ": " + first.message;
         if (d)
             xmlFreeDoc(d);
         xmlFreeParserCtxt(ctxt);
-        throw XmlError(baseName + ": " + msg);
+        throw XmlParseError(baseName + ": " + msg, first.message, first.line, first.column);
     }
     xmlFreeParserCtxt(ctxt);
     return Document(std::make_shared<detail::DocHolder>(d));
 }
 
 Document Document::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw XmlError("Cannot open file \"" + path + "\"");
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad())
-        throw XmlError("Cannot read file \"" + path + "\"");
-    return loadString(buf.str(), path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw XmlFileError("Cannot open file \"" + path + "\": " + std::strerror(errno), errno);
+    std::string data;
+    int failure = 0;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        failure = errno;
+    } else if (S_ISDIR(st.st_mode)) {
+        failure = EISDIR;
+    } else {
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0) {
+                data.append(chunk, static_cast<size_t>(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                failure = errno;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (failure)
+        throw XmlFileError("Cannot read file \"" + path + "\": " + std::strerror(failure), failure);
+    return loadString(data, path);
 }
 
 Node Document::documentElement() const {

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct _xmlDoc;
@@ -31,6 +32,32 @@ namespace esocial::xml {
 class XmlError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be opened or read. `error` is the system's error number (errno).
+class XmlFileError : public XmlError {
+public:
+    XmlFileError(const std::string& what, int error) : XmlError(what), error_(error) {}
+    int error() const { return error_; }
+
+private:
+    int error_;
+};
+
+// Text that is not well-formed XML: the parser's own message and where it stopped
+// (line and column count from 1; 0 when the parser gave none).
+class XmlParseError : public XmlError {
+public:
+    XmlParseError(const std::string& what, std::string message, int line, int column)
+        : XmlError(what), message_(std::move(message)), line_(line), column_(column) {}
+    const std::string& message() const { return message_; }
+    int line() const { return line_; }
+    int column() const { return column_; }
+
+private:
+    std::string message_;
+    int line_;
+    int column_;
 };
 
 // "List index out of bounds (%d)"
@@ -115,7 +142,8 @@ class Document {
 public:
     // An empty document whose declaration carries `version`.
     static Document create(std::string_view version = "1.0");
-    // Parses a whole file; fails on a missing or unreadable file and on malformed XML.
+    // Parses a whole file; fails with XmlFileError on a missing or unreadable file (a folder
+    // included) and with XmlParseError on malformed XML.
     static Document loadFile(const std::string& path);
     static Document loadString(std::string_view xml, const std::string& baseName = "string");
 

@@ -4,7 +4,9 @@
 //                ESOCIAL_UPDATE_GOLDEN=1 rewrites it);
 //   valid.tsv    "grid<TAB>key<TAB>value" lines set over the initial values, in order ("*<TAB>*<TAB>v"
 //                sets every row of every grid to v); the event built from them must satisfy the
-//                official schema, and it must survive "Abrir", "1.Novo", "2.Salvar" byte for byte.
+//                official schema, and it must survive "Abrir", "1.Novo", "2.Salvar" byte for byte;
+//   opened/*.xml event files (optional) that a fresh editor's "Abrir", "1.Novo", "2.Salvar" must
+//                give back byte for byte.
 #include "AllEditors.h"
 #include "EditorSession.h"
 #include "core/binding/Binding.h"
@@ -155,10 +157,21 @@ TEST_P(EditorData, RequiredGroupsAreWrittenWithNothingTypedInThem) {
     }
 }
 
-// Save, a second editor opens the file, builds and saves again: the same bytes. From the initial
-// values the second editor is a fresh one. From valid.tsv its grids are emptied first: "Abrir"
-// keeps the rows that a file lacks, and a fresh form's sample rows of groups that a valid file
-// leaves out (the other branches of a choice) would be built again.
+// A freshly started editor (its sample values shown) opens `file`, builds and saves: the saved
+// document is the opened one, byte for byte, and the log holds the three success lines only.
+void expectOpenBuildSaveKeeps(const EditorDef& def, const fs::path& file, const fs::path& again) {
+    const QString title = QString::fromStdString(def.settings.eventTitle);
+    EditorSession s(def);
+    s.open(file);
+    EXPECT_EQ(s.lastMessage(), openedLine(title));
+    s.novo();
+    s.save(again);
+    EXPECT_EQ(s.messages(), (std::vector<QString>{openedLine(title), builtLine(title), savedLine(title, again)}));
+    EXPECT_EQ(readFile(again), readFile(file));
+}
+
+// Save, a freshly started editor opens the file, builds and saves again: the same bytes, from the
+// initial values and from valid.tsv, whose file leaves out groups that the form's samples fill.
 TEST_P(EditorData, SaveOpenBuildSaveGivesTheSameFile) {
     if (!def().settings.openEnabled) {
         EditorSession s(def());
@@ -177,15 +190,29 @@ TEST_P(EditorData, SaveOpenBuildSaveGivesTheSameFile) {
             s.save(first);
             ASSERT_EQ(s.lastMessage(), savedLine(title_, first));
         }
-        EditorSession second(def());
-        if (fromValid) second.setAll(QString());
-        second.open(first);
-        EXPECT_EQ(second.lastMessage(), openedLine(title_));
-        second.novo();
-        second.save(again);
-        EXPECT_EQ(second.messages(),
-                  (std::vector<QString>{openedLine(title_), builtLine(title_), savedLine(title_, again)}));
-        EXPECT_EQ(readFile(again), readFile(first));
+        expectOpenBuildSaveKeeps(def(), first, again);
+    }
+}
+
+// Event files that another program could have written, kept in the editor's data folder under
+// opened/: each comes back whole through a fresh editor's "Abrir", "1.Novo", "2.Salvar".
+TEST_P(EditorData, OpenedFilesComeBackWhole) {
+    const fs::path opened = folder_ / "opened";
+    if (!fs::is_directory(opened)) return;
+    if (!def().settings.openEnabled) GTEST_SKIP() << "\"Abrir\" is disabled in this editor";
+    const std::string event = def().module->name;
+    const bool checkSchema = fs::exists(eventSchema(event)) && xmllintAvailable();
+    int n = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(opened)) {
+        if (e.path().extension() != ".xml") continue;
+        SCOPED_TRACE(e.path().string());
+        ++n;
+        if (checkSchema) {
+            const fs::path signedFile = file("opened-signed-" + std::to_string(n) + ".xml");
+            std::ofstream(signedFile, std::ios::binary) << withSignatureTemplate(readFile(e.path()));
+            EXPECT_EQ(schemaProblems(signedFile, event), "") << "the file must be a valid event";
+        }
+        expectOpenBuildSaveKeeps(def(), e.path(), file("opened-" + std::to_string(n) + ".xml"));
     }
 }
 

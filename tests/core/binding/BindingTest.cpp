@@ -186,6 +186,14 @@ TEST(BindingRuntime, LoadChecksRootNameAndNamespace) {
         return LoadEsocialDocument(testeditor::module(), base + "/f.xml");
     };
     EXPECT_NO_THROW(load(std::string("<eSocial xmlns='") + testeditor::kNamespace + "'><evtTeste/></eSocial>"));
+    try {
+        load("<eSocial xmlns='http://example.invalid/schema/evt/evtOutro/v1'><evtOutro/></eSocial>");
+        ADD_FAILURE() << "loaded";
+    } catch (const OtherDocumentError& e) {
+        EXPECT_EQ(e.root(), "eSocial");
+        EXPECT_EQ(e.ns(), "http://example.invalid/schema/evt/evtOutro/v1");
+        EXPECT_EQ(e.firstChild(), "evtOutro");
+    }
     EXPECT_THROW(load("<eSocial xmlns='http://example.invalid/schema/evt/evtOutro/v1'/>"), xml::XmlError);
     EXPECT_THROW(load(std::string("<outro xmlns='") + testeditor::kNamespace + "'/>"), xml::XmlError);
     EXPECT_THROW(load("<eSocial/>"), xml::XmlError);
@@ -259,34 +267,94 @@ TEST(BindingEngine, LongValuesAreKeptWhole) {
     EXPECT_NE(build(g).find("<obs>" + obs.toStdString() + "</obs>"), std::string::npos);
 }
 
-TEST(BindingEngine, RefillPutsLoadedValuesBackAndKeepsAbsentRows) {
+TEST(BindingEngine, RefillReplacesTheGridsWithTheDocument) {
     Grids g(testeditor::editor());
     g["ValueListEditor6"].setValue("NmDep", "Maria");
     g["ValueListEditor5"].setValue("TpDep", "2");
     EsocialDocument doc = NewEsocialDocument(testeditor::module());
     buildDocument(testeditor::editor(), doc, g.lookup());
 
+    // A form as it starts, with sample values, and a row typed over.
     Grids other(testeditor::editor());
-    other.clearAll();
-    other["ValueListEditor2"].setValue("NrRecibo", "typed");   // absent in the file: kept
-    other["ValueListEditor7"].setValue("Email", "kept@x");
-    refillGrids(testeditor::editor(), doc, other.lookup());
+    other["ValueListEditor2"].setValue("NrRecibo", "typed");   // absent in the file: emptied
+    other["ValueListEditor7"].setValue("Email", "sample@x");   // absent in the file: emptied
+    other["ValueListEditor7"].setValue("Site", "typed too");   // read by no row: kept
+    EXPECT_TRUE(refillGrids(testeditor::editor(), doc, other.lookup()).empty());
     EXPECT_EQ(other["ValueListEditor1"].value("Id"), "ID1234");
     EXPECT_EQ(other["ValueListEditor2"].value("IndRetif"), "1");
-    EXPECT_EQ(other["ValueListEditor2"].value("NrRecibo"), "typed");
+    EXPECT_EQ(other["ValueListEditor2"].value("NrRecibo"), "");
     EXPECT_EQ(other["ValueListEditor3"].value("NmTrab"), "Jose da Silva");
     EXPECT_EQ(other["ValueListEditor4"].value("CodMunic"), "2927408");
     EXPECT_EQ(other["ValueListEditor5"].value("TpDep"), "2");
+    EXPECT_EQ(other["ValueListEditor5"].value("NmDep"), "");
     EXPECT_EQ(other["ValueListEditor6"].value("NmDep"), "Maria");
-    EXPECT_EQ(other["ValueListEditor7"].value("Email"), "kept@x");
+    EXPECT_EQ(other["ValueListEditor7"].value("Email"), "");
+    EXPECT_EQ(other["ValueListEditor7"].value("Site"), "typed too");
     EXPECT_EQ(other["ValueListEditor8"].value("Valor"), "1500.50");
     // The document was not touched, and building again gives the same document.
     const std::string before = doc.doc.saveToString();
     refillGrids(testeditor::editor(), doc, other.lookup());
     EXPECT_EQ(doc.doc.saveToString(), before);
-    other["ValueListEditor2"].setValue("NrRecibo", "");
-    other["ValueListEditor7"].setValue("Email", "");
     EXPECT_EQ(build(other), before);
+}
+
+namespace esocial::binding {
+void PrintTo(const UnreadElements& u, std::ostream* os) {
+    *os << "{" << u.path << ", " << u.count << ", " << (u.listItems ? "list" : "element") << ", " << u.held << "}";
+}
+}  // namespace esocial::binding
+
+// More items of a list than the form holds, elements of no row, a value that is not simple
+// text and the signature: each told once by path, the topmost of its branch, in document order;
+// an empty element holds nothing to lose.
+TEST(BindingEngine, RefillTellsWhatNoRowReads) {
+    const std::string xml = std::string("<eSocial xmlns='") + testeditor::kNamespace + "'><evtTeste Id='X'>"
+        "<ideEvento><indRetif>1</indRetif></ideEvento>"
+        "<trabalhador><nmTrab>A</nmTrab>"
+        "<dependente><nmDep>B</nmDep><apelido>b</apelido></dependente><dependente><nmDep>C</nmDep></dependente>"
+        "<dependente><nmDep>D</nmDep><apelido>d</apelido></dependente><dependente><nmDep>E</nmDep></dependente>"
+        "</trabalhador>"
+        "<info><obs><i>x</i></obs><extra>1</extra><extra>2</extra><vazio/></info><outro>o</outro></evtTeste>"
+        "<Signature xmlns='http://www.w3.org/2000/09/xmldsig#'><SignedInfo/></Signature></eSocial>";
+    EsocialDocument doc;
+    doc.doc = xml::Document::loadString(xml);
+    doc.root = Element(&Module::of(testeditor::module()), &Module::of(testeditor::module()).root(),
+                       doc.doc.documentElement());
+    Grids g(testeditor::editor());
+    const std::vector<UnreadElements> unread = refillGrids(testeditor::editor(), doc, g.lookup());
+    EXPECT_EQ(unread, (std::vector<UnreadElements>{{"evtTeste/trabalhador/dependente/apelido", 1, false, 0},
+                                                   {"evtTeste/trabalhador/dependente", 2, true, 2},
+                                                   {"evtTeste/info/obs", 1, false, 0},
+                                                   {"evtTeste/info/extra", 2, false, 0},
+                                                   {"evtTeste/outro", 1, false, 0},
+                                                   {"Signature", 1, false, 0}}));
+    EXPECT_EQ(g["ValueListEditor5"].value("NmDep"), "B");
+    EXPECT_EQ(g["ValueListEditor6"].value("NmDep"), "C");
+    EXPECT_EQ(g["ValueListEditor8"].value("Obs"), "");
+}
+
+// A value that cannot be written names its row and the value as CheckField left it.
+TEST(BindingEngine, BuildErrorsNameTheRowAndValue) {
+    struct Case { const char* grid; const char* key; const char* typed; const char* value; } cases[] = {
+        {"ValueListEditor4", "CodMunic", " a1.5", "1.5"},
+        {"ValueListEditor2", "TpAmb", "200", "200"},
+        {"ValueListEditor8", "Qtd", "4294967296", "4294967296"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Grids g(testeditor::editor());
+        g[c.grid].setValue(c.key, c.typed);
+        EsocialDocument doc = NewEsocialDocument(testeditor::module());
+        try {
+            buildDocument(testeditor::editor(), doc, g.lookup());
+            ADD_FAILURE() << "built";
+        } catch (const FieldError& e) {
+            EXPECT_EQ(e.grid(), c.grid);
+            EXPECT_EQ(e.key(), c.key);
+            EXPECT_EQ(e.value(), c.value);
+            EXPECT_NE(e.reason().find(c.value), std::string::npos) << e.reason();
+        }
+    }
 }
 
 namespace {

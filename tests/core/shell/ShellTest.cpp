@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -33,8 +34,7 @@ const QString kNovoOk = QStringLiteral(" - ") + kTitle +
 const QString kNovoFail = QStringLiteral(" - Erro ao tentar gerar ") + kTitle + QStringLiteral("!");
 const QString kSaveFail = QStringLiteral(" - Erro ao tentar Salvar eSocial!");
 const QString kOpenOk = QStringLiteral(" - Arquivo de ") + kTitle + QStringLiteral(" carregado com sucesso!");
-const QString kOpenFail = QStringLiteral(" - Erro ao tentar carregar arquivo de ") + kTitle +
-                          QString::fromUtf8("! Selecione a opção \"Validar\" para mais informações");
+const QString kOpenFail = QStringLiteral(" - Erro ao tentar carregar arquivo de ") + kTitle + QStringLiteral("! ");
 QString saveOk(const QString& path) {
     return QStringLiteral(" - Arquivo de ") + kTitle + QStringLiteral("(") + path + QStringLiteral(") salvo com sucesso!");
 }
@@ -179,7 +179,7 @@ TEST_F(Shell, SalvarWithoutDocumentWritesNothing) {
 TEST_F(Shell, SalvarAfterAFailedNovoWritesNothing) {
     grid("ValueListEditor4")->setValue("CodMunic", "1.5");
     press("Button10");
-    EXPECT_EQ(lastMessage(), kNovoFail);
+    EXPECT_TRUE(lastMessage().startsWith(kNovoFail + QStringLiteral(" Aba "))) << lastMessage().toStdString();
     EXPECT_TRUE(form->lastBuildFailed());
     EXPECT_TRUE(form->eventDocument().has_value());   // the partial document stays current
     const QString target = path("partial.xml");
@@ -195,10 +195,79 @@ TEST_F(Shell, SalvarAfterAFailedNovoWritesNothing) {
     EXPECT_EQ(lastMessage(), saveOk(target));
 }
 
-TEST_F(Shell, OutOfRangeValueFailsTheBuild) {
-    grid("ValueListEditor2")->setValue("TpAmb", "200");
+// The build-error line names the tab, the row and the value, and nothing is saved after it.
+TEST_F(Shell, BuildErrorNamesTabRowAndValue) {
+    struct Case { const char* grid; const char* key; const char* typed; const char* line; } cases[] = {
+        {"ValueListEditor2", "TpAmb", "200", "Aba \"IdeEvento\", campo \"TpAmb\": valor \"200\" não aceito ("},
+        {"ValueListEditor4", "CodMunic", " a1.5", "Aba \"Trabalhador > Nascimento\", campo \"CodMunic\": valor \"1.5\" não aceito ("},
+        {"ValueListEditor8", "Qtd", "4294967296", "Aba \"Info\", campo \"Qtd\": valor \"4294967296\" não aceito ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TForm1 f(testeditor::editor());
+        f.grid(QLatin1String(c.grid))->setValue(QLatin1String(c.key), QLatin1String(c.typed));
+        f.Button10Click();
+        const QString line = f.logLines().last().mid(19);
+        EXPECT_TRUE(line.startsWith(kNovoFail + QStringLiteral(" ") + QString::fromUtf8(c.line))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(QStringLiteral(")."))) << line.toStdString();
+        // Unchanged grids are not built again: the reason stands in the line above.
+        script.saveAs(path("never.xml"));
+        f.Button2Click();
+        EXPECT_EQ(f.logLines().size(), 2);
+        EXPECT_EQ(f.logLines().last().mid(19), kSaveFail);
+        EXPECT_FALSE(QFile::exists(path("never.xml")));
+    }
+    EXPECT_EQ(form->gridPlace("ValueListEditor1"), "Evento de teste do e-Social (evtTeste)");
+}
+
+// "2.Salvar" writes what the grids show: an edit after "1.Novo" (or "Abrir") builds again
+// first; a build that fails then saves nothing and says why.
+TEST_F(Shell, SalvarBuildsAgainWhenAGridChanged) {
     press("Button10");
-    EXPECT_EQ(lastMessage(), kNovoFail);
+    grid("ValueListEditor7")->setValue("Email", "later@x");
+    script.saveAs(path("edited.xml"));
+    press("Button11");
+    EXPECT_TRUE(readAll(path("edited.xml")).contains("<email>later@x</email>"));
+    ASSERT_EQ(form->logLines().size(), 3);
+    EXPECT_EQ(form->logLines()[1].mid(19), kNovoOk);
+    EXPECT_EQ(lastMessage(), saveOk(path("edited.xml")));
+
+    // Unchanged grids: saved without building again.
+    script.saveAs(path("again.xml"));
+    press("Button11");
+    EXPECT_EQ(form->logLines().size(), 4);
+    EXPECT_EQ(readAll(path("again.xml")), readAll(path("edited.xml")));
+
+    // An edit that cannot be built: nothing is written, the old file stays, the log says why.
+    grid("ValueListEditor2")->setValue("TpAmb", "300");
+    script.saveAs(path("edited.xml")).question(Answer::Yes);
+    press("Button11");
+    const QStringList lines = form->logLines();
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[4].mid(19).startsWith(kNovoFail + QString::fromUtf8(" Aba \"IdeEvento\", campo \"TpAmb\": valor \"300\"")))
+        << lines[4].toStdString();
+    EXPECT_EQ(lines[5].mid(19), kSaveFail);
+    EXPECT_TRUE(readAll(path("edited.xml")).contains("<email>later@x</email>"));
+
+    // After "Abrir", an edit is built too.
+    TForm1 other(testeditor::editor());
+    script.open(path("again.xml")).saveAs(path("reopened.xml"));
+    other.Button12Click();
+    other.grid("ValueListEditor3")->setValue("NmTrab", "Ana");
+    other.Button2Click();
+    EXPECT_TRUE(readAll(path("reopened.xml")).contains("<nmTrab>Ana</nmTrab>"));
+    EXPECT_EQ(other.logLines().last().mid(19), saveOk(path("reopened.xml")));
+}
+
+TEST_F(Shell, LogMemoIsReadOnly) {
+    press("Button10");
+    const QString before = form->logMemo()->toPlainText();
+    EXPECT_TRUE(form->logMemo()->isReadOnly());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(form->logMemo(), &key);
+    EXPECT_EQ(form->logMemo()->toPlainText(), before);
+    form->log(QStringLiteral(" - ainda escreve"));   // the commands still write it
+    EXPECT_EQ(form->logLines().size(), 2);
 }
 
 TEST_F(Shell, SalvarAsksBeforeReplacingAFile) {
@@ -264,52 +333,106 @@ TEST_F(Shell, NovoTwiceStartsAFreshDocument) {
     EXPECT_FALSE(readAll(path("second.xml")).contains("first@x"));
 }
 
-TEST_F(Shell, AbrirRefillsTheGridsAndRoundTrips) {
+// "Abrir" replaces what the form shows: a fresh form's sample values and typed values of rows
+// that the file lacks are emptied; a row that no field reads keeps its value.
+TEST_F(Shell, AbrirReplacesTheFormAndRoundTrips) {
+    for (const char* row : {"CpfTrab", "NmTrab"})
+        grid("ValueListEditor3")->setValue(row, "");
     grid("ValueListEditor5")->setValue("NmDep", QString::fromUtf8("Maria Conceição"));
     press("Button10");
     script.saveAs(path("one.xml"));
     press("Button11");
+    ASSERT_FALSE(readAll(path("one.xml")).contains("<cpfTrab>"));
 
-    // A fresh editor opens the file: the grids take the file's values.
     TForm1 other(testeditor::editor());
-    for (ValueListEditor* g : other.grids())
-        for (int r = 0; r < g->rowCount(); ++r)
-            g->setValueAt(r, "");
-    other.grid("ValueListEditor2")->setValue("NrRecibo", "typed");   // absent from the file: kept
+    other.grid("ValueListEditor2")->setValue("NrRecibo", "typed");
+    other.grid("ValueListEditor7")->setValue("Email", "typed@x");
+    other.grid("ValueListEditor7")->setValue("Site", "typed site");
     script.open(path("one.xml"));
     other.Button12Click();
     EXPECT_EQ(other.logLines().last().mid(19), kOpenOk);
+    EXPECT_EQ(other.logLines().size(), 1);
     EXPECT_EQ(other.pageControl()->currentIndex(), 0);
     EXPECT_EQ(other.viewer()->currentPath(), path("one.xml"));
     EXPECT_EQ(other.grid("ValueListEditor1")->value("Id"), "ID1234");
-    EXPECT_EQ(other.grid("ValueListEditor3")->value("NmTrab"), "Jose da Silva");
+    EXPECT_EQ(other.grid("ValueListEditor3")->value("CpfTrab"), "");
+    EXPECT_EQ(other.grid("ValueListEditor3")->value("NmTrab"), "");
+    EXPECT_EQ(other.grid("ValueListEditor4")->value("CodMunic"), "2927408");
     EXPECT_EQ(other.grid("ValueListEditor5")->value("NmDep"), "Maria Conceicao");
     EXPECT_EQ(other.grid("ValueListEditor6")->value("NmDep"), "");
-    EXPECT_EQ(other.grid("ValueListEditor2")->value("NrRecibo"), "typed");
+    EXPECT_EQ(other.grid("ValueListEditor2")->value("NrRecibo"), "");
+    EXPECT_EQ(other.grid("ValueListEditor7")->value("Email"), "");
+    EXPECT_EQ(other.grid("ValueListEditor7")->value("Site"), "typed site");
 
     // "2.Salvar" right after "Abrir" writes the loaded document as it is.
     script.saveAs(path("two.xml"));
     other.Button2Click();
     EXPECT_EQ(readAll(path("two.xml")), readAll(path("one.xml")));
     // "1.Novo" from the refilled grids builds the same document.
-    other.grid("ValueListEditor2")->setValue("NrRecibo", "");
     other.Button10Click();
     script.saveAs(path("three.xml"));
     other.Button2Click();
     EXPECT_EQ(readAll(path("three.xml")), readAll(path("one.xml")));
 }
 
-TEST_F(Shell, AbrirRejectsOtherEventsAndMalformedFiles) {
+// What the form cannot hold is told on "Abrir", by path and count.
+TEST_F(Shell, AbrirTellsWhatTheFormDoesNotHold) {
+    writeAll(path("more.xml"),
+             QByteArray("<eSocial xmlns=\"") + testeditor::kNamespace +
+                 "\"><evtTeste Id=\"ID9\"><trabalhador><nmTrab>A</nmTrab>"
+                 "<dependente><nmDep>B</nmDep></dependente><dependente><nmDep>C</nmDep></dependente>"
+                 "<dependente><nmDep>D</nmDep></dependente></trabalhador>"
+                 "<info><obs>x</obs><extra>1</extra><extra>2</extra></info></evtTeste></eSocial>");
+    script.open(path("more.xml"));
+    press("Button12");
+    const QStringList lines = form->logLines();
+    ASSERT_EQ(lines.size(), 3) << lines.join("\n").toStdString();
+    EXPECT_EQ(lines[0].mid(19), kOpenOk);
+    EXPECT_EQ(lines[1].mid(19), QString::fromUtf8(
+        " - Atenção: o arquivo tem 3 itens de \"evtTeste/trabalhador/dependente\" e o formulário guarda 2: "
+        "o item a mais não será mantido ao salvar depois de \"1.Novo\" ou de alterar um campo."));
+    EXPECT_EQ(lines[2].mid(19), QString::fromUtf8(
+        " - Atenção: nenhum campo lê \"evtTeste/info/extra\" (2 elementos): "
+        "não serão mantidos ao salvar depois de \"1.Novo\" ou de alterar um campo."));
+    EXPECT_EQ(grid("ValueListEditor6")->value("NmDep"), "C");
+    // Saved right away, the opened document is kept whole.
+    script.saveAs(path("kept.xml"));
+    press("Button11");
+    EXPECT_EQ(readAll(path("kept.xml")).count("<dependente>"), 3);
+}
+
+// A file that cannot be opened says why, and leaves the current document and grids as they were.
+TEST_F(Shell, AbrirSaysWhatWentWrong) {
     press("Button10");
     const QString before = QString::fromStdString(form->eventDocument()->doc.saveToString());
+    const QString ns = QString::fromUtf8(testeditor::kNamespace);
     writeAll(path("other.xml"), "<eSocial xmlns=\"http://example.invalid/schema/evt/evtOutro/v1\"><evtOutro/></eSocial>");
-    writeAll(path("bad.xml"), "<eSocial");
-    for (const char* name : {"other.xml", "bad.xml", "missing.xml"}) {
-        SCOPED_TRACE(name);
+    writeAll(path("answer.xml"), "<retorno xmlns=\"urn:teste\"><status/></retorno>");
+    writeAll(path("empty-event.xml"), "<eSocial xmlns=\"" + ns.toUtf8() + "\"><evtOutro/></eSocial>");
+    writeAll(path("bad.xml"), "<eSocial>\n  <evtTeste></evt></eSocial>");
+    writeAll(path("text.xml"), "Id;Nome\n");
+    QDir(dir.path()).mkdir("folder");
+    const QString wanted = QStringLiteral("este editor abre evtTeste (") + ns + QStringLiteral(").");
+    struct Case { const char* file; QString cause; } cases[] = {
+        {"other.xml", QString::fromUtf8("O arquivo contém outro evento: evtOutro "
+                                        "(http://example.invalid/schema/evt/evtOutro/v1); ") + wanted},
+        {"answer.xml", QString::fromUtf8("O arquivo não é um evento do eSocial: o elemento raiz é retorno (urn:teste); ") + wanted},
+        {"empty-event.xml", QString::fromUtf8("O arquivo não contém o evento evtTeste, e sim evtOutro.")},
+        {"bad.xml", QString::fromUtf8("O arquivo \"%1\" não é um XML válido: "
+                                      "Opening and ending tag mismatch: evtTeste line 2 and evt (linha 2, coluna 19).")
+                        .arg(path("bad.xml"))},
+        {"text.xml", QString::fromUtf8("O arquivo \"%1\" não é um XML válido: Start tag expected, '<' not found "
+                                       "(linha 1, coluna 1).").arg(path("text.xml"))},
+        {"missing.xml", QString::fromUtf8("O arquivo \"%1\" não pôde ser lido: o arquivo não existe.").arg(path("missing.xml"))},
+        {"folder", QString::fromUtf8("O arquivo \"%1\" não pôde ser lido: é uma pasta, não um arquivo.").arg(path("folder"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         form->pageControl()->setCurrentIndex(1);
-        script.open(path(name));
+        script.open(path(c.file));
         press("Button12");
-        EXPECT_EQ(lastMessage(), kOpenFail);
+        EXPECT_EQ(lastMessage(), kOpenFail + c.cause);
+        EXPECT_FALSE(lastMessage().contains(QStringLiteral("Validar")));
         EXPECT_EQ(form->pageControl()->currentIndex(), 0);
         EXPECT_EQ(QString::fromStdString(form->eventDocument()->doc.saveToString()), before);
         EXPECT_EQ(grid("ValueListEditor1")->value("Id"), "ID1234");
@@ -339,7 +462,11 @@ TEST_F(Shell, SignedFileOpensAndSavesBackVerifiable) {
     TForm1 other(testeditor::editor());
     script.open(path("signed.xml")).saveAs(path("resaved.xml"));
     other.Button12Click();
-    EXPECT_EQ(other.logLines().last().mid(19), kOpenOk);
+    // The signature is kept as it is, and the log tells that a new build leaves it out.
+    ASSERT_EQ(other.logLines().size(), 2);
+    EXPECT_EQ(other.logLines()[0].mid(19), kOpenOk);
+    EXPECT_EQ(other.logLines()[1].mid(19), QString::fromUtf8(" - Atenção: nenhum campo lê \"Signature\" (1 elemento): "
+                                                             "não será mantido ao salvar depois de \"1.Novo\" ou de alterar um campo."));
     other.Button2Click();
     EXPECT_TRUE(other.logLines().last().endsWith(QStringLiteral("salvo com sucesso!")));
     EXPECT_EQ(std::system((verify + "/resaved.xml' >/dev/null 2>&1").c_str()), 0);

@@ -53,7 +53,7 @@ EditorDef makeEditor(bool openEnabled) {
              {"Nascimento", {{"ValueListEditor4", {{"DtNascto", "1980-01-31"}, {"CodMunic", "2927408"}}}}, {}},
              {"Dependente", {{"ValueListEditor5", {{"TpDep", ""}, {"NmDep", ""}}}}, {}},
              {"Dependente 2", {{"ValueListEditor6", {{"TpDep", ""}, {"NmDep", ""}}}}, {}},
-             {"Contato", {{"ValueListEditor7", {{"Email", ""}}}}, {}},
+             {"Contato", {{"ValueListEditor7", {{"Email", ""}, {"Site", "www.exemplo.invalid"}}}}, {}},
          }},
         {"Info", {{"ValueListEditor8", {{"Qtd", "3"}, {"Valor", "1500,50"}, {"Obs", ""}}}}, {}},
     };

@@ -1,5 +1,6 @@
 // A small editor used by the tests of the binding engine and the shell: a handful of
-// fields, an attribute, a repeated group opened twice, integer fields of three kinds.
+// fields, an attribute, a repeated group opened twice, integer fields of three kinds and a
+// row (ValueListEditor7 "Site") that no field reads.
 #pragma once
 
 #include "core/EditorDef.h"

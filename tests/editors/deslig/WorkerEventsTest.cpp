@@ -100,7 +100,10 @@ TEST_F(WorkerEvents, TerminationKeyInfoWithoutPgpDataKeepsALoadedOne) {
     EditorSession s(editors::deslig::editor());
     s.open(file("signed.xml"));
     const QString title = QString::fromStdString(editors::deslig::editor().settings.eventTitle);
-    ASSERT_EQ(s.lastMessage(), testsupport::openedLine(title));
+    // The signature is no field's, and the log says a new build would leave it out.
+    ASSERT_EQ(s.messages().size(), 2u);
+    ASSERT_EQ(s.messages()[0], testsupport::openedLine(title));
+    EXPECT_TRUE(s.messages()[1].contains(QStringLiteral("\"Signature\" (1 elemento)")));
     s.save(file("again.xml"));
     ASSERT_EQ(s.lastMessage(), testsupport::savedLine(title, file("again.xml")));
     EXPECT_NE(testsupport::readFile(file("again.xml")).find(pgp), std::string::npos);

@@ -167,7 +167,12 @@ TEST_F(Ardeno, BuildFailuresSaveNothing) {
         const fs::path out = file(std::string(c.key) + ".xml");
         s.save(out);
         EXPECT_FALSE(fs::exists(out));
-        EXPECT_EQ(s.messages(), (std::vector<QString>{kBuildFailed, kSaveFailed}));
+        const std::vector<QString> messages = s.messages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_TRUE(messages[0].startsWith(kBuildFailed + QStringLiteral(" Aba \"")) &&
+                    messages[0].contains(QStringLiteral("campo \"%1\"").arg(QLatin1String(c.key))))
+            << "the build-error line names the tab and the row: " << messages[0].toStdString();
+        EXPECT_EQ(messages[1], kSaveFailed);
         report << c.grid << "/" << c.key << "=" << c.value << " -> \"" << s.get(c.grid, c.key).toStdString() << "\"\n";
         for (const QString& m : s.messages()) report << m.toStdString() << "\n";
     }
@@ -365,7 +370,7 @@ TEST_F(Ardeno, OpenRefillsTheGridsFromTheFile) {
     EXPECT_EQ(second.get("ValueListEditor16", "NmDep"), QStringLiteral("Ana da Silva"));
     EXPECT_EQ(second.get("ValueListEditor20", "VrSalFx"), QStringLiteral("1500.50"));
     EXPECT_EQ(second.get("ValueListEditor4", "NmSoc"), QStringLiteral("Ze & Cia <Silva>"));
-    EXPECT_EQ(second.get("ValueListEditor14", "DtChegada"), QStringLiteral("2001-01-01")) << "absent in the file: the row keeps its value";
+    EXPECT_EQ(second.get("ValueListEditor14", "DtChegada"), QString()) << "absent in the file: the row is emptied";
     EXPECT_EQ(second.get("ValueListEditor16", "DepPlan"), QStringLiteral("12")) << "a row outside the table";
     EXPECT_EQ(second.get("ValueListEditor28", "CadIni"), QStringLiteral("123"));
 }
@@ -377,7 +382,10 @@ TEST_F(Ardeno, OpenRefusesAnotherEventAndKeepsTheDocument) {
     s.novo();
     s.open(file("other.xml"));
     EXPECT_EQ(s.lastMessage(), QStringLiteral(" - Erro ao tentar carregar arquivo de ") + kTitle +
-                                   QString::fromUtf8("! Selecione a opção \"Validar\" para mais informações"));
+                                   QString::fromUtf8("! O arquivo contém outro evento: evtTSVTermino "
+                                                     "(http://www.esocial.gov.br/schema/evt/evtTSVTermino/v02_04_01); "
+                                                     "este editor abre evtTSVInicio "
+                                                     "(http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01)."));
     s.save(file("kept.xml"));
     expectGolden(readFile(file("kept.xml")), "initial.xml");
 }

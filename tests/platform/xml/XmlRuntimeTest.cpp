@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +179,41 @@ TEST_F(XmlFiles, LoadFailsOnMissingAndMalformedFiles) {
               std::string::npos);
     writeFile(dir / "two.xml", "<a/><b/>");
     EXPECT_THROW(Document::loadFile((dir / "two.xml").string()), XmlError);
+}
+
+// What went wrong travels with the error: the system's error number for a file that cannot
+// be read, the parser's message with line and column for text that is not XML.
+TEST_F(XmlFiles, LoadFailuresTellTheirCause) {
+    auto fileError = [](const fs::path& p) {
+        try {
+            Document::loadFile(p.string());
+        } catch (const XmlFileError& e) {
+            return e.error();
+        } catch (...) {
+        }
+        return 0;
+    };
+    EXPECT_EQ(fileError(dir / "none.xml"), ENOENT);
+    EXPECT_EQ(fileError(dir), EISDIR);
+
+    struct Case { const char* text; int line, column; const char* message; } cases[] = {
+        {"<a><b></a>", 1, 11, "Opening and ending tag mismatch"},
+        {"<a>\n  <b x=1/>\n</a>", 2, 8, "AttValue"},
+        {"", 1, 1, "empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile(dir / "bad.xml", c.text);
+        try {
+            Document::loadFile((dir / "bad.xml").string());
+            ADD_FAILURE() << "loaded";
+        } catch (const XmlParseError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.column(), c.column);
+            EXPECT_NE(e.message().find(c.message), std::string::npos) << e.message();
+            EXPECT_NE(std::string(e.what()).find(e.message()), std::string::npos);
+        }
+    }
 }
 
 TEST_F(XmlFiles, ExternalEntitiesAndDtdAreNeverLoaded) {
