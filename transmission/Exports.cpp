@@ -5,11 +5,20 @@
 
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <string>
 
 #define CASTREL_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
+
+// Calls run one at a time, whatever thread they come from: the certificate dialog, the forms
+// layer and the return-file messages are not made for parallel use. Recursive, so that a call
+// made again from a modal dialog's event loop on the same thread does not hang the host.
+std::recursive_mutex &callLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 // The text handed out by the last text call of this thread; valid until the next call.
 thread_local std::string lastText;
@@ -20,6 +29,7 @@ const char *keep(std::string text) {
 }
 
 const char *textCall(castrel::Operation operation, const char *xml, int32_t iTipo, uint8_t bSalvar) noexcept {
+    std::lock_guard<std::recursive_mutex> serialised(callLock());
     try {
         return keep(castrel::transmitirTexto(operation, xml, iTipo, bSalvar != 0));
     } catch (const std::exception &e) {
@@ -34,6 +44,7 @@ const char *textCall(castrel::Operation operation, const char *xml, int32_t iTip
 
 int32_t fileCall(castrel::Operation operation, const char *xmlPath, const char *answerPath, int32_t iTipo,
                  uint8_t bSalvar) noexcept {
+    std::lock_guard<std::recursive_mutex> serialised(callLock());
     try {
         return castrel::transmitirArquivo(operation, xmlPath, answerPath, iTipo, bSalvar != 0);
     } catch (const std::exception &e) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -79,8 +80,17 @@ int32_t guarded(const char* where, Body&& body) {
     return BELCORA_E_UNEXPECTED;
 }
 
+// The signing calls run one at a time, whatever thread they come from: the certificate row, the
+// signing form and the dialogs are not made for parallel use. Recursive, so that a call made
+// again from a modal dialog's event loop on the same thread does not hang the host.
+std::recursive_mutex& signingLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 int32_t signList(const char* where, BelcoraStringList* list, int32_t row, BelcoraText* result) {
     if (!result) return BELCORA_E_UNEXPECTED;
+    std::lock_guard<std::recursive_mutex> serialised(signingLock());
     result->data = nullptr;
     result->length = 0;
     if (!list || (list->count > 0 && !list->lines)) {
@@ -100,6 +110,7 @@ int32_t signFile(const char* where, const char* fileName, int32_t row, int32_t* 
     if (!result) return BELCORA_E_UNEXPECTED;
     *result = -1;
     if (!fileName) return BELCORA_E_UNEXPECTED;
+    std::lock_guard<std::recursive_mutex> serialised(signingLock());
     return guarded(where, [&] {
         struct stat st {};
         if (::stat(fileName, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -29,8 +29,12 @@ namespace {
 constexpr int kColumnWidths[] = {92, 166, 162, 80, 80, 82};
 
 void checkRow(int row, std::size_t count) {
+    if (count == 0) throw std::out_of_range(kEmptyStoreMessage);
     if (row < 0 || static_cast<std::size_t>(row) >= count)
-        throw std::out_of_range("List index out of bounds (" + std::to_string(row) + ")");
+        throw std::out_of_range("O certificado da linha " + std::to_string(row) +
+                                " não existe: o repositório de certificados tem " + std::to_string(count) +
+                                (count == 1 ? " certificado (linha 0)." : " certificados (linhas 0 a " +
+                                                                          std::to_string(count - 1) + ")."));
 }
 
 QDateTime toDateTime(std::chrono::system_clock::time_point when) {
@@ -270,6 +274,8 @@ std::optional<int> knownCertificateRow(const esocial::crypto::CertStore& store, 
 }
 
 bool chooseCertificate(TfrmSelWinCert& dialog, int row) {
+    // An empty store leaves nothing to choose: say so rather than show an empty list.
+    if (dialog.store().Count() == 0) throw std::out_of_range(kEmptyStoreMessage);
     if (const auto known = knownCertificateRow(dialog.store(), row)) {
         dialog.selectRow(*known);
         return true;
@@ -278,6 +284,13 @@ bool chooseCertificate(TfrmSelWinCert& dialog, int row) {
 }
 
 bool ensureApplication() {
+    // Both shared libraries may come here at once from different threads, and each has its own
+    // copy of this code: the lock on standard error is the one lock they share in the process.
+    // It is recursive, so writing to standard error inside stays possible.
+    flockfile(stderr);
+    struct Unlock {
+        ~Unlock() { funlockfile(stderr); }
+    } unlock;
     if (auto* app = QCoreApplication::instance()) {
         if (qobject_cast<QApplication*>(app)) return true;
         std::fprintf(stderr, "certificate selection: the host program runs a Qt application "

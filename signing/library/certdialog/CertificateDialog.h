@@ -67,6 +67,8 @@ inline constexpr const char* kExpiredMessage =
     "ATENÇÃO: O certificado selecionado expirou. Verifique a data de validade.";
 inline constexpr const char* kExpiresInPrefix = "ATENÇÃO: O certificado selecionado expira em ";
 inline constexpr const char* kExpiresInSuffix = ". Verifique a data de validade.";
+inline constexpr const char* kEmptyStoreMessage =
+    "Nenhum certificado encontrado no repositório de certificados do usuário.";
 inline constexpr const char* kDateCheckError =
     "Erro ao testar data de validade do certificado selecionado.";
 
@@ -134,7 +136,8 @@ int runDialog(TfrmSelWinCert& dialog);
 // showing the dialog (no expiry warnings), or shows the dialog when there is no file (or the
 // file's certificate is gone); any other row is selected without the dialog. True when the
 // choice is confirmed. Throws DefaultCertificateError for a bad file and std::out_of_range for
-// a row outside the list.
+// a row outside the list, and std::out_of_range with kEmptyStoreMessage, without asking, when
+// the store holds no certificate.
 bool chooseCertificate(TfrmSelWinCert& dialog, int row);
 
 // The part of chooseCertificate that needs no dialog: the row that `row` stands for in `store`

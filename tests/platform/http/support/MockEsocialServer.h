@@ -62,6 +62,8 @@ public:
 
     std::vector<RecordedRequest> requests() const;
     int connections() const { return connections_.load(); }   // TCP connections accepted
+    // Client certificates received in handshakes, including handshakes that failed afterwards.
+    int clientCertificates() const { return clientCertificates_.load(); }
 
     static std::string defaultSendAnswer();
     static std::string defaultQueryAnswer();
@@ -77,6 +79,7 @@ private:
     int stopPipe_[2] = {-1, -1};
     std::thread thread_;
     std::atomic<int> connections_{0};
+    std::atomic<int> clientCertificates_{0};
 
     mutable std::mutex mutex_;
     Behaviour behaviour_ = Behaviour::Answer;
