@@ -14,8 +14,9 @@
  *    with free() by the side that owns it, as documented for each call.
  *  - Texts are UTF-8. Documents travel as the bytes of their files.
  *  - Threads: every function may be called from any number of threads at once. The four
- *    signing calls run one at a time (a process-wide lock; the others wait for their turn);
- *    the NF-e key functions and the COM entry points keep no state and run side by side.
+ *    signing calls run one at a time (a process-wide lock, shared with the calls of the
+ *    transmission library libcastrel.so; the others wait for their turn); the NF-e key
+ *    functions and the COM entry points keep no state and run side by side.
  *    A call that needs a dialog creates a QApplication when the host has none (once, from the
  *    first call that needs it); without a display it cannot ask and returns its cancel/error
  *    result, saying why on standard error.

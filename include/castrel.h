@@ -29,12 +29,17 @@
  *
  * Endpoints, certificate and network settings: ESOCIAL_URL_ENVIO_PRODUCAO,
  * ESOCIAL_URL_CONSULTA_PRODUCAO, ESOCIAL_URL_PRODUCAO_RESTRITA (https base addresses),
- * ESOCIAL_CA_FILE (extra trusted CAs), ESOCIAL_CONNECT_TIMEOUT and ESOCIAL_TIMEOUT (seconds),
+ * ESOCIAL_CA_FILE (extra trusted CAs), ESOCIAL_CONNECT_TIMEOUT and ESOCIAL_TIMEOUT (seconds;
+ * the total covers the transfer and the reading of the answer; a value that is not a number of
+ * seconds above 0 and up to 86400 gives the "-1" text and nothing is sent),
  * ESOCIAL_CERT_STORE (the certificate store folder), the usual proxy variables.
+ * The server's host name is checked during the TLS handshake, before the client certificate is
+ * sent. Answers up to 64 MB are read; an answer (or message) that declares more than 64
+ * namespaces on one element or 256 at once is refused as unreadable.
  *
  * Threads: the functions may be called from any number of threads at once. The library runs
- * one call at a time (a process-wide lock; the others wait for their turn), so a call may take
- * as long as the calls before it. Each thread's text result stays valid until that thread's
+ * one call at a time (a process-wide lock, shared with the signing calls of libbelcora.so; the
+ * others wait for their turn), so a call may take as long as the calls before it. Each thread's text result stays valid until that thread's
  * next call. When the host has no QApplication, the library creates one, once, from the first
  * call that needs it. No C++ exception ever leaves the library.
  */

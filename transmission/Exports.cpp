@@ -2,6 +2,7 @@
 #include "castrel.h"
 
 #include "Transmission.h"
+#include "signing/library/certdialog/CertificateDialog.h"
 
 #include <cstdio>
 #include <exception>
@@ -12,14 +13,6 @@
 
 namespace {
 
-// Calls run one at a time, whatever thread they come from: the certificate dialog, the forms
-// layer and the return-file messages are not made for parallel use. Recursive, so that a call
-// made again from a modal dialog's event loop on the same thread does not hang the host.
-std::recursive_mutex &callLock() {
-    static std::recursive_mutex lock;
-    return lock;
-}
-
 // The text handed out by the last text call of this thread; valid until the next call.
 thread_local std::string lastText;
 
@@ -29,7 +22,8 @@ const char *keep(std::string text) {
 }
 
 const char *textCall(castrel::Operation operation, const char *xml, int32_t iTipo, uint8_t bSalvar) noexcept {
-    std::lock_guard<std::recursive_mutex> serialised(callLock());
+    // One call at a time, whatever thread it comes from, together with the signing library's.
+    std::lock_guard<std::recursive_mutex> serialised(esocial::certdialog::libraryCallLock());
     try {
         return keep(castrel::transmitirTexto(operation, xml, iTipo, bSalvar != 0));
     } catch (const std::exception &e) {
@@ -44,7 +38,8 @@ const char *textCall(castrel::Operation operation, const char *xml, int32_t iTip
 
 int32_t fileCall(castrel::Operation operation, const char *xmlPath, const char *answerPath, int32_t iTipo,
                  uint8_t bSalvar) noexcept {
-    std::lock_guard<std::recursive_mutex> serialised(callLock());
+    // One call at a time, whatever thread it comes from, together with the signing library's.
+    std::lock_guard<std::recursive_mutex> serialised(esocial::certdialog::libraryCallLock());
     try {
         return castrel::transmitirArquivo(operation, xmlPath, answerPath, iTipo, bSalvar != 0);
     } catch (const std::exception &e) {

@@ -1,5 +1,6 @@
 #include "Services.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -102,17 +103,22 @@ void startElementWithinBounds(void *ctx, const xmlChar *localname, const xmlChar
                               int nbNamespaces, const xmlChar **namespaces, int nbAttributes, int nbDefaulted,
                               const xmlChar **attributes) {
     ScopeGuard *guard = currentScopeGuard;
-    if (guard && guard->ctxt->nsNr / 2 > kMaxDeclarationsInScope) {
+    if (!guard) {
+        xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                              attributes);
+        return;
+    }
+    if (guard->ctxt->nsNr / 2 > kMaxDeclarationsInScope) {
         guard->tooMany = true;
         xmlStopParser(guard->ctxt);
         return;
     }
-    if (guard && guard->deadline != Deadline::max() && std::chrono::steady_clock::now() > guard->deadline) {
+    if (guard->deadline != Deadline::max() && std::chrono::steady_clock::now() > guard->deadline) {
         guard->late = true;
         xmlStopParser(guard->ctxt);
         return;
     }
-    if (guard && guard->build)
+    if (guard->build)
         guard->build(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted, attributes);
 }
 

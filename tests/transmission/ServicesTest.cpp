@@ -140,7 +140,7 @@ TEST(CastrelServices, FailuresBecomeTheServerMessage) {
 // Answers near the transport's limit: a large text, many elements, and many namespace
 // declarations, each element declaring its own (a reader that checks each against all of
 // them takes minutes for a few megabytes).
-TEST(CastrelServices, LargeAnswersAreReadWhole) {
+TEST(CastrelServices, LargeAnswersAndMessagesAreReadWhole) {
     const auto &send = service(Operation::Send, Environment::Production);
     auto wrap = [](const std::string &declarations, const std::string &node) {
         return envelope("<EnviarLoteEventosResponse xmlns=\"urn:svc\"" + declarations +
@@ -159,6 +159,9 @@ TEST(CastrelServices, LargeAnswersAreReadWhole) {
     manyDeclarations += "</a:eSocial>";
 
     EXPECT_EQ(readAnswer(send, answer(200, wrap("", bigText))), bigText + "\r\n");
+    // A lot message of 14 MB goes into the request whole.
+    const std::string bigLot = "<eSocial xmlns=\"urn:lote\"><e>" + std::string(14u * 1024 * 1024, 'b') + "</e></eSocial>";
+    EXPECT_NE(buildEnvelope(send, bigLot).find(bigLot), std::string::npos);
     EXPECT_EQ(readAnswer(send, answer(200, wrap("", manyElements))), manyElements + "\r\n");
     // Declarations above the node: those the node uses travel with it, declared on it.
     std::string expected = manyDeclarations;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QVariant>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -258,6 +259,8 @@ int runDialog(TfrmSelWinCert& dialog) {
 }
 
 std::optional<int> knownCertificateRow(const esocial::crypto::CertStore& store, int row) {
+    // An empty store leaves nothing to choose: say so rather than show an empty list.
+    if (store.Count() == 0) throw std::out_of_range(kEmptyStoreMessage);
     if (row != -1) {
         checkRow(row, store.Count());
         return row;
@@ -274,8 +277,6 @@ std::optional<int> knownCertificateRow(const esocial::crypto::CertStore& store, 
 }
 
 bool chooseCertificate(TfrmSelWinCert& dialog, int row) {
-    // An empty store leaves nothing to choose: say so rather than show an empty list.
-    if (dialog.store().Count() == 0) throw std::out_of_range(kEmptyStoreMessage);
     if (const auto known = knownCertificateRow(dialog.store(), row)) {
         dialog.selectRow(*known);
         return true;
@@ -283,14 +284,44 @@ bool chooseCertificate(TfrmSelWinCert& dialog, int row) {
     return runDialog(dialog) == QDialog::Accepted;
 }
 
+namespace {
+
+// Both shared libraries may come here at once from different threads, and each has its own copy
+// of this code: the lock on standard error is the one lock they share in the process. It is
+// recursive, so writing to standard error inside stays possible. Held only for short steps.
+struct StandardErrorLock {
+    StandardErrorLock() { flockfile(stderr); }
+    ~StandardErrorLock() { funlockfile(stderr); }
+    StandardErrorLock(const StandardErrorLock&) = delete;
+    StandardErrorLock& operator=(const StandardErrorLock&) = delete;
+};
+
+constexpr const char* kCallLockProperty = "esocialLibraryCallLock";
+
+}  // namespace
+
+std::recursive_mutex& libraryCallLock() {
+    static std::recursive_mutex* lock = nullptr;   // this library's copy of the shared pointer
+    StandardErrorLock guard;
+    if (lock) return *lock;
+    ensureApplication();
+    // The application object is the one object both libraries see: the lock hangs on it.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        const QVariant held = app->property(kCallLockProperty);
+        if (held.isValid()) {
+            lock = reinterpret_cast<std::recursive_mutex*>(held.value<quintptr>());
+        } else {
+            lock = new std::recursive_mutex;   // lives as long as the process
+            app->setProperty(kCallLockProperty, QVariant::fromValue(reinterpret_cast<quintptr>(lock)));
+        }
+    } else {
+        lock = new std::recursive_mutex;
+    }
+    return *lock;
+}
+
 bool ensureApplication() {
-    // Both shared libraries may come here at once from different threads, and each has its own
-    // copy of this code: the lock on standard error is the one lock they share in the process.
-    // It is recursive, so writing to standard error inside stays possible.
-    flockfile(stderr);
-    struct Unlock {
-        ~Unlock() { funlockfile(stderr); }
-    } unlock;
+    StandardErrorLock guard;
     if (auto* app = QCoreApplication::instance()) {
         if (qobject_cast<QApplication*>(app)) return true;
         std::fprintf(stderr, "certificate selection: the host program runs a Qt application "

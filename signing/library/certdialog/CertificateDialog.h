@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/crypto/CertStore.h"
@@ -142,13 +143,19 @@ bool chooseCertificate(TfrmSelWinCert& dialog, int row);
 
 // The part of chooseCertificate that needs no dialog: the row that `row` stands for in `store`
 // when it is known without asking (an explicit row, or the default-certificate file's row), or
-// nothing when the user must be asked. Throws as chooseCertificate does.
+// nothing when the user must be asked. Throws as chooseCertificate does (an empty store too).
 std::optional<int> knownCertificateRow(const esocial::crypto::CertStore& store, int row);
 
 // Makes sure a QApplication exists for the library's widgets: uses the host's, or creates one
 // (on the "offscreen" platform when there is no display, so nothing can be shown). False when
 // the host runs a non-widget Qt application object; the reason is written to standard error.
 bool ensureApplication();
+
+// The lock that every signing and transmission call of the process holds while it runs: one
+// lock for both libraries, kept on the application object (made first when there is none), so
+// that their dialogs and forms are never used by two threads at once. Recursive: a call made
+// again from a modal dialog on the same thread goes on.
+std::recursive_mutex& libraryCallLock();
 
 // Installs, once, a password prompt for protected store entries that asks through the forms
 // layer's dialogs (a cancel without display).
