@@ -17,9 +17,9 @@
  *    signing calls run one at a time (a process-wide lock, shared with the calls of the
  *    transmission library libcastrel.so; the others wait for their turn); the NF-e key
  *    functions and the COM entry points keep no state and run side by side.
- *    A call that needs a dialog creates a QApplication when the host has none (once, from the
- *    first call that needs it); without a display it cannot ask and returns its cancel/error
- *    result, saying why on standard error.
+ *    When the host has no QApplication, the first signing call creates one, once (the lock
+ *    hangs on it); without a display a call cannot ask and returns its cancel/error result,
+ *    saying why on standard error.
  */
 #ifndef BELCORA_H
 #define BELCORA_H

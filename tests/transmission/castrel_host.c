@@ -204,7 +204,12 @@ int main(int argc, char **argv) {
         }
         for (i = 0; i < n; ++i) pthread_join(workers[i].thread, NULL);
         printf("answered %d failed %d bad %d", shared.answered, shared.failed, shared.bad);
+        pthread_barrier_destroy(&shared.start);
+        pthread_mutex_destroy(&shared.lock);
         free(workers);
+        free((char *)shared.lot);
+        free((char *)shared.queryMessage);
+        free((char *)shared.event);
     } else {
         return 2;
     }
