@@ -486,6 +486,10 @@ TEST_F(CastrelHost, FailedCallsNeverReplaceTheMessageNamedAsAnswer) {
             EXPECT_TRUE(fs::exists(dir_ / "outro-nome.xml.erro.txt"));
         }
     }
+    // The server with a certificate for another name never saw the client's.
+    otherName.waitUntilIdle();
+    EXPECT_GT(otherName.connections(), 0);
+    EXPECT_EQ(otherName.clientCertificates(), 0);
     restricted_->setBehaviour(Behaviour::Answer);
     env_["ESOCIAL_URL_PRODUCAO_RESTRITA"] = restricted_->baseUrl();
     // An answer still takes the answer path, the message's own included: the caller asked so.

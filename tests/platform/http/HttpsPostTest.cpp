@@ -100,6 +100,7 @@ TEST_F(HttpsPostTest, HostNameIsVerified) {
     EXPECT_EQ(server.connections(), 1);
     EXPECT_TRUE(server.requests().empty());
     // The handshake stopped before the client showed its certificate.
+    server.waitUntilIdle();
     EXPECT_EQ(server.clientCertificates(), 0);
 
     // The right server gets it, by its address or by its name.

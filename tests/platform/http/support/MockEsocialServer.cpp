@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -121,6 +122,11 @@ std::vector<RecordedRequest> MockEsocialServer::requests() const {
     return requests_;
 }
 
+void MockEsocialServer::waitUntilIdle() const {
+    for (int i = 0; i < 1000 && finished_.load() < connections_.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 void MockEsocialServer::run() {
     for (;;) {
         pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
@@ -132,6 +138,7 @@ void MockEsocialServer::run() {
             ++connections_;
             serve(fd);
             ::close(fd);
+            ++finished_;
         }
     }
 }

@@ -64,6 +64,8 @@ public:
     int connections() const { return connections_.load(); }   // TCP connections accepted
     // Client certificates received in handshakes, including handshakes that failed afterwards.
     int clientCertificates() const { return clientCertificates_.load(); }
+    // Waits (up to 10 s) until every accepted connection has been dealt with and closed.
+    void waitUntilIdle() const;
 
     static std::string defaultSendAnswer();
     static std::string defaultQueryAnswer();
@@ -80,6 +82,7 @@ private:
     std::thread thread_;
     std::atomic<int> connections_{0};
     std::atomic<int> clientCertificates_{0};
+    std::atomic<int> finished_{0};   // connections dealt with and closed
 
     mutable std::mutex mutex_;
     Behaviour behaviour_ = Behaviour::Answer;
