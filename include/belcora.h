@@ -13,10 +13,13 @@
  *  - One heap: every string that crosses the boundary is allocated with malloc() and released
  *    with free() by the side that owns it, as documented for each call.
  *  - Texts are UTF-8. Documents travel as the bytes of their files.
- *  - Calls are neither re-entrant nor thread-safe: one signing call at a time, from the thread
- *    that loaded the library. A call that needs a dialog creates a QApplication when the host
- *    has none; without a display it cannot ask and returns its cancel/error result, saying why
- *    on standard error.
+ *  - Threads: every function may be called from any number of threads at once. The four
+ *    signing calls run one at a time (a process-wide lock, shared with the calls of the
+ *    transmission library libcastrel.so; the others wait for their turn); the NF-e key
+ *    functions and the COM entry points keep no state and run side by side.
+ *    When the host has no QApplication, the first signing call creates one, once (the lock
+ *    hangs on it); without a display a call cannot ask and returns its cancel/error result,
+ *    saying why on standard error.
  */
 #ifndef BELCORA_H
 #define BELCORA_H

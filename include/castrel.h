@@ -29,10 +29,19 @@
  *
  * Endpoints, certificate and network settings: ESOCIAL_URL_ENVIO_PRODUCAO,
  * ESOCIAL_URL_CONSULTA_PRODUCAO, ESOCIAL_URL_PRODUCAO_RESTRITA (https base addresses),
- * ESOCIAL_CA_FILE (extra trusted CAs), ESOCIAL_CONNECT_TIMEOUT and ESOCIAL_TIMEOUT (seconds),
+ * ESOCIAL_CA_FILE (extra trusted CAs), ESOCIAL_CONNECT_TIMEOUT and ESOCIAL_TIMEOUT (seconds;
+ * the total covers the transfer and the reading of the answer; a value that is not a number of
+ * seconds above 0 and up to 86400 gives the "-1" text and nothing is sent),
  * ESOCIAL_CERT_STORE (the certificate store folder), the usual proxy variables.
+ * The server's host name is checked during the TLS handshake, before the client certificate is
+ * sent. Answers up to 64 MB are read; an answer (or message) that declares more than 64
+ * namespaces on one element or 256 at once is refused as unreadable.
  *
- * Calls are made one at a time; no C++ exception ever leaves the library.
+ * Threads: the functions may be called from any number of threads at once. The library runs
+ * one call at a time (a process-wide lock, shared with the signing calls of libbelcora.so; the
+ * others wait for their turn), so a call may take as long as the calls before it. Each thread's text result stays valid until that thread's
+ * next call. When the host has no QApplication, the library creates one, once, in its first
+ * send or query call (the lock hangs on it). No C++ exception ever leaves the library.
  */
 #ifndef CASTREL_H
 #define CASTREL_H
@@ -54,7 +63,10 @@ const char *fncConsultarLoteEventos(const char *sXML, int32_t iTipo, uint8_t bSa
  * the outcome to sArquivoRetorno (written whole through a temporary file and a rename).
  *    0  answer received; sArquivoRetorno holds the UTF-8 byte-order mark and the answer text
  *   -1  sArquivoXML does not exist or is not a readable file; sArquivoRetorno is left untouched
- *   -2  the text call gave an error text; sArquivoRetorno holds that text
+ *   -2  the text call gave an error text; sArquivoRetorno holds that text. When
+ *       sArquivoRetorno is the message file itself (the same file under any name), the message
+ *       stays as it was: the error text goes to a new file named sArquivoRetorno followed by
+ *       ".erro.txt" and to standard error
  *   -3  any other failure (NULL or empty path, the answer file cannot be written, an empty
  *       answer); no answer file is left behind by this call
  */

@@ -2,9 +2,11 @@
 #include "castrel.h"
 
 #include "Transmission.h"
+#include "signing/library/certdialog/CertificateDialog.h"
 
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <string>
 
 #define CASTREL_EXPORT extern "C" __attribute__((visibility("default")))
@@ -20,6 +22,8 @@ const char *keep(std::string text) {
 }
 
 const char *textCall(castrel::Operation operation, const char *xml, int32_t iTipo, uint8_t bSalvar) noexcept {
+    // One call at a time, whatever thread it comes from, together with the signing library's.
+    std::lock_guard<std::recursive_mutex> serialised(esocial::certdialog::libraryCallLock());
     try {
         return keep(castrel::transmitirTexto(operation, xml, iTipo, bSalvar != 0));
     } catch (const std::exception &e) {
@@ -34,6 +38,8 @@ const char *textCall(castrel::Operation operation, const char *xml, int32_t iTip
 
 int32_t fileCall(castrel::Operation operation, const char *xmlPath, const char *answerPath, int32_t iTipo,
                  uint8_t bSalvar) noexcept {
+    // One call at a time, whatever thread it comes from, together with the signing library's.
+    std::lock_guard<std::recursive_mutex> serialised(esocial::certdialog::libraryCallLock());
     try {
         return castrel::transmitirArquivo(operation, xmlPath, answerPath, iTipo, bSalvar != 0);
     } catch (const std::exception &e) {

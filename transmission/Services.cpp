@@ -1,5 +1,6 @@
 #include "Services.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 namespace castrel {
 namespace {
@@ -64,23 +67,96 @@ struct ErrorCollector {
     }
 };
 
+// libxml2 compares every namespace declaration of a start tag with the others of that tag, and
+// looks each prefix up through every declaration in scope: work that grows with the square of
+// the declarations. Real messages and answers declare a handful; these bounds keep the cost of
+// reading any text in proportion to its size.
+constexpr int kMaxDeclarationsPerElement = 64;
+constexpr int kMaxDeclarationsInScope = 256;
+
+// The most namespace declarations any one tag of `text` can hold: "xmlns" occurrences between
+// two "<" (no "<" can stand inside a tag, so every tag lies between two of them).
+int mostDeclarationsInOneTag(const std::string &text) {
+    int most = 0, here = 0;
+    for (size_t at = text.find_first_of("<x"); at != std::string::npos; at = text.find_first_of("<x", at + 1)) {
+        if (text[at] == '<') {
+            here = 0;
+        } else if (text.compare(at, 5, "xmlns") == 0 && ++here > most) {
+            most = here;
+        }
+    }
+    return most;
+}
+
+struct ScopeGuard {
+    xmlParserCtxtPtr ctxt = nullptr;
+    startElementNsSAX2Func build = nullptr;
+    Deadline deadline = Deadline::max();
+    bool tooMany = false;
+    bool late = false;
+};
+thread_local ScopeGuard *currentScopeGuard = nullptr;
+
+// Builds the element as libxml2 does, and stops the parse when too many declarations are in scope
+// or the time given to the reading is over.
+void startElementWithinBounds(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *uri,
+                              int nbNamespaces, const xmlChar **namespaces, int nbAttributes, int nbDefaulted,
+                              const xmlChar **attributes) {
+    ScopeGuard *guard = currentScopeGuard;
+    if (!guard) {
+        xmlSAX2StartElementNs(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted,
+                              attributes);
+        return;
+    }
+    if (guard->ctxt->nsNr / 2 > kMaxDeclarationsInScope) {
+        guard->tooMany = true;
+        xmlStopParser(guard->ctxt);
+        return;
+    }
+    if (guard->deadline != Deadline::max() && std::chrono::steady_clock::now() > guard->deadline) {
+        guard->late = true;
+        xmlStopParser(guard->ctxt);
+        return;
+    }
+    if (guard->build)
+        guard->build(ctx, localname, prefix, uri, nbNamespaces, namespaces, nbAttributes, nbDefaulted, attributes);
+}
+
 // Parses untrusted XML: no network, no DTD loading, no entity substitution; a document type
-// declaration is refused altogether. Throws TransmissionError with `what` and the reason.
-DocPtr parseUntrusted(const std::string &text, const std::string &what) {
+// declaration is refused altogether. Throws TransmissionError with `what` and the reason, also
+// when the reading is not over by `deadline`.
+DocPtr parseUntrusted(const std::string &text, const std::string &what, Deadline deadline = Deadline::max()) {
     if (text.size() > static_cast<size_t>(INT32_MAX)) throw TransmissionError(what + ": texto grande demais");
+    const std::string tooManyNamespaces = what + " declara namespaces demais (mais de " +
+                                          std::to_string(kMaxDeclarationsPerElement) + " em um elemento ou de " +
+                                          std::to_string(kMaxDeclarationsInScope) + " ao mesmo tempo)";
+    if (mostDeclarationsInOneTag(text) > kMaxDeclarationsPerElement) throw TransmissionError(tooManyNamespaces);
     ErrorCollector errors;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) throw TransmissionError(what + ": memória insuficiente");
+    ScopeGuard guard;
+    guard.ctxt = ctxt;
+    guard.deadline = deadline;
+    if (ctxt->sax) {
+        guard.build = ctxt->sax->startElementNs;
+        ctxt->sax->startElementNs = startElementWithinBounds;
+    }
+    currentScopeGuard = &guard;
     // The host's own handler of this thread, if any, is put back afterwards.
     xmlStructuredErrorFunc previousHandler = xmlStructuredError;
     void *previousContext = xmlStructuredErrorContext;
     xmlSetStructuredErrorFunc(&errors, &ErrorCollector::handler);
-    const int options = XML_PARSE_NONET | XML_PARSE_NOWARNING;
+    // Answers and messages up to the transport's limit are read whole: libxml2's smaller default
+    // limits on one text or one look-ahead do not apply.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
     // The texts at the library's border are UTF-8 whatever their declaration says.
     DocPtr doc(xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options));
     bool wellFormed = ctxt->wellFormed && ctxt->nsWellFormed;
     xmlSetStructuredErrorFunc(previousContext, previousHandler);
+    currentScopeGuard = nullptr;
     xmlFreeParserCtxt(ctxt);
+    if (guard.tooMany) throw TransmissionError(tooManyNamespaces);
+    if (guard.late) throw TransmissionError(kReadingTimedOut);
     if (!doc || !wellFormed || errors.namespaceError) {
         throw TransmissionError(what + " não é um XML válido" + (errors.first.empty() ? "" : ": " + errors.first));
     }
@@ -97,15 +173,79 @@ std::string dumpNode(xmlDoc *doc, xmlNode *node) {
                        static_cast<size_t>(xmlBufferLength(buf.get())));
 }
 
-// The node as a standalone document element: namespaces declared above it are carried along.
-std::string dumpStandalone(xmlNode *node) {
-    DocPtr copy(xmlNewDoc(BAD_CAST "1.0"));
-    copy->encoding = xmlStrdup(BAD_CAST "UTF-8");   // keeps non-ASCII text as UTF-8, not char refs
-    xmlNode *root = xmlDocCopyNode(node, copy.get(), 1);
-    if (!root) throw TransmissionError("falha ao copiar a resposta");
-    xmlDocSetRootElement(copy.get(), root);
-    xmlReconciliateNs(copy.get(), root);
-    return dumpNode(copy.get(), root);
+// The namespaces that elements and attributes of the subtree use without the subtree declaring
+// them, in the order of first use; in one pass over the subtree. False when the subtree holds an
+// element without namespace while a default namespace must be declared above it.
+bool namespacesFromAbove(xmlNode *top, std::vector<xmlNs *> &needed) {
+    std::unordered_set<xmlNs *> declaredInside, seen;
+    bool unqualified = false, defaultNeeded = false;
+    auto use = [&](xmlNs *ns) {
+        if (!ns || declaredInside.count(ns) || !seen.insert(ns).second) return;
+        if (ns->prefix && std::strcmp(reinterpret_cast<const char *>(ns->prefix), "xml") == 0) return;
+        if (!ns->prefix) defaultNeeded = true;
+        needed.push_back(ns);
+    };
+    for (xmlNode *n = top; n;) {
+        if (n->type == XML_ELEMENT_NODE) {
+            for (xmlNs *d = n->nsDef; d; d = d->next) declaredInside.insert(d);
+            if (!n->ns) unqualified = true;
+            use(n->ns);
+            for (xmlAttr *a = n->properties; a; a = a->next) use(a->ns);
+            if (n->children) {
+                n = n->children;
+                continue;
+            }
+        }
+        while (n != top && !n->next) n = n->parent;
+        n = n == top ? nullptr : n->next;
+    }
+    return !(unqualified && defaultNeeded);
+}
+
+// The node as a standalone document element: namespaces declared above it that its subtree uses
+// are declared on it. Written in place, in time proportional to the subtree.
+std::string dumpStandalone(xmlDoc *doc, xmlNode *node) {
+    std::vector<xmlNs *> needed;
+    if (!namespacesFromAbove(node, needed)) {
+        // A default namespace from above beside elements without one: the library's own
+        // reconciliation sorts that out, on a copy.
+        DocPtr copy(xmlNewDoc(BAD_CAST "1.0"));
+        copy->encoding = xmlStrdup(BAD_CAST "UTF-8");   // keeps non-ASCII text as UTF-8, not char refs
+        xmlNode *root = xmlDocCopyNode(node, copy.get(), 1);
+        if (!root) throw TransmissionError("falha ao copiar a resposta");
+        xmlDocSetRootElement(copy.get(), root);
+        xmlReconciliateNs(copy.get(), root);
+        return dumpNode(copy.get(), root);
+    }
+    // The declarations are added at the end of the node's own for the writing, then taken away.
+    xmlNs *added = nullptr, *last = nullptr;
+    for (xmlNs *ns : needed) {
+        xmlNs *declaration = xmlNewNs(nullptr, ns->href, ns->prefix);
+        if (!declaration) {
+            xmlFreeNsList(added);
+            throw TransmissionError("memória insuficiente para escrever a resposta");
+        }
+        (last ? last->next : added) = declaration;
+        last = declaration;
+    }
+    xmlNs **tail = &node->nsDef;
+    while (*tail) tail = &(*tail)->next;
+    *tail = added;
+    const xmlChar *encoding = doc->encoding;
+    doc->encoding = BAD_CAST "UTF-8";   // keeps non-ASCII text as UTF-8, not char refs
+    std::string text;
+    try {
+        text = dumpNode(doc, node);
+    } catch (...) {
+        doc->encoding = encoding;
+        *tail = nullptr;
+        xmlFreeNsList(added);
+        throw;
+    }
+    doc->encoding = encoding;
+    *tail = nullptr;
+    xmlFreeNsList(added);
+    return text;
 }
 
 bool isElement(xmlNode *n, const char *localName, const char *ns) {
@@ -217,14 +357,15 @@ esocial::http::PostRequest buildRequest(const ServiceRegistration &registration,
     return request;
 }
 
-std::string readAnswer(const ServiceRegistration &registration, const esocial::http::PostResponse &response) {
+std::string readAnswer(const ServiceRegistration &registration, const esocial::http::PostResponse &response,
+                       Deadline deadline) {
     if (response.failure != esocial::http::Failure::None) throw TransmissionError(transportMessage(response));
 
     const std::string httpStatus = "Erro HTTP " + std::to_string(response.status) +
                                    (response.reason.empty() ? "" : " (" + response.reason + ")");
     DocPtr doc;
     try {
-        doc = parseUntrusted(response.body, "A resposta do servidor");
+        doc = parseUntrusted(response.body, "A resposta do servidor", deadline);
     } catch (const TransmissionError &e) {
         if (response.status != 200) {
             std::string extract = plainExtract(response);
@@ -254,7 +395,9 @@ std::string readAnswer(const ServiceRegistration &registration, const esocial::h
     if (nodes != 1 || answer->type != XML_ELEMENT_NODE)
         throw TransmissionError(std::string("O elemento ") + registration.resultElement +
                                 " da resposta não contém exatamente um elemento");
-    return dumpStandalone(answer) + "\r\n";
+    std::string text = dumpStandalone(doc.get(), answer) + "\r\n";
+    if (deadline != Deadline::max() && std::chrono::steady_clock::now() > deadline) throw TransmissionError(kReadingTimedOut);
+    return text;
 }
 
 }  // namespace castrel

@@ -4,6 +4,7 @@
 
 #include "platform/http/HttpsPost.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -48,9 +49,18 @@ std::string buildEnvelope(const ServiceRegistration &registration, const std::st
 // client certificate.
 esocial::http::PostRequest buildRequest(const ServiceRegistration &registration, const std::string &messageXml);
 
+// The time by which the reading of an answer must be over.
+using Deadline = std::chrono::steady_clock::time_point;
+
+inline constexpr const char *kReadingTimedOut =
+    "Tempo esgotado na comunicação com o servidor: a resposta não foi lida dentro do tempo total (ESOCIAL_TIMEOUT)";
+
 // The answer text (the XML of the single node inside the result element, followed by CR LF).
 // Throws TransmissionError for a transport failure, an HTTP error, a SOAP fault (the server's
-// fault text), an answer that is not XML, or a result element without exactly one node.
-std::string readAnswer(const ServiceRegistration &registration, const esocial::http::PostResponse &response);
+// fault text), an answer that is not XML, one that declares too many namespaces (more than 64
+// on one element or 256 in scope at once), a result element without exactly one node, or a
+// reading not over by `deadline` (kReadingTimedOut).
+std::string readAnswer(const ServiceRegistration &registration, const esocial::http::PostResponse &response,
+                       Deadline deadline = Deadline::max());
 
 }  // namespace castrel

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -39,13 +41,18 @@ std::string transmitir(Operation operation, Environment environment, const std::
         // bothers the user with a dialog.
         esocial::http::PostRequest request = buildRequest(registration, xml);
         esocial::http::PostResponse response;
+        const esocial::http::Settings settings = esocial::http::settingsFromEnvironment();
+        std::chrono::steady_clock::time_point started;
         HTTPWebNodeBeforePost([&](const esocial::http::ClientCertificate &client) {
             request.client = client;
-            response = esocial::http::postHttps(request);
+            started = std::chrono::steady_clock::now();
+            response = esocial::http::postHttps(request, settings);
             request.client = {};
         });
         if (response.failure == esocial::http::Failure::ClientCertificate) showMessage(kTransmissionErrorMessage, true);
-        std::string answer = readAnswer(registration, response);
+        // The total time-out covers the reading of the answer too, not the transfer alone.
+        std::string answer =
+            readAnswer(registration, response, started + std::chrono::milliseconds(settings.totalTimeoutMs));
 
         // A restricted-production query whose answer is not an eSocial document gives an empty
         // result, and its answer is kept in the return file for the user to look at.
@@ -64,6 +71,12 @@ std::string transmitir(Operation operation, Environment environment, const std::
     } catch (const std::exception &e) {
         return std::string(kErrorPrefix) + e.what();
     }
+}
+
+// True when both paths lead to one file (the same path, a link or another name for it).
+bool sameFile(const char *a, const char *b) {
+    struct stat sa, sb;
+    return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool regularReadableFile(const char *path) {
@@ -125,6 +138,12 @@ void writeFileReplacing(const std::filesystem::path &path, const std::string &da
     }
 }
 
+std::filesystem::path errorFileFor(const std::filesystem::path &answerPath) {
+    std::filesystem::path p = answerPath;
+    p += kErrorFileSuffix;
+    return p;
+}
+
 std::string joinLinesCrLf(const std::string &text) {
     std::string out;
     out.reserve(text.size() + text.size() / 40 + 2);
@@ -178,7 +197,13 @@ std::int32_t transmitirArquivo(Operation operation, const char *xmlPath, const c
         // caller may have named the message itself there.
         if (result.empty()) return -3;
         if (result[0] == '-') {
-            writeFileReplacing(answerPath, joinLinesCrLf(result));
+            // A failure never takes the message's place: the error text then goes beside it.
+            std::filesystem::path target = answerPath;
+            if (sameFile(xmlPath, answerPath)) {
+                target = errorFileFor(answerPath);
+                std::fprintf(stderr, "Castrel: %s\n", result.c_str());
+            }
+            writeFileReplacing(target, joinLinesCrLf(result));
             return -2;
         }
         writeFileReplacing(answerPath, AdicionarBOMUTF8(joinLinesCrLf(result)));

@@ -13,6 +13,9 @@ namespace castrel {
 inline constexpr const char *kErrorPrefix = "-1 ERRO: Exception disparada durante transmissão. Mensagem: ";
 inline constexpr const char *kUnknownTipo = "-3 ERRO: Valor do parâmetro iTipo desconhecido pela Castrel.dll";
 inline constexpr const char *kReturnSavedPrefix = "Arquivo de retorno salvo em ";
+// Added to the answer path to name the file that holds an error text when the answer path is
+// the message file itself.
+inline constexpr const char *kErrorFileSuffix = ".erro.txt";
 
 // The text call: the answer text, or an error text beginning with "-".
 std::string transmitirTexto(Operation operation, const char *xml, std::int32_t iTipo, bool salvar);
@@ -35,6 +38,9 @@ std::filesystem::path homeFolder();
 // Writes `data` to `path` whole: a temporary file in the same folder renamed over the target.
 // Throws std::runtime_error; on failure the target is as it was.
 void writeFileReplacing(const std::filesystem::path &path, const std::string &data);
+
+// Where a file call puts its error text when the answer path names the message file.
+std::filesystem::path errorFileFor(const std::filesystem::path &answerPath);
 
 // The UTF-8 byte-order mark followed by the text.
 std::string AdicionarBOMUTF8(const std::string &text);

@@ -1,10 +1,12 @@
 #include "lottools/common/AnswerReader.h"
 
 #include "platform/forms/Widgets.h"
+#include "platform/http/HttpsPost.h"
 #include "platform/xml/XmlRuntime.h"
 
 #include <QString>
 
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,11 +33,8 @@ std::string shown(ValueKind kind, const std::string& text) {
     if (kind != ValueKind::Integer && kind != ValueKind::Byte && kind != ValueKind::ShortInt &&
         kind != ValueKind::LongWord)
         return text;
-    // Throws "'x' is not a valid integer value" for empty or malformed numbers.
-    const std::int64_t n = xml::parseInteger(text);
-    if (kind == ValueKind::Byte && (n < 0 || n > 255))
-        throw xml::XmlError("'" + text + "' is not a valid Byte value");
-    return std::to_string(n);
+    // Throws for empty or malformed numbers and for numbers outside the kind's range.
+    return binding::storedText(kind, text);
 }
 
 }  // namespace
@@ -76,6 +75,14 @@ bool answerValue(const binding::Element& message, const AnswerRow& row, std::str
 
 binding::EsocialDocument readAnswer(const BindingModule& module, const std::string& path,
                                     const std::vector<AnswerRow>& table, const binding::GridLookup& lookup) {
+    // No answer the service can give is larger than the transport accepts: a larger file is
+    // not an answer, and reading it whole would only tie up the memory and the window.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > http::kMaxResponseBytes)
+        throw std::runtime_error("O arquivo " + path + " tem " + std::to_string(size) +
+                                 " bytes, mais que os " + std::to_string(http::kMaxResponseBytes) +
+                                 " bytes (64 MB) de uma resposta do eSocial; ele não foi lido.");
     binding::EsocialDocument doc = binding::LoadEsocialDocument(module, path);
     const binding::Element message = doc.root.find(module.messageTag);
     for (const AnswerRow& row : table) {

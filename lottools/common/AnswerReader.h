@@ -24,8 +24,9 @@ void clearGrids(const std::vector<std::string>& grids, const binding::GridLookup
 
 // Loads `path` with `module` and fills the rows of `table` in order. A value whose element,
 // item or attribute the answer lacks leaves its row empty. Reading adds nothing to the
-// document. Throws on a file that cannot be loaded, on an answer of another message type and
-// on a number that is not a whole number of its kind; rows filled before stay filled.
+// document. Throws on a file larger than the transport's answer limit (before reading it), on a
+// file that cannot be loaded, on an answer of another message type and on a number that is not
+// a whole number of its kind or lies outside its range; rows filled before stay filled.
 binding::EsocialDocument readAnswer(const BindingModule& module, const std::string& path,
                                     const std::vector<AnswerRow>& table, const binding::GridLookup& lookup);
 

@@ -3,6 +3,7 @@
 #include "lottools/common/LotBindings.h"
 #include "platform/xml/XmlRuntime.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -66,11 +67,30 @@ LotEvent readEventFile(const std::string& path) {
     }
     if (root.isNull() || root.localName() != "eSocial")
         throw std::runtime_error("O arquivo " + path + " não é um evento do eSocial");
-    LotEvent ev;
+    // An event document: eSocial in the namespace of its event, whose path names the event
+    // element that comes first inside it (an earlier lot, an answer or a query is not one).
+    const std::string ns = root.namespaceURI();
     const std::vector<xml::Node> children = root.childElements();
-    if (!children.empty()) ev.id = children.front().findAttribute("Id").value_or("");
+    const std::string eventPath = children.empty() ? std::string() : children.front().localName() + "/";
+    if (children.empty() || ns.rfind(kEventNamespacePrefix, 0) != 0 ||
+        ns.compare(std::strlen(kEventNamespacePrefix), eventPath.size(), eventPath) != 0)
+        throw std::runtime_error("O arquivo " + path + " não é um evento do eSocial (o elemento eSocial está no namespace \"" +
+                                 ns + "\", que não é o de um evento)");
+    LotEvent ev;
+    ev.path = path;
+    ev.id = children.front().findAttribute("Id").value_or("");
     ev.text = eventText(bytes);
     return ev;
+}
+
+void addToLot(std::vector<LotEvent>& lot, LotEvent event, const std::string& fallbackId) {
+    const std::string id = event.id.empty() ? fallbackId : event.id;
+    for (const LotEvent& in : lot) {
+        if ((in.id.empty() ? fallbackId : in.id) == id)
+            throw std::runtime_error("O arquivo " + event.path + " tem o evento de Id \"" + id +
+                                     "\", que já está no lote (arquivo " + in.path + ")");
+    }
+    lot.push_back(std::move(event));
 }
 
 std::string attributeText(const std::string& value) {

@@ -19,9 +19,13 @@ struct LotHeader {
     std::string id;   // the lot tab's Id row: used for an event that carries no Id of its own
 };
 
+// The start of every event namespace; the event element's name and the layout version follow.
+inline constexpr const char* kEventNamespacePrefix = "http://www.esocial.gov.br/schema/evt/";
+
 struct LotEvent {
     std::string id;     // the event element's Id
     std::string text;   // the event document from "<eSocial" on
+    std::string path;   // the file it came from
 };
 
 // Splits file contents into lines the way a line list loads them (CR LF, LF or CR end a line).
@@ -37,8 +41,13 @@ std::string eventText(const std::string& fileBytes);
 
 // Reads an event file: its event text and the Id of its event element (the first element
 // inside eSocial). Throws std::runtime_error with a message naming the file when the file
-// cannot be read or is not an eSocial document.
+// cannot be read or is not an event: eSocial in an event namespace (kEventNamespacePrefix, the
+// event element's name, "/", the version) with that event element first inside it.
 LotEvent readEventFile(const std::string& path);
+
+// Appends `event` to `lot`. Throws std::runtime_error naming both files when an event of the
+// lot already has its Id (an event without an Id counts with `fallbackId`, as the lot writes it).
+void addToLot(std::vector<LotEvent>& lot, LotEvent event, const std::string& fallbackId);
 
 // Escapes a value for an attribute in double quotes.
 std::string attributeText(const std::string& value);

@@ -4,12 +4,81 @@
 #include "lottools/common/LotWriter.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <sstream>
 #include <stdexcept>
 
 namespace esocial::lottools {
+
+namespace {
+
+// Collects what is written to standard error while it lives, then passes it on to the real
+// standard error. The pipe does not block: what does not fit in it is lost, not waited for.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() {
+        std::fflush(stderr);
+        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ < 0 || ::dup2(fds_[1], STDERR_FILENO) < 0) restore();
+    }
+    ~StandardErrorCapture() { finish(); }
+
+    std::string finish() {
+        std::string text;
+        if (saved_ < 0 && fds_[0] < 0) return text;
+        restore();
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fds_[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+        ::close(fds_[0]);
+        fds_[0] = -1;
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t w = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+            if (w <= 0) break;
+            done += static_cast<std::size_t>(w);
+        }
+        return text;
+    }
+
+private:
+    void restore() {
+        std::fflush(stderr);
+        std::clearerr(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+        if (fds_[1] >= 0) ::close(fds_[1]);
+        fds_[1] = -1;
+    }
+
+    int fds_[2] = {-1, -1};
+    int saved_ = -1;
+};
+
+// The library's own lines ("belcora: ...", "certificate selection: ...") without their prefix.
+std::string libraryReasons(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line, out;
+    for (const char* prefix : {"belcora: ", "certificate selection: "}) {
+        lines.clear();
+        lines.seekg(0);
+        while (std::getline(lines, line)) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            if (!out.empty()) out += "; ";
+            out += line.substr(std::string(prefix).size());
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 std::string SigningLibrary::defaultPath() {
     char buf[PATH_MAX];
@@ -51,7 +120,9 @@ SigningLibrary::Result SigningLibrary::sign(const std::string& fileBytes) {
         }
     }
     BelcoraText out{nullptr, 0};
+    StandardErrorCapture capture;
     const int status = sign_(&list, &out);
+    const std::string said = capture.finish();
     belcora_list_clear(&list);
     Result r;
     if (out.data) {
@@ -61,6 +132,7 @@ SigningLibrary::Result SigningLibrary::sign(const std::string& fileBytes) {
     if (status != BELCORA_S_OK)
         throw std::runtime_error("Falha na biblioteca de assinatura (fncAssinarXML)");
     r.signedOk = !(r.text.rfind("-1", 0) == 0 || r.text.rfind("-2", 0) == 0) && !r.text.empty();
+    if (!r.signedOk) r.reason = libraryReasons(said);
     return r;
 }
 

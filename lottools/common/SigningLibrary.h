@@ -27,11 +27,13 @@ public:
     struct Result {
         bool signedOk = false;        // the text is a signed document
         std::string text;             // the signed document, or the library's "-1"/"-2" text
+        std::string reason;           // without a signed document: what the library said about it
     };
 
     // Signs the document whose file contents are `fileBytes`, as fncAssinarXML does: the
-    // lines of the file go in, the signed text comes back. Throws std::runtime_error when the
-    // library reports a failure status.
+    // lines of the file go in, the signed text comes back. The library tells why it did not
+    // sign only on standard error: what it writes there during the call is passed on and kept
+    // in `reason`. Throws std::runtime_error when the library reports a failure status.
     Result sign(const std::string& fileBytes);
 
 private:

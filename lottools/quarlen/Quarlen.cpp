@@ -39,6 +39,8 @@ std::string readBytes(const QString& path) {
     return s.str();
 }
 
+std::string trimmed(const std::string& text) { return QString::fromUtf8(text).trimmed().toStdString(); }
+
 std::vector<GridDecl> lotTopGrids() { return {{"ValueListEditor76", {{"Grupo", "1"}}}}; }
 
 std::vector<TabDecl> lotTabs() {
@@ -209,13 +211,22 @@ void QuarlenForm::Button2Click() {
     QStringList notSigned;
     try {
         for (const QString& path : paths) {
-            const SigningLibrary::Result r = signer_(readBytes(path));
-            if (r.signedOk) {
-                xml::writeFileAtomically(localPath(path), r.text);
-            } else {
-                // The event file keeps its contents; the summary names it.
-                notSigned << QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromUtf8(r.text).trimmed();
+            const QString name = QFileInfo(path).fileName();
+            std::string why;
+            try {
+                readEventFile(localPath(path));   // only events are signed
+            } catch (const std::runtime_error& e) {
+                why = e.what();
             }
+            if (why.empty()) {
+                const SigningLibrary::Result r = signer_(readBytes(path));
+                if (r.signedOk)
+                    xml::writeFileAtomically(localPath(path), r.text);
+                else
+                    why = r.reason.empty() ? trimmed(r.text) : trimmed(r.text) + " (" + r.reason + ")";
+            }
+            // A file that was not signed keeps its contents; the summary names it and says why.
+            if (!why.empty()) notSigned << name + QStringLiteral(": ") + QString::fromUtf8(why);
             progress_->stepIt();
         }
     } catch (const std::exception& e) {
@@ -223,11 +234,18 @@ void QuarlenForm::Button2Click() {
         return;
     }
     const qint64 seconds = start.secsTo(QDateTime::currentDateTime());
-    QString summary = timing(QStringLiteral("Assinatura Concluída"), seconds, static_cast<int>(paths.size()));
-    if (!notSigned.isEmpty())
-        summary += QStringLiteral("\r\nArquivos não assinados (mantidos como estavam):\r\n") + notSigned.join(QStringLiteral("\r\n"));
-    forms::showMessage(this, QStringLiteral("Assinatura"), summary,
-                       notSigned.isEmpty() ? forms::MessageIcon::Information : forms::MessageIcon::Warning);
+    const int count = static_cast<int>(paths.size());
+    if (notSigned.isEmpty()) {
+        forms::showMessage(this, QStringLiteral("Assinatura"), timing(QStringLiteral("Assinatura Concluída"), seconds, count));
+        return;
+    }
+    const int signedCount = count - static_cast<int>(notSigned.size());
+    const QString title = QStringLiteral("Assinatura não concluída: %1 de %2 arquivos assinados").arg(signedCount).arg(count);
+    forms::showMessage(this, QStringLiteral("Assinatura"),
+                       timing(title, seconds, count) +
+                           QStringLiteral("\r\nArquivos não assinados (mantidos como estavam):\r\n") +
+                           notSigned.join(QStringLiteral("\r\n")),
+                       forms::MessageIcon::Warning);
 }
 
 void QuarlenForm::Button5Click() {
@@ -239,7 +257,7 @@ void QuarlenForm::Button5Click() {
         const LotHeader header = cleanedHeader(false);
         std::vector<LotEvent> events;
         for (const QString& path : paths) {
-            events.push_back(readEventFile(localPath(path)));
+            addToLot(events, readEventFile(localPath(path)), header.id);
             progress_->stepIt();
         }
         xml::writeFileAtomically(localPath(lotFilePath()), lotMessage(header, events));
@@ -262,6 +280,8 @@ void QuarlenForm::Button61Click() {
     try {
         const LotHeader header = cleanedHeader(true);
         std::vector<std::string> signedTexts;
+        std::vector<LotEvent> events;   // only events, each Id once
+        for (const QString& path : paths) addToLot(events, readEventFile(localPath(path)), header.id);
         for (const QString& path : paths) {
             const SigningLibrary::Result r = signer_(readBytes(path));
             if (!r.signedOk) {
@@ -309,6 +329,11 @@ void QuarlenForm::Button3Click() {
         answer_ = readAnswer(receptionAnswerModule(), localPath(res.value), answerTable(), gridLookup());
         viewer()->navigate(res.value);
         log(QStringLiteral(" - Arquivo de ") + QString::fromUtf8(kLogTitle) + QStringLiteral(" carregado com sucesso!"));
+    } catch (const std::exception& e) {
+        // What went wrong first, then the usual line.
+        log(QStringLiteral(" - ") + QString::fromUtf8(e.what()));
+        log(QStringLiteral(" - Erro ao tentar carregar arquivo de ") + QString::fromUtf8(kLogTitle) +
+            QStringLiteral("! Selecione a opção \"Validar\" para mais informações"));
     } catch (...) {
         log(QStringLiteral(" - Erro ao tentar carregar arquivo de ") + QString::fromUtf8(kLogTitle) +
             QStringLiteral("! Selecione a opção \"Validar\" para mais informações"));

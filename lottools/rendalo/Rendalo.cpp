@@ -84,6 +84,11 @@ void RendaloForm::Button3Click() {
                              gridLookup());
         viewer()->navigate(res.value);
         log(QStringLiteral(" - Arquivo de ") + QLatin1String(kTitle) + QStringLiteral(" carregado com sucesso!"));
+    } catch (const std::exception& e) {
+        // What went wrong first, then the usual line.
+        log(QStringLiteral(" - ") + QString::fromUtf8(e.what()));
+        log(QStringLiteral(" - Erro ao tentar carregar arquivo de ") + QLatin1String(kTitle) +
+            QStringLiteral("! Selecione a opção \"Validar\" para mais informações"));
     } catch (...) {
         log(QStringLiteral(" - Erro ao tentar carregar arquivo de ") + QLatin1String(kTitle) +
             QStringLiteral("! Selecione a opção \"Validar\" para mais informações"));

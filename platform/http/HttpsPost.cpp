@@ -3,6 +3,9 @@
 #include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <arpa/inet.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,15 +16,35 @@
 namespace esocial::http {
 namespace {
 
-long timeoutFromEnv(const char *name, long fallbackMs) {
+// A time-out in seconds from the environment; an absent or empty variable keeps the default,
+// a value that is not a usable number of seconds is noted in `problem` (the default stays).
+long timeoutFromEnv(const char *name, long fallbackMs, std::string &problem) {
     const char *text = std::getenv(name);
     if (!text || !*text) return fallbackMs;
     char *end = nullptr;
     double seconds = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 86400)
+    if (end == text || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 86400) {
+        if (problem.empty())
+            problem = std::string("o valor de ") + name + " (\"" + text +
+                      "\") não é um número de segundos válido (maior que 0 e até 86400)";
         return fallbackMs;
+    }
     long ms = static_cast<long>(std::llround(seconds * 1000.0));
     return ms > 0 ? ms : 1;
+}
+
+// The host part of an https URL, without brackets around an IPv6 address; empty when the URL
+// cannot be parsed.
+std::string hostOf(const std::string &url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+    char *host = nullptr;
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || !host)
+        return {};
+    std::string text = host;
+    curl_free(host);
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
+    return text;
 }
 
 struct CallState {
@@ -50,6 +73,20 @@ CURLcode sslContextSetup(CURL *, void *sslctx, void *userdata) {
     auto *ctx = static_cast<SSL_CTX *>(sslctx);
     const ClientCertificate &client = state->request->client;
     ERR_clear_error();
+    // The server's name is checked while its certificate is verified, inside the handshake, so
+    // a server with a certificate for another name never gets to see the client certificate.
+    X509_VERIFY_PARAM *param = SSL_CTX_get0_param(ctx);
+    const std::string host = hostOf(state->request->url);
+    in6_addr ip6;
+    in_addr ip4;
+    const bool isAddress = inet_pton(AF_INET, host.c_str(), &ip4) == 1 || inet_pton(AF_INET6, host.c_str(), &ip6) == 1;
+    if (host.empty() || !param ||
+        (isAddress ? X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str())
+                   : X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size())) != 1) {
+        state->sslSetupError = "não foi possível preparar a verificação do nome do servidor " + host;
+        return CURLE_SSL_CACERT_BADFILE;   // reported as a set-up failure
+    }
+    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     if (SSL_CTX_use_certificate(ctx, client.certificate) != 1 ||
         SSL_CTX_use_PrivateKey(ctx, client.key) != 1 || SSL_CTX_check_private_key(ctx) != 1) {
         state->sslSetupError = "certificado do cliente e chave privada não combinam ou foram recusados (" +
@@ -138,8 +175,8 @@ bool startsWithHttps(const std::string &url) {
 
 Settings settingsFromEnvironment() {
     Settings s;
-    s.connectTimeoutMs = timeoutFromEnv("ESOCIAL_CONNECT_TIMEOUT", s.connectTimeoutMs);
-    s.totalTimeoutMs = timeoutFromEnv("ESOCIAL_TIMEOUT", s.totalTimeoutMs);
+    s.connectTimeoutMs = timeoutFromEnv("ESOCIAL_CONNECT_TIMEOUT", s.connectTimeoutMs, s.problem);
+    s.totalTimeoutMs = timeoutFromEnv("ESOCIAL_TIMEOUT", s.totalTimeoutMs, s.problem);
     if (const char *ca = std::getenv("ESOCIAL_CA_FILE")) s.extraCaFile = ca;
     return s;
 }
@@ -149,6 +186,11 @@ PostResponse postHttps(const PostRequest &request, const Settings &settings) {
     if (!startsWithHttps(request.url)) {
         response.failure = Failure::BadRequest;
         response.error = "somente endereços https:// são aceitos: " + request.url;
+        return response;
+    }
+    if (!settings.problem.empty()) {
+        response.failure = Failure::Setup;
+        response.error = settings.problem;
         return response;
     }
     if (!request.client.certificate || !request.client.key) {

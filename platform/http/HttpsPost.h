@@ -1,10 +1,12 @@
 // One HTTPS POST with a client certificate, over libcurl and OpenSSL.
 //
-// The peer certificate and the host name are always verified; there is no way to turn that off.
+// The peer certificate and the host name are always verified, the name inside the handshake
+// (before the client certificate is sent); there is no way to turn that off.
 // Environment:
 //   ESOCIAL_CA_FILE            a PEM bundle of extra trusted CAs, added to the system ones
 //   ESOCIAL_CONNECT_TIMEOUT    connect time-out in seconds (decimals allowed), default 30
 //   ESOCIAL_TIMEOUT            total time-out of one request in seconds, default 300
+//   (a value that is not a number of seconds above 0 and up to 86400 stops the request)
 //   https_proxy / no_proxy ... proxies, read by libcurl as usual
 // The private key stays in memory: it is handed to OpenSSL as a key object, never serialised.
 #pragma once
@@ -60,9 +62,13 @@ struct Settings {
     long totalTimeoutMs = 300000;
     std::string extraCaFile;
     size_t maxResponseBytes = kMaxResponseBytes;
+    // Why a setting from the environment is unusable; a request with a problem is not sent
+    // (Failure::Setup with this text).
+    std::string problem;
 };
 
-// Reads the settings from the environment (defaults for absent or unusable values).
+// Reads the settings from the environment: defaults for absent values; an unusable value
+// keeps the default and is described in `problem`.
 Settings settingsFromEnvironment();
 
 // Posts once; never throws. Redirects are not followed.

@@ -353,7 +353,9 @@ Document Document::loadString(std::string_view xml, const std::string& baseName)
     if (ctxt->sax)
         ctxt->sax->serror = keepFirstParseError;
     // No network, no DTD loading, no entity substitution, no messages on standard error.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    // Large documents (up to the size the transport accepts) are read whole: libxml2's
+    // smaller default limits on one text or one look-ahead do not apply.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
     if (xml.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         xmlFreeParserCtxt(ctxt);
         throw XmlError(baseName + ": file too large");

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <string>
 
 #include "Drivers.h"
+#include "certdialog/CertificateDialog.h"
 #include "nfe/NfeKey.h"
 
 #define BELCORA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -81,6 +83,10 @@ int32_t guarded(const char* where, Body&& body) {
 
 int32_t signList(const char* where, BelcoraStringList* list, int32_t row, BelcoraText* result) {
     if (!result) return BELCORA_E_UNEXPECTED;
+    // One signing call at a time, whatever thread it comes from, together with the transmission
+    // library's calls: the certificate row, the signing form and the dialogs are not made for
+    // parallel use.
+    std::lock_guard<std::recursive_mutex> serialised(esocial::certdialog::libraryCallLock());
     result->data = nullptr;
     result->length = 0;
     if (!list || (list->count > 0 && !list->lines)) {
@@ -100,6 +106,10 @@ int32_t signFile(const char* where, const char* fileName, int32_t row, int32_t* 
     if (!result) return BELCORA_E_UNEXPECTED;
     *result = -1;
     if (!fileName) return BELCORA_E_UNEXPECTED;
+    // One signing call at a time, whatever thread it comes from, together with the transmission
+    // library's calls: the certificate row, the signing form and the dialogs are not made for
+    // parallel use.
+    std::lock_guard<std::recursive_mutex> serialised(esocial::certdialog::libraryCallLock());
     return guarded(where, [&] {
         struct stat st {};
         if (::stat(fileName, &st) != 0 || !S_ISREG(st.st_mode)) {

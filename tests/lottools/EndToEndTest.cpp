@@ -194,4 +194,35 @@ TEST_F(EndToEnd, EventsAreSignedWrappedSentAndTheAnswersShown) {
     dlclose(castrel);
 }
 
+TEST_F(EndToEnd, WhyTheSigningLibraryDidNotSignReachesTheSummary) {
+    // An empty certificate store: the library says why on standard error only; the summary
+    // counts the file as not signed and gives that reason.
+    const fs::path empty = root_ / "vazio";
+    fs::create_directories(empty);
+    fs::permissions(empty, fs::perms::owner_all);
+    setenv("ESOCIAL_CERT_STORE", empty.c_str(), 1);
+    const fs::path event = root_ / "eventos" / "ID3_evtTSVTermino.xml";
+    const std::string before = lottest::eventXml("ID1123456780001902017010100000000003");
+    lottest::writeFile(event, before);
+
+    std::vector<forms::DialogRequest> seen;
+    forms::CallbackDialogs answers([&seen](const forms::DialogRequest& r) {
+        seen.push_back(r);
+        return forms::DialogResult::cancel();
+    });
+    forms::ScopedDialogProvider scope(answers);
+    SigningLibrary belcora(ESOCIAL_BIN_DIR "/libbelcora.so");
+    QuarlenForm quarlen([&belcora](const std::string& bytes) { return belcora.sign(bytes); });
+    quarlen.setFolder(QString::fromStdString(event.parent_path().string()));
+    quarlen.fileList()->selectNames({"ID3_evtTSVTermino.xml"});
+    quarlen.Button2Click();
+    ASSERT_FALSE(seen.empty());
+    const QString summary = seen.back().text;
+    EXPECT_TRUE(summary.startsWith("Assinatura não concluída: 0 de 1 arquivos assinados")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("ID3_evtTSVTermino.xml: -1  Erro durante assinatura da eSocial")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("Nenhum certificado encontrado no repositório de certificados do usuário"))
+        << summary.toStdString();
+    EXPECT_EQ(lottest::readFile(event), before);
+}
+
 }  // namespace

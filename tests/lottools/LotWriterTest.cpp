@@ -25,7 +25,7 @@ TEST(LotWriter, EventTextStartsAtTheDocumentElement) {
 
 TEST(LotWriter, OneEventoPerFileWithTheEventsOwnId) {
     LotHeader h{"1", "1", "12345678", "1", "", "IDGRID"};
-    const std::string lot = lotMessage(h, {{"ID1", "<eSocial>a</eSocial>\r\n"}, {"", "<eSocial>b</eSocial>\r\n"}});
+    const std::string lot = lotMessage(h, {{"ID1", "<eSocial>a</eSocial>\r\n", "a.xml"}, {"", "<eSocial>b</eSocial>\r\n", "b.xml"}});
     EXPECT_EQ(lot,
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
               "<eSocial xmlns=\"http://www.esocial.gov.br/schema/lote/eventos/envio/v1_1_1\">"

@@ -145,7 +145,7 @@ TEST_F(QuarlenTest, AFileThatIsNotAnEventStopsTheLotAndLeavesTheOldOne) {
 
 TEST_F(QuarlenTest, SigningRewritesSignedFilesAndLeavesCancelledOnesAlone) {
     const std::vector<fs::path> files = events(3);
-    const std::string cancelled = "<eSocial><CANCEL/></eSocial>\n";
+    const std::string cancelled = lottest::eventXml("CANCEL");
     lottest::writeFile(files[1], cancelled);
     form_->Button2Click();
     const std::string first = lottest::readFile(files[0]);
@@ -155,14 +155,103 @@ TEST_F(QuarlenTest, SigningRewritesSignedFilesAndLeavesCancelledOnesAlone) {
     EXPECT_EQ(lottest::readFile(files[1]), cancelled);
     EXPECT_NE(lottest::readFile(files[2]).find("<Signature"), std::string::npos);
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Assinatura Concluída\r\nTempo Total (seg): ")));
-    EXPECT_TRUE(messages()[0].contains(QStringLiteral("e02.xml")));
+    // The summary does not call a partial signing complete: it counts and names what was left.
+    EXPECT_TRUE(messages()[0].startsWith(
+        QStringLiteral("Assinatura não concluída: 2 de 3 arquivos assinados\r\nTempo Total (seg): ")))
+        << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("e02.xml: -2  Usuário cancelou a operação de assinatura")));
     EXPECT_TRUE(messages()[0].contains(QStringLiteral("Tempo Médio (seg): 0.00")));
+
+    // All signed: the usual summary.
+    requests_.clear();
+    events(2);
+    form_->Button2Click();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Assinatura Concluída\r\nTempo Total (seg): ")));
+}
+
+TEST_F(QuarlenTest, SigningSummaryNamesEachFileLeftAndWhy) {
+    events(1);
+    // An earlier lot and a file the library refuses, with the reason it gives.
+    const SigningLibrary::Result refused{false, "-1  Erro durante assinatura da eSocial", "senha incorreta"};
+    form_.reset();
+    form_ = std::make_unique<QuarlenForm>([&](const std::string& bytes) {
+        return bytes.find("RECUSAR") != std::string::npos ? refused : fakeSign(bytes);
+    });
+    form_->setFolder(dir_.path());
+    lottest::writeFile(fs::path(folder_) / "e02.xml", lottest::eventXml("RECUSAR"));
+    lottest::writeFile(lotPath(), "<?xml version=\"1.0\"?><eSocial xmlns=\"http://www.esocial.gov.br/schema/lote/"
+                                  "eventos/envio/v1_1_1\"><envioLoteEventos grupo=\"1\"/></eSocial>");
+    const std::string lotBefore = lottest::readFile(lotPath());
+    form_->fileList()->refresh();
+    form_->fileList()->selectNames({QStringLiteral("-env-lot.xml"), QStringLiteral("e01.xml"), QStringLiteral("e02.xml")});
+    form_->Button2Click();
+    ASSERT_EQ(messages().size(), 1);
+    const QString m = messages()[0];
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Assinatura não concluída: 1 de 3 arquivos assinados\r\n"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("-env-lot.xml: O arquivo "))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("não é um evento do eSocial"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("e02.xml: -1  Erro durante assinatura da eSocial (senha incorreta)")))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("e01.xml")));
+    EXPECT_EQ(lottest::readFile(lotPath()), lotBefore);
+    EXPECT_NE(lottest::readFile(fs::path(folder_) / "e01.xml").find("<Signature"), std::string::npos);
+}
+
+TEST_F(QuarlenTest, OnlyEventsEachOnceGoIntoALot) {
+    // Selections that mix events with what is not one, or with an Id given twice: refused with
+    // the file's name, the old lot kept, no summary. Selections of events make a valid lot.
+    const std::string lotNs = "http://www.esocial.gov.br/schema/lote/eventos/envio/v1_1_1";
+    const std::string others[] = {
+        "<?xml version=\"1.0\"?><eSocial xmlns=\"" + lotNs + "\"><envioLoteEventos grupo=\"1\"/></eSocial>",
+        "<eSocial xmlns=\"http://www.esocial.gov.br/schema/lote/eventos/envio/retornoEnvio/v1_1_0\">"
+        "<retornoEnvioLoteEventos/></eSocial>",
+        "<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01\">"
+        "<evtTSVTermino Id=\"ID7\"/></eSocial>",   // an event element under another event's namespace
+        "<eSocial><evtTSVTermino Id=\"ID8\"/></eSocial>",
+        lottest::eventXml("ID1001"),   // the Id of e01.xml again
+    };
+    for (const std::string& other : others) {
+        SCOPED_TRACE(other);
+        requests_.clear();
+        events(2);
+        lottest::writeFile(fs::path(folder_) / "outro.xml", other);
+        lottest::writeFile(lotPath(), "old lot");
+        form_->fileList()->refresh();
+        form_->fileList()->selectNames({QStringLiteral("e01.xml"), QStringLiteral("e02.xml"), QStringLiteral("outro.xml")});
+        for (auto command : {&QuarlenForm::Button5Click, &QuarlenForm::Button61Click}) {
+            requests_.clear();
+            (form_.get()->*command)();
+            EXPECT_EQ(lottest::readFile(lotPath()), "old lot");
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_TRUE(messages()[0].contains(QStringLiteral("outro.xml"))) << messages()[0].toStdString();
+            EXPECT_FALSE(messages()[0].contains(QStringLiteral("Concluída")));
+        }
+    }
+
+    SKIP_WITHOUT_SCHEMAS();
+    const std::vector<std::vector<std::string>> selections = {
+        {"ID1001"}, {"ID1001", "ID1002", "ID1003"}, {"ID2", "ID1"}};
+    for (const auto& ids : selections) {
+        QStringList names;
+        for (const std::string& id : ids) {
+            lottest::writeFile(fs::path(folder_) / (id + ".xml"), lottest::eventXml(id));
+            names << QString::fromStdString(id + ".xml");
+        }
+        form_->fileList()->refresh();
+        form_->fileList()->selectNames(names);
+        requests_.clear();
+        form_->Button5Click();
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_TRUE(messages().last().startsWith(QStringLiteral("Geração do Lote Concluída")));
+        std::string out;
+        EXPECT_TRUE(lottest::validates(lotPath(), "lot/EnvioLoteEventos-v1_1_1.xsd", &out)) << out;
+    }
 }
 
 TEST_F(QuarlenTest, OlderLayoutStopsAtACancelledSignatureWithoutALot) {
     const std::vector<fs::path> files = events(2);
-    lottest::writeFile(files[1], "<eSocial><CANCEL/></eSocial>\n");
+    lottest::writeFile(files[1], lottest::eventXml("CANCEL"));
     form_->Button61Click();
     EXPECT_FALSE(fs::exists(lotPath()));
     ASSERT_EQ(messages().size(), 1);

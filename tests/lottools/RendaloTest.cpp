@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <cstring>
+
 using namespace esocial;
 using namespace esocial::lottools;
 namespace fs = std::filesystem;
@@ -119,6 +121,61 @@ TEST_F(RendaloTest, ANumberThatIsNotANumberEndsTheReadWithTheErrorLine) {
     EXPECT_TRUE(form_->logLines().last().endsWith(
         " - Erro ao tentar carregar arquivo de Consulta Lote Eventos! Selecione a opção \"Validar\" para mais informações"));
     EXPECT_EQ(value("ValueListEditor1", "TpInsc"), "1");
+}
+
+TEST_F(RendaloTest, NumbersBeyondTheirRangeAreErrorsNotValues) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* reason;   // part of the log line before the error line
+    } cases[] = {
+        {"<cdResposta>201", "<cdResposta>4294967497", "out of range for Integer"},
+        {"<cdResposta>201", "<cdResposta>-2147483649", "out of range for Integer"},
+        {"<tpInsc>1", "<tpInsc>99999999999", "out of range for Integer"},
+        {"</status>", "<ocorrencias><ocorrencia><codigo>1</codigo><tipo>256</tipo></ocorrencia></ocorrencias></status>",
+         "out of range for Byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const fs::path answer = file("processamento.xml");
+        std::string s = processing("", "");
+        s.replace(s.find(c.from), std::strlen(c.from), c.to);
+        lottest::writeFile(answer, s);
+        open(answer);
+        const QStringList log = form_->logLines();
+        ASSERT_GE(log.size(), 2) << log.join("|").toStdString();
+        EXPECT_TRUE(log.last().endsWith(" - Erro ao tentar carregar arquivo de Consulta Lote Eventos! Selecione a opção "
+                                        "\"Validar\" para mais informações"));
+        EXPECT_TRUE(log[log.size() - 2].contains(QLatin1String(c.reason))) << log[log.size() - 2].toStdString();
+    }
+    // The largest values of the kinds are read.
+    std::string s = processing("<tempoEstimadoConclusao>2147483647</tempoEstimadoConclusao>", "");
+    s.replace(s.find("<cdResposta>201"), 15, "<cdResposta>-2147483648");
+    lottest::writeFile(file("limites.xml"), s);
+    open(file("limites.xml"));
+    EXPECT_EQ(value("ValueListEditor3", "CdResposta"), "-2147483648");
+    EXPECT_EQ(value("ValueListEditor3", "TempoEstimadoConclusao"), "2147483647");
+}
+
+TEST_F(RendaloTest, AnswersUpToTheTransportLimitAreReadAndLargerFilesRefusedUnread) {
+    // A 20 MB answer (one long description) is read whole.
+    std::string big = processing("", "");
+    big.replace(big.find("Lote processado com sucesso."), 28, std::string(20u * 1024 * 1024, 'a'));
+    lottest::writeFile(file("grande.xml"), big);
+    open(file("grande.xml"));
+    EXPECT_TRUE(form_->logLines().last().endsWith(" - Arquivo de Consulta Lote Eventos carregado com sucesso!"));
+    EXPECT_EQ(value("ValueListEditor3", "DescResposta").size(), 20 * 1024 * 1024);
+
+    // A file over 64 MB is refused by its size, without reading it (a sparse file: nothing
+    // inside it is XML, so any reading of it would fail differently).
+    const fs::path huge = file("enorme.xml");
+    lottest::writeFile(huge, "x");
+    fs::resize_file(huge, 64u * 1024 * 1024 + 1);
+    open(huge);
+    const QStringList log = form_->logLines();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_TRUE(log[log.size() - 2].contains(QStringLiteral("67108865 bytes"))) << log[log.size() - 2].toStdString();
+    EXPECT_TRUE(log[log.size() - 2].contains(QStringLiteral("não foi lido"))) << log[log.size() - 2].toStdString();
 }
 
 TEST_F(RendaloTest, BothLimparCamposButtonsResetEveryGrid) {

@@ -342,8 +342,30 @@ TEST_F(CastrelHost, WithoutCertificateNothingIsSent) {
     EXPECT_EQ(h.out.rfind(kErr, 0), 0u);
     EXPECT_NE(h.out.find(kNoCert), std::string::npos) << h.out;
 
+    // An empty store says so, in words.
+    fs::path empty = dir_ / "empty-store";
+    fs::create_directories(empty);
+    ::chmod(empty.c_str(), 0700);
+    env_["ESOCIAL_CERT_STORE"] = empty.string();
+    h = text("send", 1, 0, "lote.xml");
+    EXPECT_EQ(h.out.rfind(kErr + "Nenhum certificado encontrado no repositório de certificados do usuário.", 0), 0u)
+        << h.out;
+    EXPECT_EQ(h.out.find("List index"), std::string::npos) << h.out;
+
     EXPECT_EQ(totalConnections(), 0);
     EXPECT_TRUE(returnFiles().empty());
+}
+
+TEST_F(CastrelHost, UnusableTimeOutSettingIsReported) {
+    for (const char *name : {"ESOCIAL_TIMEOUT", "ESOCIAL_CONNECT_TIMEOUT"}) {
+        SCOPED_TRACE(name);
+        env_[name] = "trinta";
+        HostRun h = text("send", 1, 0, "lote.xml");
+        EXPECT_EQ(h.out, kErr + "Requisição não enviada: o valor de " + name +
+                             " (\"trinta\") não é um número de segundos válido (maior que 0 e até 86400)");
+        env_.erase(name);
+    }
+    EXPECT_EQ(totalConnections(), 0);
 }
 
 TEST_F(CastrelHost, BadMessagesAreRefusedBeforeAnyRequest) {
@@ -409,6 +431,100 @@ TEST_F(CastrelHost, AnswerPathIsLeftAsItWasWhenNoAnswerIsWritten) {
         EXPECT_EQ(h.out, "-3") << h.err;
         EXPECT_EQ(readFile(same.string()), c.message);
     }
+}
+
+TEST_F(CastrelHost, FailedCallsNeverReplaceTheMessageNamedAsAnswer) {
+    // Every way a call can fail, with the answer path naming the message file itself: the
+    // message stays byte for byte, and the error text goes to a file beside it.
+    std::unique_ptr<MockEsocialServer> stopped = std::make_unique<MockEsocialServer>(*pki_);
+    const std::string downUrl = stopped->baseUrl();
+    stopped.reset();
+    MockEsocialServer stranger(*pki_, MockEsocialServer::Identity::UnknownCa);
+    MockEsocialServer otherName(*pki_, MockEsocialServer::Identity::OtherHost);
+    const struct {
+        const char *what;
+        std::string url;
+        Behaviour behaviour;
+        int tipo;
+        std::string errorStart;
+    } cases[] = {
+        {"server down", downUrl, Behaviour::Answer, 2, kErr + "Não foi possível conectar ao servidor"},
+        {"time-out", "", Behaviour::Hang, 2, kErr + "Tempo esgotado na comunicação com o servidor"},
+        {"TLS refused", stranger.baseUrl(), Behaviour::Answer, 2, kErr + "Falha na conexão segura (TLS)"},
+        {"other host name", otherName.baseUrl(), Behaviour::Answer, 2, kErr + "Falha na conexão segura (TLS)"},
+        {"SOAP fault", "", Behaviour::SoapFault, 2, kErr + MockEsocialServer::faultText()},
+        {"bad answer", "", Behaviour::Malformed, 2, kErr + "A resposta do servidor não é um XML válido"},
+        {"HTTP error", "", Behaviour::Http500, 2, kErr + "Erro HTTP 500"},
+        {"unknown iTipo", "", Behaviour::Answer, 5, kTipo},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        env_["ESOCIAL_URL_PRODUCAO_RESTRITA"] = c.url.empty() ? restricted_->baseUrl() : c.url;
+        env_["ESOCIAL_TIMEOUT"] = c.behaviour == Behaviour::Hang ? "1" : "20";
+        restricted_->setBehaviour(c.behaviour);
+        for (const char *op : {"sendpath", "querypath"}) {
+            SCOPED_TRACE(op);
+            const std::string message = std::string(op) == "sendpath" ? kLot : kQuery;
+            const fs::path same = dir_ / "mensagem.xml";
+            const fs::path errorFile = dir_ / "mensagem.xml.erro.txt";
+            writeText(same, message);
+            fs::remove(errorFile);
+            // Through a second name of the same file too.
+            const fs::path link = dir_ / "outro-nome.xml";
+            fs::remove(link);
+            fs::create_hard_link(same, link);
+            HostRun h = path(op, same, same, c.tipo, 0);
+            EXPECT_EQ(h.out, "-2") << h.err;
+            EXPECT_EQ(readFile(same.string()), message);
+            EXPECT_EQ(readFile(errorFile.string()).rfind(c.errorStart, 0), 0u) << readFile(errorFile.string());
+            EXPECT_NE(h.err.find(c.errorStart), std::string::npos) << h.err;
+
+            h = path(op, same, link, c.tipo, 0);
+            EXPECT_EQ(h.out, "-2") << h.err;
+            EXPECT_EQ(readFile(same.string()), message);
+            EXPECT_EQ(readFile(link.string()), message);
+            EXPECT_TRUE(fs::exists(dir_ / "outro-nome.xml.erro.txt"));
+        }
+    }
+    // The server with a certificate for another name never saw the client's.
+    otherName.waitUntilIdle();
+    EXPECT_GT(otherName.connections(), 0);
+    EXPECT_EQ(otherName.clientCertificates(), 0);
+    restricted_->setBehaviour(Behaviour::Answer);
+    env_["ESOCIAL_URL_PRODUCAO_RESTRITA"] = restricted_->baseUrl();
+    // An answer still takes the answer path, the message's own included: the caller asked so.
+    const fs::path same = dir_ / "mensagem.xml";
+    writeText(same, kLot);
+    EXPECT_EQ(path("sendpath", same, same, 2, 0).out, "0");
+    EXPECT_EQ(readFile(same.string()), kBom + MockEsocialServer::defaultSendAnswer() + "\r\n");
+    EXPECT_TRUE(returnFiles().empty());
+}
+
+TEST_F(CastrelHost, ManyThreadsAtOnceAreAnsweredOneByOne) {
+    // Fifty threads of one host, started together, each sending, querying, sending through
+    // files and signing through the signing library loaded in the same process.
+    fs::create_directories(dir_ / "respostas");
+    writeText(dir_ / "evento.xml",
+              "<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt/evtTSVInicio/v02_04_01\">"
+              "<evtTSVInicio Id=\"ID1\"><nmTrab>Jos\xC3\xA9</nmTrab></evtTSVInicio></eSocial>");
+    const int threads = 50, calls = 4;
+    HostRun h = run({"threads", std::to_string(threads), std::to_string(calls), (dir_ / "lote.xml").string(),
+                     (dir_ / "consulta.xml").string(), (dir_ / "respostas").string(),
+                     ESOCIAL_BIN_DIR "/libbelcora.so", (dir_ / "evento.xml").string()});
+    EXPECT_EQ(h.status, 0) << h.err;
+    EXPECT_EQ(h.out, "answered " + std::to_string(threads * calls) + " failed 0 bad 0") << h.err;
+    EXPECT_GT(prodSend_->requests().size() + restricted_->requests().size(), 0u);
+    for (const auto &e : fs::directory_iterator(dir_ / "respostas"))
+        EXPECT_EQ(readFile(e.path().string()), kBom + MockEsocialServer::defaultSendAnswer() + "\r\n");
+
+    // Failures from many threads are clean error texts too.
+    restricted_->setBehaviour(Behaviour::SoapFault);
+    prodSend_->setBehaviour(Behaviour::Malformed);
+    prodQuery_->setBehaviour(Behaviour::Http404);
+    h = run({"threads", "20", "3", (dir_ / "lote.xml").string(), (dir_ / "consulta.xml").string(),
+             (dir_ / "respostas").string()});
+    EXPECT_EQ(h.status, 0) << h.err;
+    EXPECT_EQ(h.out, "answered 0 failed 60 bad 0") << h.err;
 }
 
 TEST_F(CastrelHost, ComEntryPointsAndNullArguments) {

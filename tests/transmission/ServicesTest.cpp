@@ -137,4 +137,75 @@ TEST(CastrelServices, FailuresBecomeTheServerMessage) {
     }
 }
 
+// Answers near the transport's limit: a large text, many elements, and many namespace
+// declarations, each element declaring its own (a reader that checks each against all of
+// them takes minutes for a few megabytes).
+TEST(CastrelServices, LargeAnswersAndMessagesAreReadWhole) {
+    const auto &send = service(Operation::Send, Environment::Production);
+    auto wrap = [](const std::string &declarations, const std::string &node) {
+        return envelope("<EnviarLoteEventosResponse xmlns=\"urn:svc\"" + declarations +
+                        "><EnviarLoteEventosResult>" + node + "</EnviarLoteEventosResult></EnviarLoteEventosResponse>");
+    };
+    const std::string bigText = "<eSocial xmlns=\"urn:r\"><t>" + std::string(20u * 1024 * 1024, 'a') + "</t></eSocial>";
+    std::string manyElements = "<eSocial xmlns=\"urn:r\">";
+    for (int i = 0; i < 400000; ++i) manyElements += "<o>" + std::to_string(i) + "</o>";
+    manyElements += "</eSocial>";
+    std::string manyDeclarations = "<a:eSocial xmlns:a=\"urn:r\">";
+    for (int i = 0; i < 50000; ++i) {
+        const std::string p = "p" + std::to_string(i);
+        manyDeclarations += "<" + p + ":x xmlns:" + p + "=\"urn:ns:" + std::to_string(i) + "\" " + p + ":n=\"1\"><b:y/></" +
+                            p + ":x>";
+    }
+    manyDeclarations += "</a:eSocial>";
+
+    EXPECT_EQ(readAnswer(send, answer(200, wrap("", bigText))), bigText + "\r\n");
+    // A lot message of 14 MB goes into the request whole.
+    const std::string bigLot = "<eSocial xmlns=\"urn:lote\"><e>" + std::string(14u * 1024 * 1024, 'b') + "</e></eSocial>";
+    EXPECT_NE(buildEnvelope(send, bigLot).find(bigLot), std::string::npos);
+    EXPECT_EQ(readAnswer(send, answer(200, wrap("", manyElements))), manyElements + "\r\n");
+    // Declarations above the node: those the node uses travel with it, declared on it.
+    std::string expected = manyDeclarations;
+    expected.insert(expected.find('>'), " xmlns:b=\"urn:b\"");
+    EXPECT_EQ(readAnswer(send, answer(200, wrap(" xmlns:b=\"urn:b\" xmlns:c=\"urn:c\"", manyDeclarations))),
+              expected + "\r\n");
+}
+
+TEST(CastrelServices, TooManyNamespaceDeclarationsOrTooLongAreRefused) {
+    // On one element, or in scope at once through nesting: answers no service gives, and that
+    // would cost time growing with the square of their size.
+    const auto &send = service(Operation::Send, Environment::Production);
+    std::string onOne = "<eSocial xmlns=\"urn:r\"";
+    for (int i = 0; i < 50000; ++i) onOne += " xmlns:p" + std::to_string(i) + "=\"urn:ns:" + std::to_string(i) + "\"";
+    onOne += "/>";
+    std::string nested, closing;
+    for (int i = 0; i < 300; ++i) {
+        nested += "<x xmlns:p" + std::to_string(i) + "=\"urn:" + std::to_string(i) + "\">";
+        closing += "</x>";
+    }
+    for (const std::string &node : {onOne, "<eSocial>" + nested + closing + "</eSocial>"}) {
+        try {
+            readAnswer(send, answer(200, envelope("<EnviarLoteEventosResponse><EnviarLoteEventosResult>" + node +
+                                                  "</EnviarLoteEventosResult></EnviarLoteEventosResponse>")));
+            ADD_FAILURE() << "read";
+        } catch (const TransmissionError &e) {
+            EXPECT_EQ(std::string(e.what()).rfind("A resposta do servidor declara namespaces demais", 0), 0u) << e.what();
+        }
+    }
+    // A handful, as real answers have, is read; but not after the time given to the reading.
+    const std::string someElements = envelope("<EnviarLoteEventosResponse><EnviarLoteEventosResult><eSocial>" +
+                                              std::string(100, 'x') + "<a/><b/></eSocial>"
+                                              "</EnviarLoteEventosResult></EnviarLoteEventosResponse>");
+    EXPECT_NO_THROW(readAnswer(send, answer(200, someElements), std::chrono::steady_clock::now() + std::chrono::hours(1)));
+    try {
+        readAnswer(send, answer(200, someElements), std::chrono::steady_clock::now() - std::chrono::milliseconds(1));
+        ADD_FAILURE() << "read after its time";
+    } catch (const TransmissionError &e) {
+        EXPECT_STREQ(e.what(), kReadingTimedOut);
+    }
+    EXPECT_NO_THROW(readAnswer(send, answer(200, envelope("<EnviarLoteEventosResponse><EnviarLoteEventosResult>" +
+                                                          nested.substr(0, nested.find("<x xmlns:p60=")) +
+                                                          closing.substr(0, 60 * 4) +
+                                                          "</EnviarLoteEventosResult></EnviarLoteEventosResponse>"))));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QVariant>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,8 +32,12 @@ namespace {
 constexpr int kColumnWidths[] = {92, 166, 162, 80, 80, 82};
 
 void checkRow(int row, std::size_t count) {
+    if (count == 0) throw std::out_of_range(kEmptyStoreMessage);
     if (row < 0 || static_cast<std::size_t>(row) >= count)
-        throw std::out_of_range("List index out of bounds (" + std::to_string(row) + ")");
+        throw std::out_of_range("O certificado da linha " + std::to_string(row) +
+                                " não existe: o repositório de certificados tem " + std::to_string(count) +
+                                (count == 1 ? " certificado (linha 0)." : " certificados (linhas 0 a " +
+                                                                          std::to_string(count - 1) + ")."));
 }
 
 QDateTime toDateTime(std::chrono::system_clock::time_point when) {
@@ -259,6 +264,8 @@ int runDialog(TfrmSelWinCert& dialog) {
 }
 
 std::optional<int> knownCertificateRow(const esocial::crypto::CertStore& store, int row) {
+    // An empty store leaves nothing to choose: say so rather than show an empty list.
+    if (store.Count() == 0) throw std::out_of_range(kEmptyStoreMessage);
     if (row != -1) {
         checkRow(row, store.Count());
         return row;
@@ -282,7 +289,44 @@ bool chooseCertificate(TfrmSelWinCert& dialog, int row) {
     return runDialog(dialog) == QDialog::Accepted;
 }
 
+namespace {
+
+// Both shared libraries may come here at once from different threads, and each has its own copy
+// of this code: the lock on standard error is the one lock they share in the process. It is
+// recursive, so writing to standard error inside stays possible. Held only for short steps.
+struct StandardErrorLock {
+    StandardErrorLock() { flockfile(stderr); }
+    ~StandardErrorLock() { funlockfile(stderr); }
+    StandardErrorLock(const StandardErrorLock&) = delete;
+    StandardErrorLock& operator=(const StandardErrorLock&) = delete;
+};
+
+constexpr const char* kCallLockProperty = "esocialLibraryCallLock";
+
+}  // namespace
+
+std::recursive_mutex& libraryCallLock() {
+    static std::recursive_mutex* lock = nullptr;   // this library's copy of the shared pointer
+    StandardErrorLock guard;
+    if (lock) return *lock;
+    ensureApplication();
+    // The application object is the one object both libraries see: the lock hangs on it.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        const QVariant held = app->property(kCallLockProperty);
+        if (held.isValid()) {
+            lock = reinterpret_cast<std::recursive_mutex*>(held.value<quintptr>());
+        } else {
+            lock = new std::recursive_mutex;   // lives as long as the process
+            app->setProperty(kCallLockProperty, QVariant::fromValue(reinterpret_cast<quintptr>(lock)));
+        }
+    } else {
+        lock = new std::recursive_mutex;
+    }
+    return *lock;
+}
+
 bool ensureApplication() {
+    StandardErrorLock guard;
     if (auto* app = QCoreApplication::instance()) {
         if (qobject_cast<QApplication*>(app)) {
             esocial::forms::useBrazilianPortuguese();

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/crypto/CertStore.h"
@@ -67,6 +68,8 @@ inline constexpr const char* kExpiredMessage =
     "ATENÇÃO: O certificado selecionado expirou. Verifique a data de validade.";
 inline constexpr const char* kExpiresInPrefix = "ATENÇÃO: O certificado selecionado expira em ";
 inline constexpr const char* kExpiresInSuffix = ". Verifique a data de validade.";
+inline constexpr const char* kEmptyStoreMessage =
+    "Nenhum certificado encontrado no repositório de certificados do usuário.";
 inline constexpr const char* kDateCheckError =
     "Erro ao testar data de validade do certificado selecionado.";
 
@@ -134,12 +137,13 @@ int runDialog(TfrmSelWinCert& dialog);
 // showing the dialog (no expiry warnings), or shows the dialog when there is no file (or the
 // file's certificate is gone); any other row is selected without the dialog. True when the
 // choice is confirmed. Throws DefaultCertificateError for a bad file and std::out_of_range for
-// a row outside the list.
+// a row outside the list, and std::out_of_range with kEmptyStoreMessage, without asking, when
+// the store holds no certificate.
 bool chooseCertificate(TfrmSelWinCert& dialog, int row);
 
 // The part of chooseCertificate that needs no dialog: the row that `row` stands for in `store`
 // when it is known without asking (an explicit row, or the default-certificate file's row), or
-// nothing when the user must be asked. Throws as chooseCertificate does.
+// nothing when the user must be asked. Throws as chooseCertificate does (an empty store too).
 std::optional<int> knownCertificateRow(const esocial::crypto::CertStore& store, int row);
 
 // Makes sure a QApplication exists for the library's widgets: uses the host's, or creates one
@@ -147,6 +151,12 @@ std::optional<int> knownCertificateRow(const esocial::crypto::CertStore& store, 
 // the host runs a non-widget Qt application object; the reason is written to standard error.
 // The application then speaks Brazilian Portuguese in Qt's own texts too.
 bool ensureApplication();
+
+// The lock that every signing and transmission call of the process holds while it runs: one
+// lock for both libraries, kept on the application object (made first when there is none), so
+// that their dialogs and forms are never used by two threads at once. Recursive: a call made
+// again from a modal dialog on the same thread goes on.
+std::recursive_mutex& libraryCallLock();
 
 // Installs, once, a password prompt for protected store entries that asks through the forms
 // layer's dialogs (a cancel without display).

@@ -99,6 +99,29 @@ TEST_F(HttpsPostTest, HostNameIsVerified) {
     EXPECT_EQ(r.failure, Failure::Tls) << r.error;
     EXPECT_EQ(server.connections(), 1);
     EXPECT_TRUE(server.requests().empty());
+    // The handshake stopped before the client showed its certificate.
+    server.waitUntilIdle();
+    EXPECT_EQ(server.clientCertificates(), 0);
+
+    // The right server gets it, by its address or by its name.
+    MockEsocialServer right(*pki_);
+    for (const std::string host : {"127.0.0.1", "localhost"}) {
+        PostRequest req = request(right);
+        req.url = "https://" + host + ":" + std::to_string(right.port()) + "/servico";
+        r = postHttps(req, trusting());
+        EXPECT_EQ(r.failure, Failure::None) << host << ": " << r.error;
+    }
+    EXPECT_EQ(right.clientCertificates(), 2);
+}
+
+TEST_F(HttpsPostTest, UnusableTimeOutSettingStopsTheRequest) {
+    MockEsocialServer server(*pki_);
+    Settings s = trusting();
+    s.problem = "o valor de ESOCIAL_TIMEOUT (\"x\") não é um número de segundos válido";
+    PostResponse r = postHttps(request(server), s);
+    EXPECT_EQ(r.failure, Failure::Setup);
+    EXPECT_EQ(r.error, s.problem);
+    EXPECT_EQ(server.connections(), 0);
 }
 
 TEST_F(HttpsPostTest, HangingServerTimesOut) {
@@ -164,13 +187,14 @@ TEST_F(HttpsPostTest, OversizedAnswerIsRefused) {
 }
 
 TEST(HttpsSettings, ReadFromEnvironment) {
-    struct Case { const char *connect, *total, *ca; long connectMs, totalMs; const char *caOut; };
+    struct Case { const char *connect, *total, *ca; long connectMs, totalMs; const char *caOut, *problem; };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, 30000, 300000, ""},
-        {"5", "60", "/tmp/ca.pem", 5000, 60000, "/tmp/ca.pem"},
-        {"0.5", "1.25", nullptr, 500, 1250, ""},
-        {"abc", "-3", nullptr, 30000, 300000, ""},
-        {"", "0", nullptr, 30000, 300000, ""},
+        {nullptr, nullptr, nullptr, 30000, 300000, "", ""},
+        {"5", "60", "/tmp/ca.pem", 5000, 60000, "/tmp/ca.pem", ""},
+        {"0.5", "1.25", nullptr, 500, 1250, "", ""},
+        {"abc", "-3", nullptr, 30000, 300000, "", "ESOCIAL_CONNECT_TIMEOUT (\"abc\")"},
+        {"", "0", nullptr, 30000, 300000, "", "ESOCIAL_TIMEOUT (\"0\")"},
+        {"10", "30s", nullptr, 10000, 300000, "", "ESOCIAL_TIMEOUT (\"30s\")"},
     };
     for (const Case &c : cases) {
         auto put = [](const char *name, const char *v) { v ? ::setenv(name, v, 1) : ::unsetenv(name); };
@@ -181,6 +205,11 @@ TEST(HttpsSettings, ReadFromEnvironment) {
         EXPECT_EQ(s.connectTimeoutMs, c.connectMs) << (c.connect ? c.connect : "(unset)");
         EXPECT_EQ(s.totalTimeoutMs, c.totalMs) << (c.total ? c.total : "(unset)");
         EXPECT_EQ(s.extraCaFile, c.caOut);
+        if (*c.problem) {
+            EXPECT_NE(s.problem.find(c.problem), std::string::npos) << s.problem;
+        } else {
+            EXPECT_EQ(s.problem, "");
+        }
     }
     for (const char *n : {"ESOCIAL_CONNECT_TIMEOUT", "ESOCIAL_TIMEOUT", "ESOCIAL_CA_FILE"}) ::unsetenv(n);
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -121,6 +122,11 @@ std::vector<RecordedRequest> MockEsocialServer::requests() const {
     return requests_;
 }
 
+void MockEsocialServer::waitUntilIdle() const {
+    for (int i = 0; i < 1000 && finished_.load() < connections_.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 void MockEsocialServer::run() {
     for (;;) {
         pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
@@ -132,6 +138,7 @@ void MockEsocialServer::run() {
             ++connections_;
             serve(fd);
             ::close(fd);
+            ++finished_;
         }
     }
 }
@@ -145,6 +152,15 @@ void MockEsocialServer::serve(int fd) {
     SSL_CTX_use_PrivateKey(ctx.get(), id.key.get());
     X509_STORE_add_cert(SSL_CTX_get_cert_store(ctx.get()), pki_.ca.cert.get());
     SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
+    // Counts every client certificate that reaches the server, whether the handshake ends well
+    // or not, then verifies it as usual.
+    SSL_CTX_set_cert_verify_callback(
+        ctx.get(),
+        [](X509_STORE_CTX *store, void *self) {
+            if (X509_STORE_CTX_get0_cert(store)) ++static_cast<MockEsocialServer *>(self)->clientCertificates_;
+            return X509_verify_cert(store);
+        },
+        this);
     std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(ctx.get()), SSL_free);
     SSL_set_fd(ssl.get(), fd);
 

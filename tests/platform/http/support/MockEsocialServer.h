@@ -62,6 +62,10 @@ public:
 
     std::vector<RecordedRequest> requests() const;
     int connections() const { return connections_.load(); }   // TCP connections accepted
+    // Client certificates received in handshakes, including handshakes that failed afterwards.
+    int clientCertificates() const { return clientCertificates_.load(); }
+    // Waits (up to 10 s) until every accepted connection has been dealt with and closed.
+    void waitUntilIdle() const;
 
     static std::string defaultSendAnswer();
     static std::string defaultQueryAnswer();
@@ -77,6 +81,8 @@ private:
     int stopPipe_[2] = {-1, -1};
     std::thread thread_;
     std::atomic<int> connections_{0};
+    std::atomic<int> clientCertificates_{0};
+    std::atomic<int> finished_{0};   // connections dealt with and closed
 
     mutable std::mutex mutex_;
     Behaviour behaviour_ = Behaviour::Answer;
