@@ -42,7 +42,14 @@ std::string Reread(const std::string& bytes, const std::u16string& encoding, con
   return canonical;
 }
 
-// Writing may stop only at the bound on what entity references expand to.
+// A document that refers to entities it does not declare (declared, perhaps, where the parser
+// does not look) has no canonical form; its plain form stands in for it.
+bool UndeclaredReferences(const TBcXMLDOMDocument& doc) {
+  return doc.DocumentType() != nullptr && doc.DocumentType()->UndeclaredReferences();
+}
+
+// Writing may stop only at the bound on what entity references expand to, and, in a canonical
+// mode, at a reference to an entity the document does not declare.
 bool Written(TBcXMLDOMDocument& doc, TBcXMLCanonicalizationMethod mode, const std::u16string& encoding,
              std::string& out) {
   try {
@@ -50,6 +57,9 @@ bool Written(TBcXMLDOMDocument& doc, TBcXMLCanonicalizationMethod mode, const st
     return true;
   } catch (const EBcXMLError& e) {
     if (e.Message().find("expand beyond the limit") != std::string::npos) return false;
+    if (mode != xcmNone && mode != xcmMinCanon && UndeclaredReferences(doc) &&
+        e.Message().find("has no canonical form") != std::string::npos)
+      return false;
     Finding("a document that was read cannot be written: " + e.Message());
   }
 }
@@ -61,13 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TBcXMLDOMDocument doc;
   if (!Answered([&] { doc.LoadFromBytes(bytes); })) return 0;
 
+  const TBcXMLCanonicalizationMethod form = UndeclaredReferences(doc) ? xcmNone : xcmCanonComment;
   std::string canonical;
-  if (!Written(doc, xcmCanonComment, u"utf-8", canonical)) return 0;
+  if (!Written(doc, form, u"utf-8", canonical)) return 0;
   for (TBcXMLCanonicalizationMethod mode : kModes) {
     std::string out;
     if (!Written(doc, mode, u"utf-8", out)) continue;
     if (mode == xcmNone || mode == xcmMinCanon) {
-      if (Reread(out, u"utf-8", "plain output", xcmCanonComment) != canonical)
+      if (Reread(out, u"utf-8", "plain output", form) != canonical)
         Finding("plain output reads back to another document:\n" + out);
     } else {
       // A canonical form read back and written again in its own mode is the same text.
@@ -80,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!encoding.empty()) {
     std::string out;
     if (Written(doc, xcmNone, encoding, out) &&
-        Reread(out, encoding, "output in the document's encoding", xcmCanonComment) != canonical)
+        Reread(out, encoding, "output in the document's encoding", form) != canonical)
       Finding("output in the document's encoding reads back to another document");
   }
   return 0;

@@ -771,6 +771,7 @@ std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMDocumentType::CloneNode(bool,
   d->FLocalName = d->Adopt(FLocalName, FOwnerDocument);
   d->FPublicId = FPublicId;
   d->FSystemId = FSystemId;
+  d->FUndeclaredReferences = FUndeclaredReferences;
   return d;
 }
 

@@ -426,6 +426,10 @@ class TBcXMLDOMDocumentType : public TBcXMLDOMNode {
   const std::vector<tRandomData2>& AttributeDefaults() const { return FDefaults; }
   // The declared value of an entity, or none.
   const tRandomData* FindEntity(const std::u16string& name) const;
+  // The document read refers to entities that nothing it holds declares: they may be declared
+  // where the reader does not look (an outside subset, a parameter entity it did not read), so
+  // their replacement text, and the meaning of the document, are unknown.
+  bool UndeclaredReferences() const { return FUndeclaredReferences; }
 
   std::unique_ptr<TBcXMLDOMNode> CloneNode(bool deep, TBcXMLDOMDocument* target) const override;
   using TBcXMLDOMNode::CloneNode;
@@ -437,6 +441,7 @@ class TBcXMLDOMDocumentType : public TBcXMLDOMNode {
       : TBcXMLDOMNode(owner, ntDocumentType) {}
   std::u16string FPublicId;
   std::u16string FSystemId;
+  bool FUndeclaredReferences = false;
   std::vector<tRandomData> FEntities;
   std::vector<tRandomData2> FDefaults;
   // Entity name -> index of its first declaration, built as look-ups need it.

@@ -152,6 +152,7 @@ class TBcXMLParser {
     bool Markup = false;
   };
   EntityFacts FactsOf(const std::u16string& name, std::set<std::u16string>& open);
+  bool MayStayUndeclared(const TBcXMLDOMNode* parent, const std::u16string& name) const;
   // Reads the replacement text `value` of entity `name` with `read`, in place of the input.
   template <class Read>
   void ReadReplacementText(const std::u16string& name, const std::u16string& value, Read read);
@@ -977,6 +978,9 @@ uint64_t TBcXMLParser::ParseReference(TBcXMLDOMNode* parent) {
     uint32_t cp;
     if (!CharReferenceValue(ref, cp) || !IsXMLCharCode(cp))
       Fail("TBcXMLDOMElement: character reference to a character XML does not allow");
+  } else if (!PredefinedEntity(ref) && MayStayUndeclared(parent, ref)) {
+    // Kept as written, with no replacement text: nothing here says what it stands for.
+    FDoc->FDocumentType->FUndeclaredReferences = true;
   } else if (!PredefinedEntity(ref)) {
     std::set<std::u16string> open;
     const EntityFacts facts = FactsOf(ref, open);
@@ -997,6 +1001,18 @@ uint64_t TBcXMLParser::ParseReference(TBcXMLDOMNode* parent) {
   r->FNodeValue = ref;
   parent->Link(r.release(), nullptr);
   return length;
+}
+
+// A reference in content to an entity that nothing read declares, where the document type may
+// hold declarations that are not read (an outside subset, or a parameter-entity reference) and the
+// document does not say it stands alone. Elsewhere such a reference is refused: inside an attribute
+// value (its value would be unknown, and so the namespaces and tokens it might give) or inside a
+// replacement text.
+bool TBcXMLParser::MayStayUndeclared(const TBcXMLDOMNode* parent, const std::u16string& name) const {
+  const TBcXMLDOMDocumentType* dt = FDoc->FDocumentType.get();
+  if (!dt || FDoc->FStandalone == 1 || !FExpanding.empty() || parent->NodeType() != ntElement) return false;
+  if (!FParameterReferences && dt->FSystemId.empty()) return false;
+  return !dt->FindEntity(name) && !FOutsideEntities.count(name);
 }
 
 TBcXMLParser::EntityFacts TBcXMLParser::FactsOf(const std::u16string& name, std::set<std::u16string>& open) {

@@ -594,8 +594,13 @@ private:
         } else if (!t.SystemId().empty()) {
             Markup(u" SYSTEM \"" + t.SystemId() + u"\"");
         }
-        if (!t.Entities().empty() || !t.AttributeDefaults().empty()) {
+        // References to entities nothing here declares read back only where the document type
+        // may hold declarations that are not read: without an outside subset, an empty
+        // parameter entity referred to says so.
+        const bool unread = t.UndeclaredReferences() && t.SystemId().empty();
+        if (!t.Entities().empty() || !t.AttributeDefaults().empty() || unread) {
             Markup(u" [");
+            if (unread) Markup(u"<!ENTITY % unread \"\">%unread;");
             for (const tRandomData& e : t.Entities()) {
                 Markup(u"<!ENTITY " + e.Name + u" \"");
                 Literal(e.Value, true);
@@ -1035,10 +1040,17 @@ private:
         } else {
             // A declared entity stands for its replacement text with its own references expanded
             // (and, inside an attribute, its white space made blanks), escaped like any other text.
-            // A name nothing declares has no text to give.
+            // A name nothing declares has no text to give; in a document read with references
+            // to entities declared where the reader did not look, that text is unknown, and
+            // so is what the canonical form would stand for.
             TBcXMLDOMDocument* doc = n->OwnerDocument();
-            if (doc == nullptr || doc->DocumentType() == nullptr || doc->DocumentType()->FindEntity(text) == nullptr)
+            if (doc == nullptr || doc->DocumentType() == nullptr || doc->DocumentType()->FindEntity(text) == nullptr) {
+                if (doc != nullptr && doc->DocumentType() != nullptr && doc->DocumentType()->UndeclaredReferences())
+                    throw EBcXMLError("Entity [" + ToUtf8(text) +
+                                      "] is not declared in the document: its replacement text is unknown, "
+                                      "so the document has no canonical form");
                 return;
+            }
             std::u16string resolved = n->GetNodeValue() == text
                                           ? static_cast<const TBcXMLDOMEntityReference*>(n)->ResolvedText(inAttr)
                                           : doc->CreateEntityReference(text)->ResolvedText(inAttr);

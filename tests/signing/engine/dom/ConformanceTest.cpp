@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -70,10 +69,6 @@ TEST(Conformance, W3CSuiteDocumentsThatNeedNoOutsideEntity) {
   xmlFreeDoc(suite);
   ASSERT_GT(cases.size(), 1000u);
 
-  // Accepted by XML only because the internal subset refers to a parameter entity: the
-  // reference to an entity that nothing declares is refused, as a signature could not say
-  // what it stands for.
-  const std::set<std::string> refusedOnPurpose = {"rmt-e3e-13"};
   int accepted = 0, refused = 0, mustAccept = 0;
   for (const SuiteCase& c : cases) {
     std::ifstream in(c.path, std::ios::binary);
@@ -84,9 +79,7 @@ TEST(Conformance, W3CSuiteDocumentsThatNeedNoOutsideEntity) {
     if (c.mustAccept) {
       ++mustAccept;
       if (error.empty()) ++accepted;
-      if (!refusedOnPurpose.count(c.id)) {
-        EXPECT_EQ(error, "") << c.id << " " << c.path;
-      }
+      EXPECT_EQ(error, "") << c.id << " " << c.path;
     } else {
       if (!error.empty()) ++refused;
       EXPECT_NE(error, "") << c.id << " " << c.path << " is not well-formed";

@@ -406,15 +406,10 @@ TEST(ParserEntities, MalformedReplacementTextIsRefusedWhereItIsUsed) {
        P(40, "TBcXMLDOMElement: recursive entity [%p] (in the replacement text of entity [%p])")},
       {"<!DOCTYPE a [<!ENTITY % p \"]\"> %p; ]><a/>",
        P(34, "TBcXMLDOMDocumentType: invalid DTD node (in the replacement text of entity [%p])")},
-      {"<!DOCTYPE a [<!ENTITY % p SYSTEM 'p.dtd'> %p; <!ENTITY e 'v'>]><a>&e;</a>",
-       P(70, "TBcXMLDOMElement: undeclared entity [e]")},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LoadError(c.input), c.error) << c.input;
-    // libxml2 reads the declarations after an outside parameter entity it does not load.
-    if (c.error.find("undeclared entity [e]") == std::string::npos) {
-      EXPECT_FALSE(LibxmlAccepts(c.input)) << c.input;
-    }
+    EXPECT_FALSE(LibxmlAccepts(c.input)) << c.input;
   }
 }
 
@@ -876,6 +871,58 @@ TEST(ParserRules, DeclaredAttributesAreNormalisedAfterReferencesAndTheFirstDecla
   }
 }
 
+// A reference to an entity that nothing read declares is kept, with no replacement text, where
+// the document type may hold declarations that are not read (a parameter-entity reference or an
+// outside subset) and the document does not say it stands alone; anywhere else it is refused.
+TEST(ParserEntities, UndeclaredEntityKeptOnlyWhereDeclarationsMayBeUnread) {
+  const std::string pe = "<!DOCTYPE foo [\n<!ENTITY % pe \"<!ENTITY ent1 'text'>\">\n%pe;\n<!ELEMENT foo ANY>\n]>\n";
+  struct Case {
+    std::string input;
+    std::string error;  // empty: loads
+  };
+  const Case cases[] = {
+      {pe + "<foo>&ent2;</foo>\n", ""},
+      {pe + "<foo>&ent1;<b>&ent2;</b>&ent2;</foo>", ""},
+      {"<?xml version='1.0' standalone='no'?>" + pe + "<foo>&ent2;</foo>", ""},
+      {"<!DOCTYPE foo SYSTEM 'foo.dtd'><foo>&ent2;</foo>", ""},
+      {"<!DOCTYPE foo [<!ENTITY % p SYSTEM 'p.dtd'> %p; <!ENTITY ent2 'v'>]><foo>&ent2;</foo>", ""},
+      // No parameter-entity reference and no outside subset: every entity is declared here.
+      {"<!DOCTYPE foo [<!ENTITY ent1 'text'>]><foo>&ent2;</foo>", P(50, "TBcXMLDOMElement: undeclared entity [ent2]")},
+      {"<!DOCTYPE foo [<!ENTITY % pe ''>]><foo>&ent2;</foo>", P(46, "TBcXMLDOMElement: undeclared entity [ent2]")},
+      {"<!DOCTYPE foo><foo>&ent2;</foo>", P(26, "TBcXMLDOMElement: undeclared entity [ent2]")},
+      // The document says it stands alone: what it does not declare is not declared anywhere.
+      {"<?xml version='1.0' standalone='yes'?>" + pe + "<foo>&ent2;</foo>",
+       P(132, "TBcXMLDOMElement: undeclared entity [ent2]")},
+      {"<?xml version='1.0' standalone='yes'?><!DOCTYPE foo SYSTEM 'foo.dtd'><foo>&ent2;</foo>",
+       P(81, "TBcXMLDOMElement: undeclared entity [ent2]")},
+      // Refused where its unknown value would be part of another: an attribute value, a replacement text.
+      {pe + "<foo a='&ent2;'/>", P(97, "TBcXMLDOMElement: undeclared entity [ent2]")},
+      {"<!DOCTYPE foo [<!ENTITY % p ''> %p; <!ENTITY e '&ent2;'>]><foo>&e;</foo>",
+       P(67, "TBcXMLDOMElement: undeclared entity [ent2]")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LoadError(c.input), c.error) << c.input;
+    if (c.error.empty()) {
+      EXPECT_TRUE(LibxmlAccepts(c.input)) << c.input;
+    }
+  }
+  // The reference stays in the tree as written, with no replacement text, and the document type
+  // says so; a declared entity beside it is read as usual.
+  TBcXMLDOMDocument doc;
+  doc.LoadFromBytes(pe + "<foo>&ent1;&ent2;</foo>\n");
+  const TBcXMLDOMNode* ref = doc.DocumentElement()->LastChild();
+  ASSERT_NE(ref, nullptr);
+  EXPECT_EQ(ref->NodeType(), ntEntityReference);
+  EXPECT_EQ(A(ref->GetNodeValue()), "ent2");
+  EXPECT_EQ(doc.DocumentType()->FindEntity(u"ent2"), nullptr);
+  EXPECT_TRUE(doc.DocumentType()->UndeclaredReferences());
+  EXPECT_EQ(A(static_cast<const TBcXMLDOMEntityReference*>(doc.DocumentElement()->FirstChild())->ResolvedText()),
+            "text");
+  TBcXMLDOMDocument declared;
+  declared.LoadFromBytes(pe + "<foo>&ent1;</foo>");
+  EXPECT_FALSE(declared.DocumentType()->UndeclaredReferences());
+}
+
 TEST(ParserRules, AFailedLoadLeavesAnEmptyDocument) {
   TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<?xml version='1.0'?><!DOCTYPE a [<!ENTITY e 'v'>]><a/>");
@@ -893,8 +940,11 @@ TEST(ParserRules, NothingIsFetched) {
   TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<!DOCTYPE a SYSTEM 'http://127.0.0.1:1/a.dtd'><a/>");
   EXPECT_EQ(A(doc.DocumentType()->SystemId()), "http://127.0.0.1:1/a.dtd");
-  EXPECT_EQ(LoadError("<!DOCTYPE a SYSTEM '/etc/passwd'><a>&x;</a>"),
-            P(40, "TBcXMLDOMElement: undeclared entity [x]"));
+  doc.LoadFromBytes("<!DOCTYPE a SYSTEM '/etc/passwd'><a>&x;</a>");
+  EXPECT_EQ(doc.DocumentType()->FindEntity(u"x"), nullptr);
+  EXPECT_TRUE(doc.DocumentType()->UndeclaredReferences());
+  EXPECT_EQ(LoadError("<?xml version='1.0' standalone='yes'?><!DOCTYPE a SYSTEM '/etc/passwd'><a>&x;</a>"),
+            P(78, "TBcXMLDOMElement: undeclared entity [x]"));
   EXPECT_EQ(LoadError("<!DOCTYPE a [<!ENTITY x PUBLIC 'p' '/etc/passwd'>]><a>&x;</a>"),
             P(58, "TBcXMLDOMElement: outside entity [x] is never read"));
 }

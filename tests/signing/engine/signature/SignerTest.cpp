@@ -134,6 +134,17 @@ TEST(Signer, SignatureGoesAfterTheLastElementOrBeforeTrailingSpace) {
     }
 }
 
+// A document that refers to an entity it does not declare has no canonical form: signing it is
+// refused with the reason, and the document is left unsigned.
+TEST(Signer, UndeclaredEntityIsRefused) {
+    TestIdentity id = TestPki::Shared().Signer();
+    auto document = Parse("<!DOCTYPE eSocial [<!ENTITY % p \"\">%p;]><eSocial xmlns=\"urn:e\"><v>&x;</v></eSocial>");
+    EXPECT_EQ(ErrorOf([&] { SignDocument(document.get(), id); }),
+              "Entity [x] is not declared in the document: its replacement text is unknown, so the document has "
+              "no canonical form");
+    EXPECT_EQ(CountSignatures(document.get()), 0);
+}
+
 TEST(Signer, SerialNumberOfAnySizeInFullKeyInfoVerifies) {
     CertificateOptions options;
     options.serialDecimal = "98765432109876543210987654321098765432";

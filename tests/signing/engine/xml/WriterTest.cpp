@@ -598,3 +598,47 @@ TEST(WriterRoundTrip, CollapsedTokenizedValuesReadBackTheSame) {
     EXPECT_EQ(again.DocumentElement()->GetAttribute(u"v"), value) << ToUtf8(GetXML(&doc, xcmNone));
     EXPECT_EQ(ToUtf8(GetXML(doc.DocumentElement(), xcmCanon)), "<a v=\"&lt;&amp; &quot;&#x9;'&#xA; b c\"></a>");
 }
+
+// A document read with a reference to an entity declared where the reader did not look: plain
+// output keeps the reference and what lets it read back; canonical output has nothing to say
+// for it and is refused rather than written without it.
+TEST(WriterRoundTrip, UndeclaredEntityReadsBackPlainAndHasNoCanonicalForm) {
+    const std::string inputs[] = {
+        "<!DOCTYPE foo [\n<!ENTITY % pe \"<!ENTITY ent1 'text'>\">\n%pe;\n<!ELEMENT foo ANY>\n]>\n"
+        "<foo>&ent1;<b>&ent2;</b></foo>\n",
+        "<!DOCTYPE foo SYSTEM 'foo.dtd' [<!ENTITY ent1 'text'>]><foo>&ent1;<b>&ent2;</b></foo>",
+    };
+    const std::string written[] = {
+        "<!DOCTYPE foo [<!ENTITY % unread \"\">%unread;<!ENTITY ent1 \"text\">]><foo>&ent1;<b>&ent2;</b></foo>",
+        "<!DOCTYPE foo SYSTEM \"foo.dtd\" [<!ENTITY ent1 \"text\">]><foo>&ent1;<b>&ent2;</b></foo>",
+    };
+    for (std::size_t i = 0; i < std::size(inputs); ++i) {
+        TBcXMLDOMDocument doc;
+        doc.LoadFromBytes(inputs[i]);
+        doc.SetVersion(u"");
+        const std::string plain = ToUtf8(GetXML(&doc, xcmNone));
+        EXPECT_EQ(plain, written[i]);
+        TBcXMLDOMDocument again;
+        again.LoadFromBytes(plain);
+        again.SetVersion(u"");
+        EXPECT_EQ(ToUtf8(GetXML(&again, xcmNone)), plain);
+        EXPECT_TRUE(again.DocumentType()->UndeclaredReferences());
+        for (TBcXMLCanonicalizationMethod m : {xcmCanon, xcmCanonComment, xcmExclCanon, xcmExclCanonComment}) {
+            for (TBcXMLDOMNode* n : {static_cast<TBcXMLDOMNode*>(&doc), static_cast<TBcXMLDOMNode*>(doc.DocumentElement()),
+                                     doc.DocumentElement()->LastChild()}) {
+                try {
+                    GetXML(n, m);
+                    ADD_FAILURE() << "canonical form written, mode " << m << " of " << inputs[i];
+                } catch (const EBcXMLError& e) {
+                    EXPECT_STREQ(e.what(),
+                                 "Entity [ent2] is not declared in the document: its replacement text is unknown, so "
+                                 "the document has no canonical form");
+                }
+            }
+        }
+        // What the document does declare still has its canonical form.
+        TBcXMLDOMElement* first = doc.DocumentElement();
+        first->RemoveChild(first->LastChild());
+        EXPECT_EQ(ToUtf8(GetXML(first, xcmCanon)), "<foo>text</foo>");
+    }
+}
