@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace belcora {
@@ -21,6 +22,15 @@ int certificateRow();
 // signed document (each line + CR LF), the cancel text + CR LF, or the error text; `lines`
 // then holds the saved document, the cancel line, or whatever it had reached on error.
 std::string fncAssinaLista(Lines& lines);
+
+// What fncAssinaLista does, on the document's whole text: `text` goes in as the joined lines
+// of the caller's list and comes out as the call's result text (the signed document with every
+// line ending in CR LF, the cancel text + CR LF, or the error text).
+enum class TextOutcome { Signed, Cancelled, Failed };
+TextOutcome signText(std::string& text);
+// `text` with every line break (CR, LF or CR LF) made CR LF and a CR LF after a last line that
+// has none.
+std::string withCrLf(std::string_view text);
 
 // Signs the file in place: 1 when the signed document was written whole, -1 otherwise (the file
 // then stays as it was).

@@ -22,6 +22,7 @@
 #include "signing/library/common/CallTempFile.h"
 #include "signing/library/common/LibraryFiles.h"
 #include "form/SignatureProfile.h"
+#include "platform/crypto/Certificate.h"
 
 namespace belcora {
 
@@ -143,6 +144,16 @@ std::string TfrmMain::serialize() const {
     reserveLarge(stream.Data(), loadedBytes_ + 16384);
     SaveToStream(FDocument.get(), stream, xcmNone, u"utf-8");
     return std::move(stream.Data());  // the written bytes themselves, not a copy
+}
+
+void TfrmMain::closeDocument() {
+    FDocument = std::make_unique<TBcXMLDOMDocument>();
+    loadedBytes_ = 0;
+    prcAtualizaArvore();
+}
+
+void TfrmMain::setSignedWith(const esocial::crypto::Certificate& certificate) {
+    signedWith_ = std::make_unique<esocial::crypto::Certificate>(certificate);
 }
 
 void TfrmMain::prcSalvaXML() { saveBytes(serialize()); }
