@@ -416,7 +416,10 @@ int main(int argc, char** argv) {
             if (o.check[side] == "DOES NOT VERIFY") o.failed = true;
             fs::remove(output(side));
         }
-        std::fprintf(stderr, "%s done\n", c.name.c_str());
+        std::fprintf(stderr, "%s:", c.name.c_str());
+        for (Side side : sides)
+            std::fprintf(stderr, " %s %.2f ms (%.1f MB)", kSideNames[side], o.ms[side], o.peakKb[side] / 1024.0);
+        std::fprintf(stderr, "; held %.1f / %.1f MB\n", o.heldKb[kText] / 1024.0, o.heldKb[kFile] / 1024.0);
     }
 
     auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : -1.0; };

@@ -42,20 +42,34 @@ Lines splitLines(const std::string& text) {
     return lines;
 }
 
-std::string withCrLf(std::string_view text) {
-    std::size_t breaks = 0;
-    for (char c : text) breaks += c == '\n' || c == '\r';
-    std::string out;
-    out.reserve(text.size() + breaks + 2);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        out.append(text, start, i - start).append("\r\n");
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
+void toCrLf(std::string& text) {
+    const std::size_t size = text.size();
+    std::size_t extra = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) ++extra;
+        if (text[i] == '\r' && (i + 1 == size || text[i + 1] != '\n')) ++extra;
     }
-    if (start < text.size()) out.append(text, start).append("\r\n");
-    return out;
+    const bool open = size > 0 && text[size - 1] != '\n' && text[size - 1] != '\r';
+    if (open) extra += 2;
+    if (extra == 0) return;
+    // Grown in place (the written document's buffer has room for it as a rule) and filled from
+    // the end, so that no byte is overwritten before it has been moved.
+    text.resize(size + extra);
+    char* out = text.data() + size + extra;
+    if (open) {
+        *--out = '\n';
+        *--out = '\r';
+    }
+    for (std::size_t i = size; i-- > 0;) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            if (c == '\n' && i > 0 && text[i - 1] == '\r') --i;
+            *--out = '\n';
+            *--out = '\r';
+        } else {
+            *--out = c;
+        }
+    }
 }
 
 TextOutcome signText(std::string& text) {
@@ -78,7 +92,8 @@ TextOutcome signText(std::string& text) {
         }
         // The tree and the caller's text are gone before the check reads the bytes again.
         checkSignedOutput(bytes, signer ? &*signer : nullptr);
-        text = withCrLf(bytes);
+        toCrLf(bytes);
+        text = std::move(bytes);
         return TextOutcome::Signed;
     } catch (const std::exception& e) {
         report(e.what());

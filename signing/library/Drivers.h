@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace belcora {
@@ -28,9 +27,9 @@ std::string fncAssinaLista(Lines& lines);
 // line ending in CR LF, the cancel text + CR LF, or the error text).
 enum class TextOutcome { Signed, Cancelled, Failed };
 TextOutcome signText(std::string& text);
-// `text` with every line break (CR, LF or CR LF) made CR LF and a CR LF after a last line that
-// has none.
-std::string withCrLf(std::string_view text);
+// Makes every line break of `text` (CR, LF or CR LF) a CR LF and ends a last line that has none
+// with CR LF.
+void toCrLf(std::string& text);
 
 // Signs the file in place: 1 when the signed document was written whole, -1 otherwise (the file
 // then stays as it was).

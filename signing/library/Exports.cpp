@@ -78,8 +78,9 @@ void writeList(BelcoraStringList& list, std::string_view text) {
 }
 
 // The memory of one signing call: the trees the call builds one after another reuse each other's
-// blocks, and after a large document the memory the C library has free goes back to the system,
-// so that a host keeps little of what a call used.
+// blocks, and after a large document (16 MB or more) the memory the C library has free goes back
+// to the system, so that a host keeps little of what a call used. Smaller documents leave it to
+// the next call, which then finds its memory already touched.
 class CallMemory {
 public:
     CallMemory() { hold_.emplace(); }
@@ -92,7 +93,7 @@ public:
     void document(std::size_t bytes) { bytes_ = bytes; }
 
 private:
-    static constexpr std::size_t kLarge = std::size_t{1} << 20;
+    static constexpr std::size_t kLarge = std::size_t{16} << 20;
     std::optional<esocial::engine::TBcXMLBlockHold> hold_;
     std::size_t bytes_ = 0;
 };

@@ -207,10 +207,13 @@ TEST(BelcoraSigningForm, TheCheckWantsTheSigningCertificateInTheKeyInformation) 
 TEST(BelcoraSigningForm, ResultTextEndsEveryLineWithCrLf) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""}, {"a", "a\r\n"}, {"a\n", "a\r\n"}, {"a\r\nb", "a\r\nb\r\n"},
-        {"a\rb\n\nc", "a\r\nb\r\n\r\nc\r\n"}, {"\xef\xbb\xbf<a/>\n", "\xef\xbb\xbf<a/>\r\n"}};
+        {"a\rb\n\nc", "a\r\nb\r\n\r\nc\r\n"}, {"\r\r\n\n\r", "\r\n\r\n\r\n\r\n"},
+        {"\xef\xbb\xbf<a/>\n", "\xef\xbb\xbf<a/>\r\n"}};
     for (const auto& [in, out] : cases) {
-        EXPECT_EQ(belcora::withCrLf(in), out) << in;
-        EXPECT_EQ(belcora::withCrLf(in), belcora::joinLines(belcora::splitLines(in))) << in;
+        std::string text = in;
+        belcora::toCrLf(text);
+        EXPECT_EQ(text, out) << in;
+        EXPECT_EQ(text, belcora::joinLines(belcora::splitLines(in))) << in;
     }
 }
 
