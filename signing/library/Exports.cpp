@@ -78,15 +78,17 @@ void writeList(BelcoraStringList& list, std::string_view text) {
 }
 
 // The memory of one signing call: the trees the call builds one after another reuse each other's
-// blocks, and after a large document (16 MB or more) the memory the C library has free goes back
-// to the system, so that a host keeps little of what a call used. Smaller documents leave it to
-// the next call, which then finds its memory already touched.
+// blocks, and after a large document (16 MB or more) the kept blocks and the memory the C library
+// has free go back to the system, so that a host keeps little of what a call used. Smaller
+// documents leave them to the next call, which then finds its memory already touched.
 class CallMemory {
 public:
     CallMemory() { hold_.emplace(); }
     ~CallMemory() {
         hold_.reset();
-        if (bytes_ >= kLarge) ::malloc_trim(0);
+        if (bytes_ < kLarge) return;
+        esocial::engine::TBcXMLDOMDocument::ReleaseKeptBlocks();
+        ::malloc_trim(0);
     }
     CallMemory(const CallMemory&) = delete;
     CallMemory& operator=(const CallMemory&) = delete;

@@ -157,6 +157,21 @@ class KeptBlocks {
     std::lock_guard<std::mutex> guard(FLock);
     return FSmallBytes + FHuge.size() * TBcXMLNodeBlock::kSize;
   }
+  // Gives every kept block back to the system.
+  void Drop() {
+    std::vector<void*> huge, small;
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      huge.swap(FHuge);
+      for (std::vector<void*>& list : FSmall) {
+        small.insert(small.end(), list.begin(), list.end());
+        list.clear();
+      }
+      FSmallBytes = 0;
+    }
+    for (void* p : huge) ::munmap(p, TBcXMLNodeBlock::kSize);
+    for (void* p : small) ::operator delete(p);
+  }
   // While a hold lasts every freed huge block is kept; when the last hold ends, what is kept
   // beyond the bound goes back to the system.
   void Hold() {
@@ -231,6 +246,8 @@ void TBcXMLNodeBlock::Free(TBcXMLNodeBlock* b) {
 }
 
 std::size_t TBcXMLDOMDocument::KeptBlockBytes() { return Kept().KeptBytes(); }
+
+void TBcXMLDOMDocument::ReleaseKeptBlocks() { Kept().Drop(); }
 
 TBcXMLBlockHold::TBcXMLBlockHold() { Kept().Hold(); }
 TBcXMLBlockHold::~TBcXMLBlockHold() { Kept().EndHold(); }

@@ -487,6 +487,9 @@ class TBcXMLDOMDocument : public TBcXMLDOMNode {
   // together). Outside a TBcXMLBlockHold it stays under a fixed bound (36 MB) however large the
   // documents were.
   static std::size_t KeptBlockBytes();
+  // Gives the kept blocks back to the system (a hold that is still running keeps what is freed
+  // afterwards).
+  static void ReleaseKeptBlocks();
 
   const std::u16string& Version() const { return FVersion; }
   void SetVersion(std::u16string v) { FVersion = std::move(v); }

@@ -532,6 +532,8 @@ TEST_F(Dom, FreedNodeBlocksAreKeptOnlyUpToABound) {
     { TBcXMLDOMDocument parsed; parsed.LoadFromBytes(large); }
     EXPECT_LE(TBcXMLDOMDocument::KeptBlockBytes(), kBound);
   }
+  TBcXMLDOMDocument::ReleaseKeptBlocks();
+  EXPECT_EQ(TBcXMLDOMDocument::KeptBlockBytes(), 0u);
 }
 
 TEST_F(Dom, VeryDeepTreesAreDestroyedWithoutRecursion) {
