@@ -18,6 +18,7 @@
 #include "BcXMLDOM.h"
 #include "Drivers.h"
 #include "nfe/NfeKey.h"
+#include "signing/library/common/LibraryFiles.h"
 
 #define BELCORA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -27,6 +28,7 @@ namespace {
 char* mallocCopy(const std::string& text) {
     auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (!copy) throw std::bad_alloc();
+    belcora::common::adviseHugePages(copy, text.size() + 1);
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     return copy;
@@ -43,7 +45,7 @@ std::string readList(const BelcoraStringList& list) {
     std::size_t total = 0;
     for (std::size_t i = 0; i < list.count; ++i) total += (lengths[i] = list.lines[i] ? std::strlen(list.lines[i]) : 0) + 2;
     std::string text;
-    text.reserve(total);
+    belcora::common::reserveLarge(text, total);
     for (std::size_t i = 0; i < list.count; ++i) text.append(list.lines[i] ? list.lines[i] : "", lengths[i]).append("\r\n");
     return text;
 }
