@@ -119,11 +119,9 @@ int fncAssinaArquivo(const std::string& fileName) {
         form.prcCarregaXML();
         if (!form.prcAssinaXML()) return -1;
         const std::string bytes = form.serialize();
-        std::optional<esocial::crypto::Certificate> signer;
-        if (form.signedWith()) signer = *form.signedWith();
         // The tree is freed before the check reads the bytes again.
         form.closeDocument();
-        checkSignedOutput(bytes, signer ? &*signer : nullptr);
+        checkSignedOutput(bytes, form.signedWith());
         form.saveBytes(bytes);
         return 1;
     } catch (const std::exception& e) {
