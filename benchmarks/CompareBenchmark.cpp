@@ -1,15 +1,28 @@
-// The signing engine beside libxml2 + the xmlsec library doing the same work in the same run:
-// an enveloped RSA-SHA256 signature (canonical XML 1.0, SHA-256, the certificate in KeyInfo) of
-// documents of 3 KB, 1 MB, 5 MB and 50 MB, parsing and canonicalising 5 MB alone, and 50 events
-// through the signing library's text call. Keys are loaded once per side.
+// What a host pays for a signature, measured through the signing library's public calls, beside
+// libxml2 + the xmlsec library doing the same work in the same run. Every case is an enveloped
+// RSA-SHA256 signature (Canonical XML 1.0, SHA-256, the certificate in KeyInfo) of an eSocial
+// event made at run time, of 3 KB to 200 MB, in two shapes (elements with ASCII text; attributes
+// with accented text). The sides:
+//   text call    fncAssinarXMLidx: the caller's lines in, the signed text out; the call opens
+//                the certificate store, reads the key, signs, writes and checks what it wrote
+//   file call    fncAssinarXMLPathidx: the same on a file, signed in place
+//   engine       the library's signing form alone (parse, sign, write) with a key loaded once
+//   peer         libxml2 + xmlsec: parse, sign, write, with a key loaded once
+//   peer+check   the peer, then its own output parsed again and verified (what the calls' own
+//                check of their output costs them)
+//   peer+store   (3 KB only) the peer loading key and certificate from the store file for each
+//                event, as the calls do
 //
-// Each measurement runs in a child process of its own, so its peak memory (the child's maximum
-// resident size) belongs to that side alone. Every signed output is checked with
-// `xmlsec1 --verify` when the program is on PATH.
+// Each side of a case runs in a child process of its own in every round, so its peak memory
+// (the child's maximum resident size, the input document included) is its own; the sides take
+// turns within a round and each time is the median over the rounds (each round's time being
+// the median of its runs). For the calls, "held" is what the process holds after the call has
+// returned and the host has freed what it got, beyond what it held before it made the input.
+// Every signature each side makes is checked with `xmlsec1 --verify` when that program is on PATH.
 //
-//   sign_compare [--quick] [--keep DIR] [--only TEXT]
-// --quick leaves out the 50 MB case; --only runs just the cases whose name holds TEXT.
-#include <libxml/c14n.h>
+//   sign_compare [--quick] [--rounds N] [--only TEXT] [--keep DIR]
+// --quick leaves out 50 MB and 200 MB; --rounds sets the number of rounds (at least 5, the
+// default); --only runs the cases whose name holds TEXT (for example "100 KB" or "accented").
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <openssl/evp.h>
@@ -19,11 +32,13 @@
 #include <xmlsec/templates.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,21 +47,22 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BenchDocuments.h"
 #include "BenchSigner.h"
-#include "BcXMLDOM.h"
-#include "XmlSupport.h"
-#include "XmlWriter.h"
 #include "belcora.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using belcora::bench::Shape;
 
 struct Paths {
     fs::path dir, key, cert, store;
@@ -57,12 +73,10 @@ struct Paths {
 
 class PeerSigner {
 public:
-    PeerSigner(const Paths& p) {
+    PeerSigner(const Paths& p, bool checkOutput) : paths_(p), check_(checkOutput) {
         if (xmlSecInit() < 0 || xmlSecCryptoAppInit(nullptr) < 0 || xmlSecCryptoInit() < 0)
             throw std::runtime_error("xmlsec does not start");
-        key_ = xmlSecCryptoAppKeyLoad(p.key.c_str(), xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
-        if (!key_ || xmlSecCryptoAppKeyCertLoad(key_, p.cert.c_str(), xmlSecKeyDataFormatPem) < 0)
-            throw std::runtime_error("xmlsec cannot load the key");
+        key_ = loadKey(p.key, p.cert);
     }
     ~PeerSigner() {
         xmlSecKeyDestroy(key_);
@@ -71,7 +85,24 @@ public:
         xmlSecShutdown();
     }
 
-    std::string sign(const std::string& bytes) {
+    // With `fromStore`, key and certificate are read from the store file for this one document.
+    std::string sign(const std::string& bytes, bool fromStore = false) {
+        xmlSecKeyPtr key = fromStore ? loadKey(paths_.store / "bench.pem", paths_.store / "bench.pem") : nullptr;
+        std::string out = signWith(bytes, key ? key : key_);
+        if (key) xmlSecKeyDestroy(key);
+        if (check_) verify(out);
+        return out;
+    }
+
+private:
+    static xmlSecKeyPtr loadKey(const fs::path& keyFile, const fs::path& certFile) {
+        xmlSecKeyPtr key = xmlSecCryptoAppKeyLoad(keyFile.c_str(), xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
+        if (!key || xmlSecCryptoAppKeyCertLoad(key, certFile.c_str(), xmlSecKeyDataFormatPem) < 0)
+            throw std::runtime_error("xmlsec cannot load the key");
+        return key;
+    }
+
+    static std::string signWith(const std::string& bytes, xmlSecKeyPtr key) {
         xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_HUGE);
         if (!doc) throw std::runtime_error("libxml2 cannot read the document");
         xmlNodePtr sig = xmlSecTmplSignatureCreate(doc, xmlSecTransformInclC14NId, xmlSecTransformRsaSha256Id, nullptr);
@@ -82,7 +113,7 @@ public:
         xmlSecTmplReferenceAddTransform(ref, xmlSecTransformInclC14NId);
         xmlSecTmplX509DataAddCertificate(xmlSecTmplKeyInfoAddX509Data(xmlSecTmplSignatureEnsureKeyInfo(sig, nullptr)));
         xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
-        ctx->signKey = xmlSecKeyDuplicate(key_);
+        ctx->signKey = xmlSecKeyDuplicate(key);
         const int rc = xmlSecDSigCtxSign(ctx, sig);
         xmlSecDSigCtxDestroy(ctx);
         std::string out;
@@ -98,49 +129,95 @@ public:
         return out;
     }
 
-private:
+    // The output read again and its signature verified with the signing key.
+    void verify(const std::string& bytes) {
+        xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_HUGE);
+        if (!doc) throw std::runtime_error("libxml2 cannot read the signed document");
+        xmlNodePtr sig = xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature, xmlSecDSigNs);
+        xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+        ctx->signKey = xmlSecKeyDuplicate(key_);
+        const bool ok = sig && xmlSecDSigCtxVerify(ctx, sig) == 0 && ctx->status == xmlSecDSigStatusSucceeded;
+        xmlSecDSigCtxDestroy(ctx);
+        xmlFreeDoc(doc);
+        if (!ok) throw std::runtime_error("the peer's own signature does not verify");
+    }
+
+    Paths paths_;
+    bool check_;
     xmlSecKeyPtr key_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------
-// One measurement: a child process runs `work` `runs` times after one warm-up run and reports
-// the mean time; the parent adds the child's peak resident memory.
+// One side of one round: a child process prepares, runs `work` once to warm up when asked, then
+// `runs` times, and reports the median time of a run and what it held after the first run.
 
-struct Result {
-    double ms = -1;      // mean milliseconds per run
-    long peakKb = -1;    // child's maximum resident size
-    std::string error;
+struct Sample {
+    double ms = -1;     // median milliseconds per run
+    long peakKb = -1;   // the child's maximum resident size
+    long heldKb = -1;   // resident size after the first run minus before it (the calls only)
 };
 
-Result measure(int runs, const std::function<std::function<void()>()>& prepare) {
+long residentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A side's work for one run: `run` is timed; `before` and `after` are not (making the input,
+// freeing the output), and `after` reports the output of the first run.
+struct Work {
+    std::function<void()> before;
+    std::function<void()> run;
+    std::function<void(bool first)> after;
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+Sample measure(int runs, bool warm, const std::function<Work()>& prepare) {
     int fds[2];
-    if (pipe(fds) != 0) return {-1, -1, "pipe"};
+    if (pipe(fds) != 0) return {};
+    std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        double ms = -1;
+        Sample s;
         try {
-            std::function<void()> work = prepare();
-            work();  // warm-up, and what is verified afterwards
-            const auto start = Clock::now();
-            for (int i = 0; i < runs; ++i) work();
-            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / runs;
+            Work work = prepare();
+            std::vector<double> times;
+            for (int i = warm ? -1 : 0; i < runs; ++i) {
+                const long start = residentKb();
+                if (work.before) work.before();
+                const auto t0 = Clock::now();
+                work.run();
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                if (work.after) work.after(i == (warm ? -1 : 0));
+                if (i == (warm ? -1 : 0)) s.heldKb = residentKb() - start;
+                if (i >= 0) times.push_back(ms);
+            }
+            s.ms = median(times);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "  error: %s\n", e.what());
         }
-        if (write(fds[1], &ms, sizeof ms) != static_cast<ssize_t>(sizeof ms)) _exit(2);
-        _exit(ms < 0 ? 1 : 0);
+        if (write(fds[1], &s, sizeof s) != static_cast<ssize_t>(sizeof s)) _exit(2);
+        _exit(s.ms < 0 ? 1 : 0);
     }
     close(fds[1]);
-    Result r;
-    if (read(fds[0], &r.ms, sizeof r.ms) != static_cast<ssize_t>(sizeof r.ms)) r.ms = -1;
+    Sample s;
+    if (read(fds[0], &s, sizeof s) != static_cast<ssize_t>(sizeof s)) s.ms = -1;
     close(fds[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    r.peakKb = usage.ru_maxrss;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) r.error = "failed";
-    return r;
+    s.peakKb = usage.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) s.ms = -1;
+    return s;
 }
 
 void writeFile(const fs::path& p, const std::string& bytes) {
@@ -149,66 +226,72 @@ void writeFile(const fs::path& p, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::string verdict(const Paths& p, const fs::path& signedFile) {
+    if (!fs::exists(signedFile)) return "none";
     if (std::system("command -v xmlsec1 >/dev/null 2>&1") != 0) return "not checked";
     const std::string cmd = "xmlsec1 --verify --trusted-pem '" + p.cert.string() + "' '" + signedFile.string() +
                             "' >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0 ? "verified" : "DOES NOT VERIFY";
 }
 
-// ---------------------------------------------------------------------------------------
-// The library's text call: the lines of the document in, the signed document out.
-
-std::string signThroughLibrary(const std::string& bytes) {
-    BelcoraStringList list{nullptr, 0};
+// The lines of a document as the text call takes them.
+void fillList(BelcoraStringList& list, const std::string& bytes) {
     std::size_t start = 0;
-    while (start <= bytes.size()) {
+    while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
         if (end == std::string::npos) end = bytes.size();
-        if (end > start || end < bytes.size()) belcora_list_add(&list, bytes.substr(start, end - start).c_str());
+        std::string line = bytes.substr(start, end - start);
+        if (belcora_list_add(&list, line.c_str()) != 0) throw std::bad_alloc();
         start = end + 1;
     }
-    BelcoraText result{nullptr, 0};
-    const int32_t status = fncAssinarXMLidx(&list, 0, &result);
-    std::string out = result.data ? std::string(result.data, result.length) : std::string();
-    free(result.data);
-    belcora_list_clear(&list);
-    if (status != BELCORA_S_OK || out.rfind("-1", 0) == 0 || out.rfind("-2", 0) == 0)
-        throw std::runtime_error("the signing call failed: " + out.substr(0, 60));
-    return out;
 }
 
-struct Row {
+// ---------------------------------------------------------------------------------------
+
+enum Side { kText, kFile, kEngine, kPeer, kPeerCheck, kPeerStore, kSides };
+const char* const kSideNames[kSides] = {"text call", "file call", "engine", "peer", "peer+check", "peer+store"};
+
+struct Case {
     std::string name;
-    Result ours, peer;
-    std::string oursCheck, peerCheck;
+    std::size_t bytes;
+    Shape shape;
+    int runs;
+    bool warm;
 };
 
-void print(const std::vector<Row>& rows) {
-    std::printf("\n| case | engine | libxml2 + xmlsec | ratio | peak memory engine / peer | signatures |\n");
-    std::printf("|---|---|---|---|---|---|\n");
-    for (const Row& r : rows) {
-        const double ratio = r.ours.ms > 0 && r.peer.ms > 0 ? r.ours.ms / r.peer.ms : -1;
-        std::printf("| %s | %.2f ms | %.2f ms | %.2f | %.1f / %.1f MB | %s / %s |\n", r.name.c_str(), r.ours.ms,
-                    r.peer.ms, ratio, r.ours.peakKb / 1024.0, r.peer.peakKb / 1024.0,
-                    r.oursCheck.empty() ? "-" : r.oursCheck.c_str(), r.peerCheck.empty() ? "-" : r.peerCheck.c_str());
-    }
-    std::printf("\nratio = engine time / peer time (below 1: the engine is faster); memory is each side's\n"
-                "peak resident size in a process of its own, the document it starts from included.\n");
+struct Outcome {
+    bool measured[kSides] = {};
+    double ms[kSides] = {};
+    long peakKb[kSides] = {};
+    long heldKb[kSides] = {};
+    std::string check[kSides];
+    bool failed = false;
+};
+
+std::string sizeName(std::size_t bytes) {
+    if (bytes >= (1u << 20)) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes >> 10) + " KB";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bool quick = false;
+    int rounds = 5;
     std::string only;
     fs::path keep;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(5, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) keep = argv[++i];
         else {
-            std::cerr << "usage: sign_compare [--quick] [--keep DIR] [--only TEXT]\n";
+            std::cerr << "usage: sign_compare [--quick] [--rounds N] [--only TEXT] [--keep DIR]\n";
             return 2;
         }
     }
@@ -223,7 +306,7 @@ int main(int argc, char** argv) {
     fs::create_directories(p.store);
     fs::permissions(p.store, fs::perms::owner_all, fs::perm_options::replace);
     {
-        // One RSA 2048 key and self-signed certificate for both sides.
+        // One RSA 2048 key and self-signed certificate for every side; the store file holds both.
         EVP_PKEY* key = EVP_RSA_gen(2048);
         X509* cert = X509_new();
         ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
@@ -249,126 +332,145 @@ int main(int argc, char** argv) {
     setenv("ESOCIAL_CERT_STORE", p.store.c_str(), 1);
     setenv("HOME", p.dir.c_str(), 1);
 
-    using namespace esocial::engine;
-    struct SignCase { const char* name; std::size_t bytes; int runs; };
-    std::vector<SignCase> signCases = {{"sign a 3 KB event", belcora::bench::kSmallEvent, 200},
-                                       {"sign 1 MB", 1 << 20, 10},
-                                       {"sign 5 MB", belcora::bench::kLargeDocument, 5},
-                                       {"sign 50 MB", 50u << 20, 2}};
-    if (quick) signCases.resize(3);
-    auto wanted = [&](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
-    std::vector<Row> rows;
-    for (const SignCase& c : signCases) {
-        if (!wanted(c.name)) continue;
-        Row row{c.name, {}, {}, {}, {}};
-        const fs::path ours = p.dir / ("engine-" + std::to_string(c.bytes) + ".xml");
-        const fs::path peer = p.dir / ("peer-" + std::to_string(c.bytes) + ".xml");
-        row.ours = measure(c.runs, [&] {
-            auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(c.bytes));
-            auto signer = std::make_shared<belcora::bench::BenchSigner>(p.key.string(), p.cert.string());
-            auto first = std::make_shared<bool>(true);
-            return [=] {
-                const std::string out = signer->sign(*doc);
-                if (*first) writeFile(ours, out);
-                *first = false;
-            };
-        });
-        row.peer = measure(c.runs, [&] {
-            auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(c.bytes));
-            auto signer = std::make_shared<PeerSigner>(p);
-            auto first = std::make_shared<bool>(true);
-            return [=] {
-                const std::string out = signer->sign(*doc);
-                if (*first) writeFile(peer, out);
-                *first = false;
-            };
-        });
-        row.oursCheck = verdict(p, ours);
-        row.peerCheck = verdict(p, peer);
-        rows.push_back(row);
-        std::fprintf(stderr, "%s done\n", c.name);
+    struct Size { std::size_t bytes; int runs; bool warm; };
+    std::vector<Size> sizes = {{3u << 10, 200, true},  {30u << 10, 60, true}, {100u << 10, 30, true},
+                               {300u << 10, 12, true}, {1u << 20, 6, true},   {5u << 20, 2, true},
+                               {50u << 20, 1, false},  {200u << 20, 1, false}};
+    if (quick) sizes.resize(6);
+    std::vector<Case> cases;
+    for (Shape shape : {Shape::Ascii, Shape::Accented})
+        for (const Size& s : sizes) {
+            const std::string name = sizeName(s.bytes) + (shape == Shape::Ascii ? " ascii" : " accented");
+            if (only.empty() || name.find(only) != std::string::npos) cases.push_back({name, s.bytes, shape, s.runs, s.warm});
+        }
+
+    std::map<std::string, Outcome> outcomes;
+    for (const Case& c : cases) {
+        Outcome& o = outcomes[c.name];
+        const fs::path input = p.dir / "input.xml";
+        writeFile(input, belcora::bench::makeEvent(c.bytes, c.shape));
+        std::vector<Side> sides = {kText, kFile, kEngine, kPeer};
+        if (c.bytes <= (1u << 20)) sides.push_back(kPeerCheck);
+        if (c.bytes <= (3u << 10)) sides.push_back(kPeerStore);
+        auto output = [&](Side side) { return p.dir / ("out-" + std::to_string(side) + ".xml"); };
+        std::vector<double> times[kSides];
+        for (int round = 0; round < rounds; ++round) {
+            // The sides take turns; each round starts with another side.
+            for (std::size_t k = 0; k < sides.size(); ++k) {
+                const Side side = sides[(k + static_cast<std::size_t>(round)) % sides.size()];
+                const bool record = round == 0;
+                const fs::path out = output(side);
+                Sample s = measure(c.runs, c.warm, [&]() -> Work {
+                    if (side == kText) {
+                        auto list = std::make_shared<BelcoraStringList>(BelcoraStringList{nullptr, 0});
+                        auto text = std::make_shared<BelcoraText>(BelcoraText{nullptr, 0});
+                        return {[=] { fillList(*list, readFile(input)); },
+                                [=] {
+                                    if (fncAssinarXMLidx(list.get(), 0, text.get()) != BELCORA_S_OK || text->length < 64)
+                                        throw std::runtime_error("the text call failed");
+                                },
+                                [=](bool first) {
+                                    if (first && record) writeFile(out, std::string(text->data, text->length));
+                                    std::free(text->data);
+                                    *text = {nullptr, 0};
+                                    belcora_list_clear(list.get());
+                                }};
+                    }
+                    if (side == kFile) {
+                        const fs::path file = p.dir / "call.xml";
+                        return {[=] { fs::copy_file(input, file, fs::copy_options::overwrite_existing); },
+                                [=] {
+                                    int32_t result = 0;
+                                    if (fncAssinarXMLPathidx(file.c_str(), 0, &result) != BELCORA_S_OK || result != 1)
+                                        throw std::runtime_error("the file call failed");
+                                },
+                                [=](bool first) {
+                                    if (first && record) fs::copy_file(file, out, fs::copy_options::overwrite_existing);
+                                }};
+                    }
+                    auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(c.bytes, c.shape));
+                    auto signedBytes = std::make_shared<std::string>();
+                    auto keepFirst = [=](bool first) {
+                        if (first && record) writeFile(out, *signedBytes);
+                        signedBytes->clear();
+                        signedBytes->shrink_to_fit();
+                    };
+                    if (side == kEngine) {
+                        auto signer = std::make_shared<belcora::bench::BenchSigner>(p.key.string(), p.cert.string());
+                        return {nullptr, [=] { *signedBytes = signer->sign(*doc); }, keepFirst};
+                    }
+                    auto peer = std::make_shared<PeerSigner>(p, side == kPeerCheck);
+                    const bool fromStore = side == kPeerStore;
+                    return {nullptr, [=] { *signedBytes = peer->sign(*doc, fromStore); }, keepFirst};
+                });
+                if (s.ms < 0) o.failed = true;
+                times[side].push_back(s.ms);
+                o.measured[side] = true;
+                o.peakKb[side] = std::max(o.peakKb[side], s.peakKb);
+                o.heldKb[side] = std::max(o.heldKb[side], s.heldKb);
+            }
+        }
+        for (Side side : sides) {
+            o.ms[side] = median(times[side]);
+            o.check[side] = verdict(p, output(side));
+            if (o.check[side] == "DOES NOT VERIFY") o.failed = true;
+            fs::remove(output(side));
+        }
+        std::fprintf(stderr, "%s:", c.name.c_str());
+        for (Side side : sides)
+            std::fprintf(stderr, " %s %.2f ms (%.1f MB)", kSideNames[side], o.ms[side], o.peakKb[side] / 1024.0);
+        std::fprintf(stderr, "; held %.1f / %.1f MB\n", o.heldKb[kText] / 1024.0, o.heldKb[kFile] / 1024.0);
     }
 
-    const std::size_t five = belcora::bench::kLargeDocument;
-    if (wanted("parse 5 MB")) {
-        Row parse{"parse 5 MB", {}, {}, {}, {}};
-        parse.ours = measure(5, [&] {
-            auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(five));
-            return [=] {
-                TBcXMLDOMDocument d;
-                d.LoadFromBytes(*doc);
-            };
-        });
-        parse.peer = measure(5, [&] {
-            auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(five));
-            return [=] { xmlFreeDoc(xmlReadMemory(doc->data(), static_cast<int>(doc->size()), nullptr, nullptr, XML_PARSE_HUGE)); };
-        });
-        rows.push_back(parse);
+    auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : -1.0; };
+    std::printf("\nWhole calls beside the peer (medians over %d alternating rounds; ratio = call / peer):\n\n", rounds);
+    std::printf("| case | text call | file call | engine | peer | text / peer | file / peer | engine / peer |"
+                " peak MB text / file / peer | held MB text / file | signatures |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const Case& c : cases) {
+        const Outcome& o = outcomes[c.name];
+        std::string checks;
+        for (int s = 0; s < kSides; ++s)
+            if (o.measured[s] && o.check[s] != "verified") checks += std::string(kSideNames[s]) + ": " + o.check[s] + "; ";
+        std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2f ms | %.2f | %.2f | %.2f | %.1f / %.1f / %.1f | %.1f / %.1f | %s |\n",
+                    c.name.c_str(), o.ms[kText], o.ms[kFile], o.ms[kEngine], o.ms[kPeer], ratio(o.ms[kText], o.ms[kPeer]),
+                    ratio(o.ms[kFile], o.ms[kPeer]), ratio(o.ms[kEngine], o.ms[kPeer]), o.peakKb[kText] / 1024.0,
+                    o.peakKb[kFile] / 1024.0, o.peakKb[kPeer] / 1024.0, o.heldKb[kText] / 1024.0, o.heldKb[kFile] / 1024.0,
+                    checks.empty() ? "all verified" : checks.c_str());
     }
 
-    if (wanted("canonicalise 5 MB")) {
-        Row canon{"canonicalise 5 MB", {}, {}, {}, {}};
-        canon.ours = measure(5, [&] {
-            auto d = std::make_shared<TBcXMLDOMDocument>();
-            d->LoadFromBytes(belcora::bench::makeEvent(five));
-            return [=] {
-                const std::string c = ToUtf8(GetXML(d->DocumentElement(), xcmCanon));
-                if (c.empty()) throw std::runtime_error("no canonical text");
-            };
-        });
-        canon.peer = measure(5, [&] {
-            const std::string bytes = belcora::bench::makeEvent(five);
-            std::shared_ptr<xmlDoc> d(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_HUGE),
-                                      xmlFreeDoc);
-            return [=] {
-                xmlChar* out = nullptr;
-                const int n = xmlC14NDocDumpMemory(d.get(), nullptr, XML_C14N_1_0, nullptr, 0, &out);
-                xmlFree(out);
-                if (n <= 0) throw std::runtime_error("no canonical text");
-            };
-        });
-        rows.push_back(canon);
+    std::printf("\nThe part that grows with the document (the time minus the same side's time on the 3 KB event of\n"
+                "the same shape), the calls beside the peer that also checks its own output:\n\n");
+    std::printf("| case | text call growth | file call growth | peer+check growth | text / peer+check | file / peer+check |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const Case& c : cases) {
+        const Outcome& o = outcomes[c.name];
+        if (!o.measured[kPeerCheck] || c.bytes <= (3u << 10)) continue;
+        const std::string small = sizeName(3u << 10) + (c.shape == Shape::Ascii ? " ascii" : " accented");
+        auto it = outcomes.find(small);
+        if (it == outcomes.end()) continue;
+        const Outcome& b = it->second;
+        const double text = o.ms[kText] - b.ms[kText], file = o.ms[kFile] - b.ms[kFile],
+                     peer = o.ms[kPeerCheck] - b.ms[kPeerCheck];
+        std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2f | %.2f |\n", c.name.c_str(), text, file, peer,
+                    ratio(text, peer), ratio(file, peer));
     }
 
-    if (wanted("50 events through the text call (per event)")) {
-        Row lot{"50 events through the text call (per event)", {}, {}, {}, {}};
-        const fs::path lotOurs = p.dir / "library-event.xml";
-        const fs::path lotPeer = p.dir / "peer-event.xml";
-        lot.ours = measure(1, [&] {
-            auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(belcora::bench::kSmallEvent));
-            auto first = std::make_shared<bool>(true);
-            return [=] {
-                for (int i = 0; i < 50; ++i) {
-                    const std::string out = signThroughLibrary(*doc);
-                    if (*first) writeFile(lotOurs, out);
-                    *first = false;
-                }
-            };
-        });
-        lot.peer = measure(1, [&] {
-            auto doc = std::make_shared<std::string>(belcora::bench::makeEvent(belcora::bench::kSmallEvent));
-            auto first = std::make_shared<bool>(true);
-            return [=] {
-                PeerSigner signer(p);  // the peer also loads its key once per lot
-                for (int i = 0; i < 50; ++i) {
-                    const std::string out = signer.sign(*doc);
-                    if (*first) writeFile(lotPeer, out);
-                    *first = false;
-                }
-            };
-        });
-        lot.ours.ms /= 50;
-        lot.peer.ms /= 50;
-        lot.oursCheck = verdict(p, lotOurs);
-        lot.peerCheck = verdict(p, lotPeer);
-        rows.push_back(lot);
+    std::printf("\nA 3 KB event through the text call beside the peer that loads key and certificate from the\n"
+                "store file for each event:\n\n");
+    std::printf("| case | text call | peer+store | ratio |\n|---|---|---|---|\n");
+    for (const Case& c : cases) {
+        const Outcome& o = outcomes[c.name];
+        if (!o.measured[kPeerStore]) continue;
+        std::printf("| %s | %.3f ms | %.3f ms | %.2f |\n", c.name.c_str(), o.ms[kText], o.ms[kPeerStore],
+                    ratio(o.ms[kText], o.ms[kPeerStore]));
     }
+    std::printf("\npeak: each side's maximum resident size in a process of its own, its input included; held:\n"
+                "resident size after the call returned and its output was freed, beyond what the process held\n"
+                "before its input was made.\n");
 
-    print(rows);
     if (keep.empty()) fs::remove_all(p.dir);
-    for (const Row& r : rows)
-        if (!r.ours.error.empty() || !r.peer.error.empty() || r.oursCheck == "DOES NOT VERIFY" ||
-            r.peerCheck == "DOES NOT VERIFY")
-            return 1;
+    for (const auto& [name, o] : outcomes)
+        if (o.failed) return 1;
     return 0;
 }

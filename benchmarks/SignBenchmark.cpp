@@ -2,8 +2,9 @@
 // and documents of 5 MB and 50 MB (the last shows whether time grows in step with size).
 //
 //   belcora_bench [--write-inputs DIR] [benchmark flags...]
-// --write-inputs writes the two documents as DIR/evento-3k.xml and DIR/documento-5m.xml (for
-// scripts/bench-sign.sh, which times xmlsec1 on the same files) and runs nothing.
+// --write-inputs writes the 3 KB and 5 MB documents as DIR/evento-3k.xml and DIR/documento-5m.xml
+// (to time other tools on the same files) and runs nothing. The comparison with libxml2 + xmlsec
+// and the library's public calls is sign_compare (scripts/bench-sign.sh).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -52,7 +53,8 @@ void BM_Canonicalize(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-// Parse, sign with the system's signature profile, write: what one signing call does.
+// Parse, sign with the system's signature profile, write: the engine's part of a signing call
+// (without the certificate store, the key and the call's check of what it wrote).
 void BM_Sign(benchmark::State& state) {
     const std::string& bytes = document(static_cast<std::size_t>(state.range(0)));
     belcora::bench::BenchSigner signer;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Measures the signing engine beside libxml2 + the xmlsec library in one run, in process, on
-# documents made at run time (3 KB, 1 MB, 5 MB, 50 MB), parsing and canonicalising 5 MB alone,
-# and 50 events through the signing library's text call; prints each ratio and peak memory and
-# checks every signature with `xmlsec1 --verify`.
-#   bash scripts/bench-sign.sh [--quick]     (Release build in $ESOCIAL_BENCH_BUILD_DIR, default build-release/)
+# Measures what a host pays for a signature through the signing library's public calls (the text
+# call and the file call) beside the signing engine alone and libxml2 + the xmlsec library in one
+# run, in process, on events made at run time (3 KB to 200 MB, two shapes), the sides taking
+# turns over at least five rounds; prints medians, ratios, peak memory and the memory a call
+# leaves held, and checks every signature with `xmlsec1 --verify`.
+#   bash scripts/bench-sign.sh [--quick] [--rounds N] [--only TEXT]
+# (Release build in $ESOCIAL_BENCH_BUILD_DIR, default build-release/; --quick leaves out 50 and
+# 200 MB.)
 # The peer (libxmlsec1-dev) is a benchmark dependency only; it is installed here when missing.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"

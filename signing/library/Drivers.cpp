@@ -1,9 +1,11 @@
 #include "Drivers.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "form/SignatureProfile.h"
 #include "form/TfrmMain.h"
+#include "platform/crypto/Certificate.h"
 #include "signing/library/common/CallTempFile.h"
 
 namespace belcora {
@@ -40,24 +42,74 @@ Lines splitLines(const std::string& text) {
     return lines;
 }
 
-std::string fncAssinaLista(Lines& lines) {
-    TfrmMain form;
+void toCrLf(std::string& text) {
+    const std::size_t size = text.size();
+    std::size_t extra = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) ++extra;
+        if (text[i] == '\r' && (i + 1 == size || text[i + 1] != '\n')) ++extra;
+    }
+    const bool open = size > 0 && text[size - 1] != '\n' && text[size - 1] != '\r';
+    if (open) extra += 2;
+    if (extra == 0) return;
+    // Grown in place (the written document's buffer has room for it as a rule) and filled from
+    // the end, so that no byte is overwritten before it has been moved.
+    text.resize(size + extra);
+    char* out = text.data() + size + extra;
+    if (open) {
+        *--out = '\n';
+        *--out = '\r';
+    }
+    for (std::size_t i = size; i-- > 0;) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            if (c == '\n' && i > 0 && text[i - 1] == '\r') --i;
+            *--out = '\n';
+            *--out = '\r';
+        } else {
+            *--out = c;
+        }
+    }
+}
+
+TextOutcome signText(std::string& text) {
     try {
-        // Signed in memory; the temporary file appears only if the call has to ask the user.
-        CallTempFile temp(joinLines(lines));
-        form.loadFromBytes(temp.contents());
-        const bool signedOk = form.btnSignClick();
-        const std::string bytes = form.serialize();
-        if (signedOk) checkSignedOutput(bytes);
-        lines = splitLines(bytes);
-        if (!signedOk) lines = {kCancelledText};
-        return joinLines(lines);
+        std::string bytes;
+        std::optional<esocial::crypto::Certificate> signer;
+        {
+            TfrmMain form;
+            // Signed in memory; the temporary file appears only if the call has to ask the user,
+            // which ends with the signature.
+            std::optional<CallTempFile> temp(std::in_place, std::move(text));
+            form.loadFromBytes(temp->contents());
+            if (!form.btnSignClick()) {
+                text = std::string(kCancelledText) + "\r\n";
+                return TextOutcome::Cancelled;
+            }
+            temp.reset();
+            bytes = form.serialize();
+            if (form.signedWith()) signer = *form.signedWith();
+        }
+        // The tree and the caller's text are gone before the check reads the bytes again.
+        checkSignedOutput(bytes, signer ? &*signer : nullptr);
+        toCrLf(bytes);
+        text = std::move(bytes);
+        return TextOutcome::Signed;
     } catch (const std::exception& e) {
         report(e.what());
     } catch (...) {
         report("unknown error while signing");
     }
-    return kErrorText;
+    text = kErrorText;
+    return TextOutcome::Failed;
+}
+
+std::string fncAssinaLista(Lines& lines) {
+    std::string text = joinLines(lines);
+    const TextOutcome outcome = signText(text);
+    if (outcome == TextOutcome::Signed) lines = splitLines(text);
+    if (outcome == TextOutcome::Cancelled) lines = {kCancelledText};
+    return text;
 }
 
 int fncAssinaArquivo(const std::string& fileName) {
@@ -67,7 +119,9 @@ int fncAssinaArquivo(const std::string& fileName) {
         form.prcCarregaXML();
         if (!form.prcAssinaXML()) return -1;
         const std::string bytes = form.serialize();
-        checkSignedOutput(bytes);
+        // The tree is freed before the check reads the bytes again.
+        form.closeDocument();
+        checkSignedOutput(bytes, form.signedWith());
         form.saveBytes(bytes);
         return 1;
     } catch (const std::exception& e) {

@@ -22,6 +22,15 @@ int certificateRow();
 // then holds the saved document, the cancel line, or whatever it had reached on error.
 std::string fncAssinaLista(Lines& lines);
 
+// What fncAssinaLista does, on the document's whole text: `text` goes in as the joined lines
+// of the caller's list and comes out as the call's result text (the signed document with every
+// line ending in CR LF, the cancel text + CR LF, or the error text).
+enum class TextOutcome { Signed, Cancelled, Failed };
+TextOutcome signText(std::string& text);
+// Makes every line break of `text` (CR, LF or CR LF) a CR LF and ends a last line that has none
+// with CR LF.
+void toCrLf(std::string& text);
+
 // Signs the file in place: 1 when the signed document was written whole, -1 otherwise (the file
 // then stays as it was).
 int fncAssinaArquivo(const std::string& fileName);

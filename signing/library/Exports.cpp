@@ -2,6 +2,7 @@
 // library; an escaped error becomes the status BELCORA_E_UNEXPECTED.
 #include "belcora.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -10,11 +11,16 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "BcXMLDOM.h"
 #include "Drivers.h"
 #include "certdialog/CertificateDialog.h"
 #include "nfe/NfeKey.h"
+#include "signing/library/common/LibraryFiles.h"
 
 #define BELCORA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -24,6 +30,7 @@ namespace {
 char* mallocCopy(const std::string& text) {
     auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (!copy) throw std::bad_alloc();
+    belcora::common::adviseHugePages(copy, text.size() + 1);
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     return copy;
@@ -34,34 +41,68 @@ void setText(BelcoraText* slot, const std::string& text) {
     slot->length = text.size();
 }
 
-belcora::Lines readList(const BelcoraStringList& list) {
-    belcora::Lines lines;
-    lines.reserve(list.count);
-    for (std::size_t i = 0; i < list.count; ++i)
-        lines.emplace_back(list.lines[i] ? list.lines[i] : "");
-    return lines;
+// The caller's lines joined, each followed by CR LF, in one piece of memory.
+std::string readList(const BelcoraStringList& list) {
+    std::vector<std::size_t> lengths(list.count);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < list.count; ++i) total += (lengths[i] = list.lines[i] ? std::strlen(list.lines[i]) : 0) + 2;
+    std::string text;
+    belcora::common::reserveLarge(text, total);
+    for (std::size_t i = 0; i < list.count; ++i) text.append(list.lines[i] ? list.lines[i] : "", lengths[i]).append("\r\n");
+    return text;
 }
 
-// Replaces the caller's list with `lines`; the new contents are built before the old are freed,
-// so a failure leaves the caller's list as it was.
-void writeList(BelcoraStringList& list, const belcora::Lines& lines) {
+// Replaces the caller's list with the lines of `text`, each of which ends in CR LF; the new
+// contents are built before the old are freed, so a failure leaves the caller's list as it was.
+void writeList(BelcoraStringList& list, std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) ++count;
     char** fresh = nullptr;
-    if (!lines.empty()) {
-        fresh = static_cast<char**>(std::calloc(lines.size(), sizeof(char*)));
+    if (count > 0) {
+        fresh = static_cast<char**>(std::calloc(count, sizeof(char*)));
         if (!fresh) throw std::bad_alloc();
-        try {
-            for (std::size_t i = 0; i < lines.size(); ++i) fresh[i] = mallocCopy(lines[i]);
-        } catch (...) {
-            for (std::size_t i = 0; i < lines.size(); ++i) std::free(fresh[i]);
-            std::free(fresh);
-            throw;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t end = text.find("\r\n", start);
+            fresh[i] = static_cast<char*>(std::malloc(end - start + 1));
+            if (!fresh[i]) {
+                for (std::size_t k = 0; k < i; ++k) std::free(fresh[k]);
+                std::free(fresh);
+                throw std::bad_alloc();
+            }
+            std::memcpy(fresh[i], text.data() + start, end - start);
+            fresh[i][end - start] = '\0';
+            start = end + 2;
         }
     }
     for (std::size_t i = 0; i < list.count; ++i) std::free(list.lines[i]);
     std::free(list.lines);
     list.lines = fresh;
-    list.count = lines.size();
+    list.count = count;
 }
+
+// The memory of one signing call: the trees the call builds one after another reuse each other's
+// blocks, and after a large document (16 MB or more) the kept blocks and the memory the C library
+// has free go back to the system, so that a host keeps little of what a call used. Smaller
+// documents leave them to the next call, which then finds its memory already touched.
+class CallMemory {
+public:
+    CallMemory() { hold_.emplace(); }
+    ~CallMemory() {
+        hold_.reset();
+        if (bytes_ < kLarge) return;
+        esocial::engine::TBcXMLDOMDocument::ReleaseKeptBlocks();
+        ::malloc_trim(0);
+    }
+    CallMemory(const CallMemory&) = delete;
+    CallMemory& operator=(const CallMemory&) = delete;
+    void document(std::size_t bytes) { bytes_ = bytes; }
+
+private:
+    static constexpr std::size_t kLarge = std::size_t{16} << 20;
+    std::optional<esocial::engine::TBcXMLBlockHold> hold_;
+    std::size_t bytes_ = 0;
+};
 
 void reportEscaped(const char* where, const char* what) {
     std::fprintf(stderr, "belcora: %s: %s\n", where, what);
@@ -94,10 +135,13 @@ int32_t signList(const char* where, BelcoraStringList* list, int32_t row, Belcor
         return BELCORA_E_UNEXPECTED;
     }
     return guarded(where, [&] {
+        CallMemory memory;
         belcora::setCertificateRow(row);
-        belcora::Lines lines = readList(*list);
-        const std::string text = belcora::fncAssinaLista(lines);
-        writeList(*list, lines);
+        std::string text = readList(*list);
+        memory.document(text.size());
+        // The list holds the signed document or the cancel line afterwards; after an error it
+        // keeps what it held.
+        if (belcora::signText(text) != belcora::TextOutcome::Failed) writeList(*list, text);
         setText(result, text);
     });
 }
@@ -116,6 +160,8 @@ int32_t signFile(const char* where, const char* fileName, int32_t row, int32_t* 
             *result = -3;
             return;
         }
+        CallMemory memory;
+        memory.document(static_cast<std::size_t>(st.st_size));
         belcora::setCertificateRow(row);
         *result = belcora::fncAssinaArquivo(fileName);
     });

@@ -72,11 +72,13 @@ const std::u16string* FixedName(FixedKind kind) {
 // A block of memory for nodes the parser makes. Each node is preceded by a header naming its
 // block (none for a node on the heap); the block counts its live nodes and is freed when the
 // last one goes and the document no longer places nodes in it.
-// Blocks grow from kFirst to kSize bytes, so that a small document takes little. Blocks of the
-// largest size are whole, aligned huge pages of their own: a large document then costs the
-// system one page fault every kSize bytes instead of one every 4 KB, which is most of the time
-// a large tree takes to build on a fresh process. A few such blocks are kept for the next
-// document once freed (HugeBlockCache), as the heap keeps small freed memory.
+// Blocks grow from kFirst to kSize bytes, doubling, so that a small document takes little.
+// Blocks of the largest size are whole, aligned huge pages of their own: a large document then
+// costs the system one page fault every kSize bytes instead of one every 4 KB, which is most of
+// the time a large tree takes to build on a fresh process.
+// Freed blocks are kept for the next document (KeptBlocks) up to a bound, so that documents read
+// one after another reuse memory already touched instead of having the system clear fresh pages
+// each time (the C library would hand the larger ones back to the system at once).
 struct TBcXMLNodeBlock {
   static constexpr std::size_t kFirst = 4 * 1024;
   static constexpr std::size_t kSize = 2 * 1024 * 1024;
@@ -100,36 +102,103 @@ struct TBcXMLNodeBlock {
 
 namespace {
 
-// Freed huge blocks kept for reuse (at most kKept of them), so that documents read one after
-// another do not map and fault in fresh memory each time.
-class HugeBlockCache {
+// Freed blocks kept for reuse: huge blocks up to kHugeKept of them, smaller blocks (one list per
+// size, the sizes being kFirst doubled) up to kSmallKeptBytes in all. What goes beyond is given
+// back to the system at once.
+class KeptBlocks {
  public:
-  static constexpr std::size_t kKept = 16;
-  void* Take() {
+  static constexpr std::size_t kHugeKept = 16;
+  static constexpr std::size_t kSmallKeptBytes = 4 * 1024 * 1024;
+  static constexpr int kClasses = 9;  // kFirst to kFirst << 8 (1 MB)
+
+  // A kept huge block, else a fresh mapping; null when none can be made.
+  void* TakeHuge() {
     {
       std::lock_guard<std::mutex> guard(FLock);
-      if (!FFree.empty()) {
-        void* p = FFree.back();
-        FFree.pop_back();
+      if (!FHuge.empty()) {
+        void* p = FHuge.back();
+        FHuge.pop_back();
         return p;
       }
     }
-    return Map();
+    return MapHuge();
   }
-  void Give(void* p) {
+  // Room for a block header and `capacity` bytes: a kept block of that size, else fresh memory.
+  void* TakeSmall(std::size_t capacity) {
+    if (const int c = ClassOf(capacity); c >= 0) {
+      std::lock_guard<std::mutex> guard(FLock);
+      if (!FSmall[c].empty()) {
+        void* p = FSmall[c].back();
+        FSmall[c].pop_back();
+        FSmallBytes -= capacity;
+        return p;
+      }
+    }
+    return ::operator new(sizeof(TBcXMLNodeBlock) + capacity);
+  }
+  void Give(void* p, std::size_t capacity, bool huge) {
+    const int c = huge ? -1 : ClassOf(capacity);
     {
       std::lock_guard<std::mutex> guard(FLock);
-      if (FFree.size() < kKept) {
-        FFree.push_back(p);
+      if (huge && (FHolds > 0 || FHuge.size() < kHugeKept)) {
+        FHuge.push_back(p);
+        return;
+      }
+      if (c >= 0 && FSmallBytes + capacity <= kSmallKeptBytes) {
+        FSmall[c].push_back(p);
+        FSmallBytes += capacity;
         return;
       }
     }
-    ::munmap(p, TBcXMLNodeBlock::kSize);
+    if (huge) ::munmap(p, TBcXMLNodeBlock::kSize);
+    else ::operator delete(p);
+  }
+  std::size_t KeptBytes() {
+    std::lock_guard<std::mutex> guard(FLock);
+    return FSmallBytes + FHuge.size() * TBcXMLNodeBlock::kSize;
+  }
+  // Gives every kept block back to the system.
+  void Drop() {
+    std::vector<void*> huge, small;
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      huge.swap(FHuge);
+      for (std::vector<void*>& list : FSmall) {
+        small.insert(small.end(), list.begin(), list.end());
+        list.clear();
+      }
+      FSmallBytes = 0;
+    }
+    for (void* p : huge) ::munmap(p, TBcXMLNodeBlock::kSize);
+    for (void* p : small) ::operator delete(p);
+  }
+  // While a hold lasts every freed huge block is kept; when the last hold ends, what is kept
+  // beyond the bound goes back to the system.
+  void Hold() {
+    std::lock_guard<std::mutex> guard(FLock);
+    ++FHolds;
+  }
+  void EndHold() {
+    std::vector<void*> extra;
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      if (--FHolds > 0) return;
+      while (FHuge.size() > kHugeKept) {
+        extra.push_back(FHuge.back());
+        FHuge.pop_back();
+      }
+    }
+    for (void* p : extra) ::munmap(p, TBcXMLNodeBlock::kSize);
   }
 
  private:
+  static int ClassOf(std::size_t capacity) {
+    for (int c = 0; c < kClasses; ++c)
+      if (capacity == TBcXMLNodeBlock::kFirst << c) return c;
+    return -1;
+  }
   // kSize bytes aligned to kSize (the alignment a huge page needs), or none.
-  static void* Map() {
+  static void* MapHuge() {
     const std::size_t size = TBcXMLNodeBlock::kSize;
     void* raw = ::mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
@@ -142,36 +211,46 @@ class HugeBlockCache {
     return p;
   }
   std::mutex FLock;
-  std::vector<void*> FFree;
+  std::vector<void*> FHuge;
+  std::vector<void*> FSmall[kClasses];
+  std::size_t FSmallBytes = 0;
+  int FHolds = 0;
 };
 
-HugeBlockCache& HugeBlocks() {
-  static HugeBlockCache* cache = new HugeBlockCache;  // never destroyed: blocks may outlive statics
-  return *cache;
+KeptBlocks& Kept() {
+  static KeptBlocks* kept = new KeptBlocks;  // never destroyed: blocks may outlive statics
+  return *kept;
 }
 
 }  // namespace
 
 TBcXMLNodeBlock* TBcXMLNodeBlock::Make(std::size_t capacity) {
   if (capacity + sizeof(TBcXMLNodeBlock) >= kSize) {
-    if (void* p = HugeBlocks().Take()) {
+    if (void* p = Kept().TakeHuge()) {
       auto* b = new (p) TBcXMLNodeBlock;
       b->Capacity = kSize - sizeof(TBcXMLNodeBlock);
       b->Huge = true;
       return b;
     }
   }
-  auto* b = new (::operator new(sizeof(TBcXMLNodeBlock) + capacity)) TBcXMLNodeBlock;
+  auto* b = new (Kept().TakeSmall(capacity)) TBcXMLNodeBlock;
   b->Capacity = capacity;
   return b;
 }
 
 void TBcXMLNodeBlock::Free(TBcXMLNodeBlock* b) {
   const bool huge = b->Huge;
+  const std::size_t capacity = b->Capacity;
   b->~TBcXMLNodeBlock();
-  if (huge) HugeBlocks().Give(b);
-  else ::operator delete(b);
+  Kept().Give(b, capacity, huge);
 }
+
+std::size_t TBcXMLDOMDocument::KeptBlockBytes() { return Kept().KeptBytes(); }
+
+void TBcXMLDOMDocument::ReleaseKeptBlocks() { Kept().Drop(); }
+
+TBcXMLBlockHold::TBcXMLBlockHold() { Kept().Hold(); }
+TBcXMLBlockHold::~TBcXMLBlockHold() { Kept().EndHold(); }
 
 static_assert(sizeof(TBcXMLNodeBlock) % alignof(std::max_align_t) == 0, "node memory follows the block header");
 

@@ -498,6 +498,14 @@ class TBcXMLDOMDocument : public TBcXMLDOMNode {
   // Destroys every child and the document type; resets Version "1.0", Encoding, Standalone -1.
   void Clear();
 
+  // The memory of freed node blocks the process keeps for the next documents (all documents
+  // together). Outside a TBcXMLBlockHold it stays under a fixed bound (36 MB) however large the
+  // documents were.
+  static std::size_t KeptBlockBytes();
+  // Gives the kept blocks back to the system (a hold that is still running keeps what is freed
+  // afterwards).
+  static void ReleaseKeptBlocks();
+
   const std::u16string& Version() const { return FVersion; }
   void SetVersion(std::u16string v) { FVersion = std::move(v); }
   const std::u16string& Encoding() const { return FEncoding; }
@@ -524,6 +532,17 @@ class TBcXMLDOMDocument : public TBcXMLDOMNode {
   int FStandalone = -1;
   std::unique_ptr<TBcXMLDOMDocumentType> FDocumentType;
   std::uint64_t FEntityExpansionBudget;
+};
+
+// While one of these lives, the node blocks of freed documents are all kept for the documents
+// read next (a document read again right after another one reuses its memory instead of having
+// the system clear fresh pages); when the last one ends, what is kept goes back to its bound.
+class TBcXMLBlockHold {
+ public:
+  TBcXMLBlockHold();
+  ~TBcXMLBlockHold();
+  TBcXMLBlockHold(const TBcXMLBlockHold&) = delete;
+  TBcXMLBlockHold& operator=(const TBcXMLBlockHold&) = delete;
 };
 
 // A live view of the children of one node, optionally filtered by local name and namespace URI

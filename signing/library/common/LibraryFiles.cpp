@@ -3,11 +3,13 @@
 #include "platform/files/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +23,20 @@ void replaceFileContents(const std::string& path, std::string_view bytes, mode_t
     esocial::files::ReplaceOptions options;
     options.newFileMode = newFileMode;
     esocial::files::replaceFile(path, bytes, options);
+}
+
+void adviseHugePages(void* data, std::size_t size) {
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    if (size < 2 * kHugePage) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (start + size) & ~(kHugePage - 1);
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+void reserveLarge(std::string& buffer, std::size_t size) {
+    buffer.reserve(size);
+    adviseHugePages(buffer.data(), buffer.capacity());
 }
 
 bool parseInt32(std::string_view text, int& value) {

@@ -1,5 +1,7 @@
 #include "form/SignatureProfile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +12,9 @@
 #include "BcXMLKeyInfo.h"
 #include "BcXMLReference.h"
 #include "BcXMLSigner.h"
+#include "XmlBase64.h"
+#include "XmlElementText.h"
+#include "platform/crypto/Certificate.h"
 #include "XmlErrors.h"
 #include "XmlTransforms.h"
 #include "form/TfrmMain.h"
@@ -79,6 +84,7 @@ void sign(TfrmMain& form, TBcXMLKeyInfoX509Data* keyData) {
     } catch (const std::exception& e) {
         throw EBcXMLError(std::string("Erro ao tentar salvar assinatura. (") + e.what() + ")");
     }
+    if (keyData != nullptr && keyData->ChosenCertificate() != nullptr) form.setSignedWith(*keyData->ChosenCertificate());
     form.prcAtualizaArvore();
 }
 
@@ -101,7 +107,40 @@ void signWithKey(TfrmMain& form, const esocial::crypto::Certificate& certificate
     sign(form, &keyData);
 }
 
-void checkSignedOutput(const std::string& bytes) {
+namespace {
+
+// The one element child of `parent` named `name` in the signature namespace; null when there
+// is none or more than one.
+TBcXMLDOMElement* onlySignatureChild(TBcXMLDOMNode* parent, std::u16string_view name) {
+    TBcXMLDOMElement* found = nullptr;
+    for (TBcXMLDOMNode* child = parent ? parent->FirstChild() : nullptr; child; child = child->NextSibling()) {
+        if (child->NodeType() != ntElement || child->LocalName() != name ||
+            child->NamespaceURI() != kXmlSignatureNamespace)
+            continue;
+        if (found) return nullptr;
+        found = static_cast<TBcXMLDOMElement*>(child);
+    }
+    return found;
+}
+
+// Whether the key information written holds `certificate` itself (and nothing else).
+bool holdsCertificate(TBcXMLDOMElement* keyInfo, const esocial::crypto::Certificate& certificate) {
+    int elements = 0;
+    for (TBcXMLDOMNode* child = keyInfo->FirstChild(); child; child = child->NextSibling())
+        if (child->NodeType() == ntElement) ++elements;
+    TBcXMLDOMElement* data = onlySignatureChild(keyInfo, u"X509Data");
+    TBcXMLDOMElement* written = onlySignatureChild(data, u"X509Certificate");
+    if (elements != 1 || !written) return false;
+    std::string der;
+    if (!TryDecodeBase64(GetElementTextStrict(written), der)) return false;
+    const auto expected = certificate.Der();
+    return der.size() == expected.size() && std::equal(der.begin(), der.end(), expected.begin(),
+                                                       [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+}  // namespace
+
+void checkSignedOutput(const std::string& bytes, const esocial::crypto::Certificate* signer) {
     TBcXMLDOMDocument document;
     document.LoadFromBytes(bytes, u"utf-8", true);
     TBcXMLDOMElement* root = document.DocumentElement();
@@ -118,6 +157,19 @@ void checkSignedOutput(const std::string& bytes) {
         throw EBcXMLError("The signed document holds " + std::to_string(count) +
                           " signatures in its document element instead of one.");
     TBcXMLVerifier verifier;
+    TBcXMLKeyInfoX509Data known;
+    if (signer) {
+        // The certificate written must be the very one that signed: compared by its bytes, the
+        // signature value is then checked with the certificate already decoded instead of a
+        // second decoding of the written one. The key information is outside what the
+        // signature covers, so taking it out of this copy changes nothing that is checked.
+        TBcXMLDOMElement* keyInfo = onlySignatureChild(signature, u"KeyInfo");
+        if (!keyInfo || !holdsCertificate(keyInfo, *signer))
+            throw EBcXMLError("The signed document does not hold the signing certificate in its key information.");
+        signature->RemoveChild(keyInfo);
+        setCertificate(known, *signer, nullptr);
+        verifier.KeyData = &known;
+    }
     verifier.LoadSignatureElement(signature);
     std::vector<std::string> failures;
     if (!verifier.ValidateReferences(&failures))

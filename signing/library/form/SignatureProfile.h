@@ -31,7 +31,8 @@ void signWithKey(TfrmMain& form, const esocial::crypto::Certificate& certificate
 // Checks the bytes a signing call is about to hand back or write: they parse, their document
 // element holds exactly one signature, and the engine's own verifier accepts it (every
 // reference and the signature value). Raises when not, so no call reports a signature it did
-// not make.
-void checkSignedOutput(const std::string& bytes);
+// not make. With `signer`, the key information must hold exactly that certificate, and the
+// signature value is checked with it.
+void checkSignedOutput(const std::string& bytes, const esocial::crypto::Certificate* signer = nullptr);
 
 }  // namespace belcora

@@ -6,8 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include <sys/mman.h>
-
 #include <QString>
 
 #include "BcXMLDOM.h"
@@ -22,6 +20,7 @@
 #include "signing/library/common/CallTempFile.h"
 #include "signing/library/common/LibraryFiles.h"
 #include "form/SignatureProfile.h"
+#include "platform/crypto/Certificate.h"
 
 namespace belcora {
 
@@ -70,18 +69,6 @@ std::string treeText(const TBcXMLDOMNode* node) {
     return ToUtf8(node->NodeName());
 }
 
-// Room for `size` bytes in `buffer`. A large buffer asks for huge pages, so that filling it
-// costs the system one page fault every 2 MB instead of one every 4 KB.
-void reserveLarge(std::string& buffer, std::size_t size) {
-    buffer.reserve(size);
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    if (buffer.capacity() < 2 * kHugePage) return;
-    const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t end = (start + buffer.capacity()) & ~(kHugePage - 1);
-    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);  // a hint only
-}
-
 std::string readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("Cannot open file \"" + path + "\".");
@@ -89,7 +76,7 @@ std::string readWholeFile(const std::string& path) {
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
-    if (size > 0) reserveLarge(bytes, static_cast<std::size_t>(size));
+    if (size > 0) common::reserveLarge(bytes, static_cast<std::size_t>(size));
     in.clear();
     static constexpr std::size_t kChunk = 1 << 16;
     char chunk[kChunk];
@@ -140,9 +127,19 @@ void TfrmMain::loadFromBytes(const std::string& bytes) {
 std::string TfrmMain::serialize() const {
     TBcMemoryStream stream;
     // The saved document is about as long as the one read, and the signature adds a little.
-    reserveLarge(stream.Data(), loadedBytes_ + 16384);
+    common::reserveLarge(stream.Data(), loadedBytes_ + 16384);
     SaveToStream(FDocument.get(), stream, xcmNone, u"utf-8");
     return std::move(stream.Data());  // the written bytes themselves, not a copy
+}
+
+void TfrmMain::closeDocument() {
+    FDocument = std::make_unique<TBcXMLDOMDocument>();
+    loadedBytes_ = 0;
+    prcAtualizaArvore();
+}
+
+void TfrmMain::setSignedWith(const esocial::crypto::Certificate& certificate) {
+    signedWith_ = std::make_unique<esocial::crypto::Certificate>(certificate);
 }
 
 void TfrmMain::prcSalvaXML() { saveBytes(serialize()); }

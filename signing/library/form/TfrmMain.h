@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace esocial::crypto {
+class Certificate;
+}  // namespace esocial::crypto
+
 namespace esocial::engine {
 class TBcXMLDOMDocument;
 class TBcXMLDOMNode;
@@ -74,6 +78,13 @@ public:
     esocial::engine::TBcXMLDOMDocument& document() { return *FDocument; }
     // The bytes prcSalvaXML writes.
     std::string serialize() const;
+    // Frees the document's tree, leaving an empty document, so that what a call does after
+    // writing the bytes out does not hold two trees at once.
+    void closeDocument();
+
+    // The certificate of the last signature made (none before one is made).
+    const esocial::crypto::Certificate* signedWith() const { return signedWith_.get(); }
+    void setSignedWith(const esocial::crypto::Certificate& certificate);
 
 private:
     // Lists `node` (when the index shows it) under entry `parent` and queues what it holds.
@@ -82,6 +93,7 @@ private:
     bool listedUpTo(std::size_t index) const;
 
     std::unique_ptr<esocial::engine::TBcXMLDOMDocument> FDocument;
+    std::unique_ptr<esocial::crypto::Certificate> signedWith_;
     std::size_t loadedBytes_ = 0;  // the length of the document read last
     // The entries listed so far, and the nodes still to list (the next one last) with the entry
     // each goes under; a queued child brings its following siblings after it. Both are remade by

@@ -174,6 +174,50 @@ TEST(BelcoraSigningForm, OnlyOneSignatureThatVerifiesCountsAsSigned) {
     }
 }
 
+// With the certificate that signed, the check also asks that the key information holds exactly
+// that certificate; the signature value is then checked with it.
+TEST(BelcoraSigningForm, TheCheckWantsTheSigningCertificateInTheKeyInformation) {
+    belcora::TfrmMain form;
+    form.loadFromBytes("<eSocial><evt Id=\"E\"><a>1</a></evt></eSocial>");
+    const ts::TestIdentity& signer = ts::TestPki::Shared().Signer();
+    belcora::signWithKey(form, signer.certificate, signer.key);
+    ASSERT_NE(form.signedWith(), nullptr);
+    const std::string good = form.serialize();
+    EXPECT_NO_THROW(belcora::checkSignedOutput(good, &signer.certificate));
+
+    const ts::TestIdentity other = ts::TestPki::Shared().Expired();
+    EXPECT_THROW(belcora::checkSignedOutput(good, &other.certificate), std::exception);
+
+    const std::size_t start = good.find("<KeyInfo>");
+    const std::size_t end = good.find("</KeyInfo>") + std::string("</KeyInfo>").size();
+    ASSERT_NE(start, std::string::npos);
+    const std::string keyInfo = good.substr(start, end - start);
+    std::string without = good;
+    without.erase(start, end - start);
+    std::string twice = good;
+    twice.insert(end, keyInfo);
+    std::string tampered = good;  // one character of the certificate changed
+    const std::size_t digit = good.find("<X509Certificate>") + std::string("<X509Certificate>").size() + 40;
+    tampered[digit] = tampered[digit] == 'A' ? 'B' : 'A';
+    for (const std::string& bytes : {without, twice, tampered}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_THROW(belcora::checkSignedOutput(bytes, &signer.certificate), std::exception);
+    }
+}
+
+TEST(BelcoraSigningForm, ResultTextEndsEveryLineWithCrLf) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""}, {"a", "a\r\n"}, {"a\n", "a\r\n"}, {"a\r\nb", "a\r\nb\r\n"},
+        {"a\rb\n\nc", "a\r\nb\r\n\r\nc\r\n"}, {"\r\r\n\n\r", "\r\n\r\n\r\n\r\n"},
+        {"\xef\xbb\xbf<a/>\n", "\xef\xbb\xbf<a/>\r\n"}};
+    for (const auto& [in, out] : cases) {
+        std::string text = in;
+        belcora::toCrLf(text);
+        EXPECT_EQ(text, out) << in;
+        EXPECT_EQ(text, belcora::joinLines(belcora::splitLines(in))) << in;
+    }
+}
+
 // A text call seen from inside: while the password of the certificate is asked, the call's
 // private temporary file exists and no certificate dialog does (the row is known); the file is
 // gone afterwards.

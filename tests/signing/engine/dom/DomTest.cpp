@@ -509,6 +509,33 @@ TEST_F(Dom, ParsedNodesKeptPastTheirDocumentCanStillBeDestroyed) {
   }
 }
 
+// The memory of freed documents that stays with the process for the next ones is bounded; while
+// a hold lasts, a document read after another reuses the blocks of the first.
+TEST_F(Dom, FreedNodeBlocksAreKeptOnlyUpToABound) {
+  constexpr std::size_t kBound = 36u << 20;
+  std::string large = "<r>";
+  for (int i = 0; i < 400000; ++i) large += "<c n='" + std::to_string(i) + "'>t</c>";
+  large += "</r>";
+  {
+    TBcXMLBlockHold hold;
+    { TBcXMLDOMDocument parsed; parsed.LoadFromBytes(large); }
+    const std::size_t kept = TBcXMLDOMDocument::KeptBlockBytes();
+    ASSERT_GT(kept, kBound) << "the document is too small to show the bound";
+    {
+      TBcXMLDOMDocument again;
+      again.LoadFromBytes(large);
+      EXPECT_LT(TBcXMLDOMDocument::KeptBlockBytes(), kept - kBound);  // taken back for the new tree
+    }
+  }
+  EXPECT_LE(TBcXMLDOMDocument::KeptBlockBytes(), kBound);
+  for (int i = 0; i < 2; ++i) {
+    { TBcXMLDOMDocument parsed; parsed.LoadFromBytes(large); }
+    EXPECT_LE(TBcXMLDOMDocument::KeptBlockBytes(), kBound);
+  }
+  TBcXMLDOMDocument::ReleaseKeptBlocks();
+  EXPECT_EQ(TBcXMLDOMDocument::KeptBlockBytes(), 0u);
+}
+
 TEST_F(Dom, VeryDeepTreesAreDestroyedWithoutRecursion) {
   // Built bottom-up with reconciliation suppressed, so that building is linear.
   std::unique_ptr<TBcXMLDOMElement> top = doc.CreateElement(u"d");
