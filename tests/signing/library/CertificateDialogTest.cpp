@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <iterator>
 
 #include "platform/forms/Dialogs.h"
@@ -45,8 +46,9 @@ enum Row { kValid = 0, kNoCommonName = 1, kExpiringIn3 = 2, kExpiringIn10 = 3, k
            kWithoutKey = 5 };
 
 ts::TestStore& sharedStore() {
-    static ts::TestStore* store = [] {
-        auto* s = new ts::TestStore();
+    // Removed with its folder when the test program ends.
+    static const std::unique_ptr<ts::TestStore> store = [] {
+        auto s = std::make_unique<ts::TestStore>();
         auto& pki = ts::TestPki::Shared();
         ts::CertificateOptions valid;
         valid.serialDecimal = "107263";  // 01 A2 FF

@@ -74,6 +74,12 @@ protected:
         ca_ = new ts::TempFolder();
         pki.WriteCaPem(*ca_ / "ca.pem");
     }
+    static void TearDownTestSuite() {
+        delete store_;
+        delete ca_;
+        store_ = nullptr;
+        ca_ = nullptr;
+    }
     void SetUp() override {
         ::setenv("ESOCIAL_CERT_STORE", store_->Folder().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);
