@@ -140,6 +140,32 @@ UnlockedKeys& Kept() {
     return keys;
 }
 
+// What listing an entry file found when no password was needed (certificate, chain, whether a
+// key is there), per file, so that the unchanged file is listed later without decoding its
+// certificates again. Only public parts are kept: never a key. Shared by every store and thread.
+class ListedEntries {
+public:
+    std::optional<CertStore::Entry> Find(const fs::path& file, const FileStamp& stamp) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto found = listed_.find(file.string());
+        if (found == listed_.end() || !(found->second.first == stamp)) return std::nullopt;
+        return found->second.second;
+    }
+    void Keep(const fs::path& file, const FileStamp& stamp, const CertStore::Entry& entry) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        listed_.insert_or_assign(file.string(), std::make_pair(stamp, entry));
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::pair<FileStamp, CertStore::Entry>> listed_;
+};
+
+ListedEntries& Listed() {
+    static ListedEntries listed;
+    return listed;
+}
+
 fs::path KeptName(const fs::path& file) {
     std::error_code error;
     fs::path absolute = fs::absolute(file, error);
@@ -147,7 +173,9 @@ fs::path KeptName(const fs::path& file) {
 }
 
 // Whether the entry file may hold a private key (every PKCS#12 file; PEM files with a key block).
-bool FileHoldsKey(const fs::path& file, EntryKind kind);
+bool HoldsKey(const std::string& bytes, EntryKind kind) {
+    return kind == EntryKind::Pkcs12 || bytes.find("PRIVATE KEY-----") != std::string::npos;
+}
 
 void CheckKeyFileMode(const fs::path& file) {
     struct stat st {};
@@ -160,6 +188,30 @@ void CheckKeyFileMode(const fs::path& file) {
                              "(permissões " + ModeText(st.st_mode) + "). Corrija com: chmod 600 \"" + file.string() + "\"");
     }
 }
+
+// Reads an entry file once for the store. A file that holds a private key must not be open to
+// group or others: a PKCS#12 file is checked before it is read, a PEM file once its content
+// shows a key block.
+std::string ReadEntryFile(const fs::path& file) {
+    const EntryKind kind = KindOf(file);
+    if (kind == EntryKind::Pkcs12) CheckKeyFileMode(file);
+    std::string bytes = ReadWhole(file);
+    if (kind != EntryKind::Pkcs12 && HoldsKey(bytes, kind)) {
+        try {
+            CheckKeyFileMode(file);
+        } catch (...) {
+            OPENSSL_cleanse(bytes.data(), bytes.size());
+            throw;
+        }
+    }
+    return bytes;
+}
+
+// Wipes the text when it goes out of scope, on errors as well.
+struct WipeOnExit {
+    std::string& text;
+    ~WipeOnExit() { OPENSSL_cleanse(text.data(), text.size()); }
+};
 
 void LoadLegacyProvider() {
     // Certificates exported by other systems often use the older PKCS#12 ciphers.
@@ -375,14 +427,6 @@ PkeyPtr ReadPemKey(const std::string& block, const char* password) {
     return key;
 }
 
-bool FileHoldsKey(const fs::path& file, EntryKind kind) {
-    if (kind == EntryKind::Pkcs12) return true;
-    std::string text = ReadWhole(file);
-    bool found = text.find("PRIVATE KEY-----") != std::string::npos;
-    OPENSSL_cleanse(text.data(), text.size());
-    return found;
-}
-
 std::string LabelOf(const fs::path& file, const Certificate* certificate) {
     if (certificate != nullptr) {
         std::string name = certificate->Subject().DisplayName();
@@ -400,7 +444,8 @@ void CheckMatch(const PrivateKey& key, const Certificate& certificate, const fs:
 // Reads the private key of an entry from its file. A key that needed a password is kept for
 // the rest of the process; the next reads of the unchanged file take it without asking.
 std::shared_ptr<PrivateKey> LoadKey(const CertStore::Entry& entry, const PasswordPrompt& prompt) {
-    std::string bytes = ReadWhole(entry.file);
+    std::string bytes = ReadEntryFile(entry.file);
+    WipeOnExit wipe{bytes};
     const std::optional<FileStamp> stamp = StampOf(entry.file, bytes);
     const fs::path name = KeptName(entry.file);
     if (stamp) {
@@ -470,12 +515,17 @@ fs::path CertStore::DefaultFolder() {
     return data / "esocial" / "certs" / "MY";
 }
 
-CertStore::Entry ReadStoreEntry(const fs::path& file, const PasswordPrompt& prompt) {
-    std::string bytes = ReadWhole(file);
+namespace {
+
+// The entry of a file from its bytes (wiped here). `stamp` identifies this state of the file;
+// `withoutPassword` tells whether the entry was read without asking or using a password.
+CertStore::Entry EntryFromBytes(const fs::path& file, std::string& bytes, const PasswordPrompt& prompt,
+                                const std::optional<FileStamp>& stamp, bool& withoutPassword) {
+    WipeOnExit wipe{bytes};
+    withoutPassword = true;
     if (KindOf(file) == EntryKind::Pkcs12) {
         LoadLegacyProvider();
         P12Ptr p12 = ParsePkcs12(bytes, file);
-        const std::optional<FileStamp> stamp = StampOf(file, bytes);
         OPENSSL_cleanse(bytes.data(), bytes.size());
         if (Unlocked open = UnlockPkcs12(p12.get(), ""); open.cert) {
             // No password: the key is read again from the file when it is needed.
@@ -489,6 +539,7 @@ CertStore::Entry ReadStoreEntry(const fs::path& file, const PasswordPrompt& prom
         }
         // The certificate itself is encrypted: the password is needed to list it. What it
         // unlocks is kept in this process, so the unchanged file is listed later without asking.
+        withoutPassword = false;
         const fs::path name = KeptName(file);
         if (stamp) {
             if (std::optional<KeptUnlock> kept = Kept().Find(name, *stamp); kept && kept->certificate) {
@@ -514,6 +565,15 @@ CertStore::Entry ReadStoreEntry(const fs::path& file, const PasswordPrompt& prom
     if (parts.certificates.empty()) throw CertStoreError("O arquivo \"" + file.string() + "\" não contém certificado.");
     std::vector<Certificate> chain(parts.certificates.begin() + 1, parts.certificates.end());
     return CertStore::Entry{file, parts.certificates.front(), hasKey, parts.keyEncrypted, nullptr, std::move(chain)};
+}
+
+}  // namespace
+
+CertStore::Entry ReadStoreEntry(const fs::path& file, const PasswordPrompt& prompt) {
+    std::string bytes = ReadWhole(file);
+    const std::optional<FileStamp> stamp = StampOf(file, bytes);
+    bool withoutPassword = true;
+    return EntryFromBytes(file, bytes, prompt, stamp, withoutPassword);
 }
 
 CertStore CertStore::Open(PasswordPrompt prompt) { return Open(DefaultFolder(), std::move(prompt)); }
@@ -546,8 +606,23 @@ CertStore CertStore::Open(const fs::path& folder, PasswordPrompt prompt) {
               [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
     PasswordPrompt ask = store.Prompt();
     for (const fs::path& file : files) {
-        if (FileHoldsKey(file, KindOf(file))) CheckKeyFileMode(file);
-        store.entries_.push_back(ReadStoreEntry(file, ask));
+        // Each file is read once; an unchanged file listed before without a password is not
+        // decoded again.
+        std::string bytes = ReadEntryFile(file);
+        WipeOnExit wipe{bytes};
+        const std::optional<FileStamp> stamp = StampOf(file, bytes);
+        const fs::path name = KeptName(file);
+        if (stamp) {
+            if (std::optional<Entry> listed = Listed().Find(name, *stamp)) {
+                listed->file = file;
+                store.entries_.push_back(std::move(*listed));
+                continue;
+            }
+        }
+        bool withoutPassword = true;
+        Entry entry = EntryFromBytes(file, bytes, ask, stamp, withoutPassword);
+        if (stamp && withoutPassword && !entry.key) Listed().Keep(name, *stamp, entry);
+        store.entries_.push_back(std::move(entry));
     }
     return store;
 }
@@ -564,7 +639,6 @@ std::shared_ptr<PrivateKey> CertStore::PrivateKeyOf(std::size_t row) {
     Entry& entry = entries_[row];
     if (entry.key) return entry.key;
     if (!entry.hasPrivateKey) throw CryptoError(kNoPrivateKeyMessage);
-    if (FileHoldsKey(entry.file, KindOf(entry.file))) CheckKeyFileMode(entry.file);
     entry.key = LoadKey(entry, Prompt());
     return entry.key;
 }

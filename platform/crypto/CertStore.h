@@ -14,6 +14,11 @@
 // for that file, for every store and thread, until the process ends: the password of a
 // certificate is asked once per process. A file whose size, modification time or content
 // changed is asked for again; a wrong password keeps nothing.
+//
+// Each entry file is read once when the store opens. What listing a file found without any
+// password (its certificates and whether it holds a key, never the key) is kept in this
+// process's memory the same way, so an unchanged file is not decoded again by later stores; the
+// permission checks run on every open.
 #pragma once
 
 #include <filesystem>

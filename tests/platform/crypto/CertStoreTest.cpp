@@ -4,7 +4,10 @@
 #include <openssl/pem.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <thread>
 
@@ -122,6 +125,77 @@ TEST(CertStore, RefusesFolderOrKeyFilesOpenToOthers) {
         EXPECT_NE(message.find(folder ? store.Folder().string() + "\"" : file.string()), std::string::npos) << message;
         EXPECT_NE(message.find(folder ? "chmod 700" : "chmod 600"), std::string::npos) << message;
     }
+}
+
+// A store opened again finds every change of an entry file it listed before: the file replaced
+// by another certificate of the same size and modification time, and the file opened to others.
+TEST(CertStore, ReopenedStoreSeesChangedEntryFiles) {
+    TestPki& pki = TestPki::Shared();
+    const TestIdentity first = pki.Signer(), second = pki.Signer();
+    TestStore::Pkcs12Options plainCertificates;
+    plainCertificates.password = "s3nh@";
+    plainCertificates.encryptCertificates = false;
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void(TestStore&, const char*, const TestIdentity&)> add;
+        bool keyLocked;
+    } cases[] = {
+        {"PEM", "a.pem", [](TestStore& s, const char* f, const TestIdentity& id) { s.AddPem(f, id); }, false},
+        {"PKCS#12 without password", "a.pfx", [](TestStore& s, const char* f, const TestIdentity& id) { s.AddPkcs12(f, id); }, false},
+        {"PKCS#12, key locked", "a.p12",
+         [&](TestStore& s, const char* f, const TestIdentity& id) { s.AddPkcs12(f, id, plainCertificates); }, true},
+    };
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetUnlockedKeys();
+        TestStore store, other;
+        const fs::path file = store.Folder() / c.file;
+        c.add(store, c.file, first);
+        c.add(other, c.file, second);
+        ScriptedPrompt prompt{{"s3nh@", "s3nh@"}, {}};
+        for (int call = 0; call < 2; ++call) {
+            CertStore opened = CertStore::Open(store.Folder(), prompt.Get());
+            ASSERT_EQ(opened.Count(), 1u);
+            EXPECT_TRUE(opened.At(0).certificate == first.certificate);
+            EXPECT_EQ(opened.At(0).protectedByPassword, c.keyLocked);
+            EXPECT_TRUE(opened.PrivateKeyOf(0)->Matches(first.certificate));
+        }
+        EXPECT_EQ(prompt.asked.size(), c.keyLocked ? 1u : 0u);
+
+        // The other file, made as long as this one (trailing bytes that no reader looks at), with
+        // this one's modification time.
+        std::string first_bytes = read(file), second_bytes = read(other.Folder() / c.file);
+        const std::size_t size = std::max(first_bytes.size(), second_bytes.size());
+        const auto when = fs::last_write_time(file);
+        WriteFile(file, second_bytes + std::string(size - second_bytes.size(), '\n'), kRw);
+        if (first_bytes.size() < size) {
+            // This one grows as well, listed once more, so that both states have the same size.
+            fs::path padded = other.Folder() / "padded";
+            WriteFile(padded, first_bytes + std::string(size - first_bytes.size(), '\n'), kRw);
+            fs::rename(padded, file);
+            fs::last_write_time(file, when);
+            EXPECT_TRUE(CertStore::Open(store.Folder(), prompt.Get()).At(0).certificate == first.certificate);
+            WriteFile(file, second_bytes + std::string(size - second_bytes.size(), '\n'), kRw);
+        }
+        fs::last_write_time(file, when);
+        ASSERT_EQ(fs::file_size(file), size);
+        ScriptedPrompt again{{"s3nh@"}, {}};
+        CertStore changed = CertStore::Open(store.Folder(), again.Get());
+        EXPECT_TRUE(changed.At(0).certificate == second.certificate);
+        EXPECT_TRUE(changed.PrivateKeyOf(0)->Matches(second.certificate));
+        EXPECT_EQ(again.asked.size(), c.keyLocked ? 1u : 0u);
+
+        // Opened to others afterwards: refused although it was listed before.
+        fs::permissions(file, kRw | fs::perms::others_read, fs::perm_options::replace);
+        const std::string message = MessageOf<CertStoreError>([&] { CertStore::Open(store.Folder()); });
+        EXPECT_NE(message.find("chmod 600"), std::string::npos) << message;
+    }
+    ForgetUnlockedKeys();
 }
 
 TEST(CertStore, PasswordIsAskedWhenTheKeyIsNeeded) {
