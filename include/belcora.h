@@ -17,9 +17,10 @@
  *    signing calls run one at a time (a process-wide lock, shared with the calls of the
  *    transmission library libcastrel.so; the others wait for their turn); the NF-e key
  *    functions and the COM entry points keep no state and run side by side.
- *    When the host has no QApplication, the first signing call creates one, once (the lock
- *    hangs on it); without a display a call cannot ask and returns its cancel/error result,
- *    saying why on standard error.
+ *    When the host has no QApplication, a signing call that must ask the user (the
+ *    certificate dialog, a password) creates one, once, and the lock then hangs on it; a call
+ *    that need not ask creates none. Without a display a call cannot ask and returns its
+ *    cancel/error result, saying why on standard error.
  */
 #ifndef BELCORA_H
 #define BELCORA_H

@@ -39,9 +39,10 @@
  *
  * Threads: the functions may be called from any number of threads at once. The library runs
  * one call at a time (a process-wide lock, shared with the signing calls of libbelcora.so; the
- * others wait for their turn), so a call may take as long as the calls before it. Each thread's text result stays valid until that thread's
- * next call. When the host has no QApplication, the library creates one, once, in its first
- * send or query call (the lock hangs on it). No C++ exception ever leaves the library.
+ * others wait for their turn), so a call may take as long as the calls before it. Each thread's
+ * text result stays valid until that thread's next call. When the host has no QApplication, the
+ * library creates one, once, in its first send or query call, and the lock then hangs on it.
+ * No C++ exception ever leaves the library.
  */
 #ifndef CASTREL_H
 #define CASTREL_H

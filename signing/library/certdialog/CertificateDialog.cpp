@@ -303,26 +303,30 @@ struct StandardErrorLock {
 
 constexpr const char* kCallLockProperty = "esocialLibraryCallLock";
 
+// This library's lock. It outlives the library (a host may unload it while the application
+// object still points at it), so it is never freed.
+std::recursive_mutex* ownCallLock() {
+    static std::recursive_mutex* lock = new std::recursive_mutex;
+    return lock;
+}
+
+// Once there is an application object, it holds the one lock that both libraries use: the first
+// library to see the object without one hands over its own. Called with standard error locked.
+std::recursive_mutex* sharedCallLock(QCoreApplication* app) {
+    const QVariant held = app->property(kCallLockProperty);
+    if (held.isValid()) return reinterpret_cast<std::recursive_mutex*>(held.value<quintptr>());
+    app->setProperty(kCallLockProperty, QVariant::fromValue(reinterpret_cast<quintptr>(ownCallLock())));
+    return ownCallLock();
+}
+
 }  // namespace
 
 std::recursive_mutex& libraryCallLock() {
-    static std::recursive_mutex* lock = nullptr;   // this library's copy of the shared pointer
+    // No application object is made for the lock: a call that never shows a window (signing
+    // with the default certificate) leaves the host without one, as it found it.
     StandardErrorLock guard;
-    if (lock) return *lock;
-    ensureApplication();
-    // The application object is the one object both libraries see: the lock hangs on it.
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        const QVariant held = app->property(kCallLockProperty);
-        if (held.isValid()) {
-            lock = reinterpret_cast<std::recursive_mutex*>(held.value<quintptr>());
-        } else {
-            lock = new std::recursive_mutex;   // lives as long as the process
-            app->setProperty(kCallLockProperty, QVariant::fromValue(reinterpret_cast<quintptr>(lock)));
-        }
-    } else {
-        lock = new std::recursive_mutex;
-    }
-    return *lock;
+    if (QCoreApplication* app = QCoreApplication::instance()) return *sharedCallLock(app);
+    return *ownCallLock();
 }
 
 bool ensureApplication() {
@@ -352,7 +356,8 @@ bool ensureApplication() {
     static int argc = headless ? 3 : 1;
     static char arg0[] = "belcora", arg1[] = "-platform", arg2[] = "offscreen";
     static char* argv[] = {arg0, arg1, arg2, nullptr};
-    new QApplication(argc, argv);
+    // The calls of this library already hold its own lock: it becomes the one both share.
+    sharedCallLock(new QApplication(argc, argv));
     esocial::forms::useBrazilianPortuguese();
     return true;
 }

@@ -152,10 +152,11 @@ std::optional<int> knownCertificateRow(const esocial::crypto::CertStore& store, 
 // The application then speaks Brazilian Portuguese in Qt's own texts too.
 bool ensureApplication();
 
-// The lock that every signing and transmission call of the process holds while it runs: one
-// lock for both libraries, kept on the application object (made first when there is none), so
-// that their dialogs and forms are never used by two threads at once. Recursive: a call made
-// again from a modal dialog on the same thread goes on.
+// The lock that every signing and transmission call of the process holds while it runs, so that
+// the library's forms and dialogs are never used by two threads at once. Each library has its
+// own until an application object exists; from then on both use the one kept on that object
+// (the library that made the object hands over its own). Getting the lock makes no application
+// object. Recursive: a call made again from a modal dialog on the same thread goes on.
 std::recursive_mutex& libraryCallLock();
 
 // Installs, once, a password prompt for protected store entries that asks through the forms

@@ -184,6 +184,24 @@ TEST_F(BelcoraSigningCalls, DefaultCallTakesTheDefaultFileWithoutDialog) {
     EXPECT_EQ(verifyText(r.output), "OK");
 }
 
+// A call that need not ask the user makes no application object: the host is left without one (no
+// windowing platform loaded, nothing of it held), as it was before the call.
+TEST_F(BelcoraSigningCalls, CallsThatAskNobodyMakeNoApplicationObject) {
+    auto platformLoaded = [] {
+        std::ifstream maps("/proc/self/maps");
+        const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+        return text.find("/platforms/libq") != std::string::npos;
+    };
+    ASSERT_FALSE(platformLoaded());
+    const TextResult byRow = signText(kEvent, kSigner);
+    ASSERT_EQ(byRow.status, BELCORA_S_OK);
+    writeDefaultFile("0\r\n");
+    const TextResult byDefault = signText(kEvent, -1, true);
+    ASSERT_EQ(byDefault.status, BELCORA_S_OK);
+    EXPECT_EQ(verifyText(byDefault.output), "OK");
+    EXPECT_FALSE(platformLoaded());
+}
+
 // A text call signs in memory: its temporary file is written only when it has to ask the user,
 // so with the certificate known (by row or by the default file) it signs even where no temporary
 // file can be made.
