@@ -32,15 +32,21 @@ bool isNumber(ValueKind k) {
            k == ValueKind::LongWord || k == ValueKind::Int64;
 }
 
+// The values a number kind holds; false for kinds without a bound of their own.
+bool rangeOf(ValueKind kind, std::int64_t& lo, std::int64_t& hi) {
+    switch (kind) {
+    case ValueKind::ShortInt: lo = -128; hi = 127; return true;
+    case ValueKind::Byte: lo = 0; hi = 255; return true;
+    case ValueKind::Integer: lo = std::numeric_limits<std::int32_t>::min(); hi = std::numeric_limits<std::int32_t>::max(); return true;
+    case ValueKind::LongWord: lo = 0; hi = std::numeric_limits<std::uint32_t>::max(); return true;
+    default: return false;
+    }
+}
+
 void checkRange(ValueKind kind, std::int64_t v, const std::string& text) {
     std::int64_t lo = 0, hi = 0;
-    switch (kind) {
-    case ValueKind::ShortInt: lo = -128; hi = 127; break;
-    case ValueKind::Byte: lo = 0; hi = 255; break;
-    case ValueKind::Integer: lo = std::numeric_limits<std::int32_t>::min(); hi = std::numeric_limits<std::int32_t>::max(); break;
-    case ValueKind::LongWord: lo = 0; hi = std::numeric_limits<std::uint32_t>::max(); break;
-    default: return;
-    }
+    if (!rangeOf(kind, lo, hi))
+        return;
     if (v < lo || v > hi)
         throw XmlError("'" + text + "' is out of range for " + valueKindName(kind) + " (" +
                        std::to_string(lo) + ".." + std::to_string(hi) + ")");
@@ -145,6 +151,24 @@ void requireDecimal(const std::string& text) {
     }
     if (!ok || i != text.size())
         throw XmlError("'" + text + "' is not a valid decimal value");
+}
+
+// Why a row's value cannot be written, in the words the editor's user reads.
+std::string valueProblem(const FieldRow& row, const std::string& text, const std::string& engineReason) {
+    if (row.decimal)
+        return "não é um número";
+    if (!isNumber(row.value))
+        return engineReason;
+    std::int64_t v = 0;
+    try {
+        v = xml::parseInteger(text);
+    } catch (const XmlError&) {
+        return "não é um número inteiro";
+    }
+    std::int64_t lo = 0, hi = 0;
+    if (rangeOf(row.value, lo, hi) && (v < lo || v > hi))
+        return "fora do intervalo de " + std::to_string(lo) + " a " + std::to_string(hi);
+    return engineReason;
 }
 
 // Below every element that the build wrote, adds the groups declared as always written that
@@ -461,9 +485,15 @@ void buildRows(const EditorDef& def, EsocialDocument& doc, const GridLookup& gri
         if (!CheckField(*grid, key, QLatin1Char(row.kind), row.maxLength))
             continue;
         // Convert first: a value that fails leaves no empty group behind.
-        const std::string stored = storedText(row.value, grid->value(key).toStdString());
-        if (row.decimal)
-            requireDecimal(stored);
+        const std::string typed = grid->value(key).toStdString();
+        std::string stored;
+        try {
+            stored = storedText(row.value, typed);
+            if (row.decimal)
+                requireDecimal(stored);
+        } catch (const XmlError& e) {
+            throw FieldError(row, typed, valueProblem(row, typed, e.what()));
+        }
         const std::vector<Seg> segs = parsePath(row.path);
 
         Element el = doc.message();

@@ -333,12 +333,13 @@ TEST(BindingEngine, RefillTellsWhatNoRowReads) {
     EXPECT_EQ(g["ValueListEditor8"].value("Obs"), "");
 }
 
-// A value that cannot be written names its row and the value as CheckField left it.
+// A value that cannot be written names its row, the value as CheckField left it and, in the
+// user's words, what is wrong with it.
 TEST(BindingEngine, BuildErrorsNameTheRowAndValue) {
-    struct Case { const char* grid; const char* key; const char* typed; const char* value; } cases[] = {
-        {"ValueListEditor4", "CodMunic", " a1.5", "1.5"},
-        {"ValueListEditor2", "TpAmb", "200", "200"},
-        {"ValueListEditor8", "Qtd", "4294967296", "4294967296"},
+    struct Case { const char* grid; const char* key; const char* typed; const char* value; const char* reason; } cases[] = {
+        {"ValueListEditor4", "CodMunic", " a1.5", "1.5", "não é um número inteiro"},
+        {"ValueListEditor2", "TpAmb", "200", "200", "fora do intervalo de -128 a 127"},
+        {"ValueListEditor8", "Qtd", "4294967296", "4294967296", "fora do intervalo de 0 a 4294967295"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -352,7 +353,7 @@ TEST(BindingEngine, BuildErrorsNameTheRowAndValue) {
             EXPECT_EQ(e.grid(), c.grid);
             EXPECT_EQ(e.key(), c.key);
             EXPECT_EQ(e.value(), c.value);
-            EXPECT_NE(e.reason().find(c.value), std::string::npos) << e.reason();
+            EXPECT_EQ(e.reason(), c.reason);
         }
     }
 }
