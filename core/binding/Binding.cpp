@@ -463,13 +463,11 @@ EsocialDocument LoadEsocialDocument(const BindingModule& decl, const std::string
 // ---------------------------------------------------------------------------------------
 // Field tables
 
-namespace {
-
-// The rows of buildDocument; `at` is the row being written.
-void buildRows(const EditorDef& def, EsocialDocument& doc, const GridLookup& grids, const FieldRow*& at) {
+void buildDocument(const EditorDef& def, EsocialDocument& doc, const GridLookup& grids) {
+    if (!def.module)
+        throw BindingError("the editor has no binding module");
     std::map<std::string, Element> current;   // open item of each list
     for (const FieldRow& row : def.fields) {
-        at = &row;
         if (row.op == FieldRow::AddItem) {
             const std::string key = addItemKey(row.path);
             current.erase(key);
@@ -526,24 +524,6 @@ void buildRows(const EditorDef& def, EsocialDocument& doc, const GridLookup& gri
     }
     if (xml::Node message = doc.root.node().findChild(def.module->messageTag))
         writeRequiredGroups(Element(doc.root.module(), doc.root.module()->type(def.module->messageType), message));
-}
-
-}  // namespace
-
-void buildDocument(const EditorDef& def, EsocialDocument& doc, const GridLookup& grids) {
-    if (!def.module)
-        throw BindingError("the editor has no binding module");
-    const FieldRow* at = nullptr;
-    try {
-        buildRows(def, doc, grids, at);
-    } catch (const FieldError&) {
-        throw;
-    } catch (const XmlError& e) {
-        if (!at || at->op != FieldRow::Write)
-            throw;
-        forms::ValueListEditor* grid = grids(at->grid);
-        throw FieldError(*at, grid ? grid->value(QString::fromStdString(at->key)).toStdString() : std::string(), e.what());
-    }
 }
 
 FieldError::FieldError(const FieldRow& row, std::string value, const std::string& reason)

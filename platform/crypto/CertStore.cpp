@@ -93,76 +93,53 @@ std::optional<FileStamp> StampOf(const fs::path& file, const std::string& bytes)
     return stamp;
 }
 
+// What was learnt from one state of each entry file, kept in this process's memory for the
+// next reads of the unchanged file. Shared by every store and thread.
+template <typename T>
+class PerFileState {
+public:
+    std::optional<T> Find(const fs::path& file, const FileStamp& stamp) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto found = kept_.find(file.string());
+        if (found == kept_.end() || !(found->second.first == stamp)) return std::nullopt;
+        return found->second.second;
+    }
+    void Keep(const fs::path& file, const FileStamp& stamp, T state) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        kept_.insert_or_assign(file.string(), std::make_pair(stamp, std::move(state)));
+    }
+    void Clear() {
+        std::map<std::string, std::pair<FileStamp, T>> dropped;
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(kept_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::pair<FileStamp, T>> kept_;
+};
+
 // A key opened with its password, and what else the password revealed.
 struct KeptUnlock {
-    FileStamp stamp;
     std::shared_ptr<PrivateKey> key;
     std::optional<Certificate> certificate;  // set when the certificate itself needed the password
     std::vector<Certificate> chain;
 };
 
-// Keys opened with a password, per entry file, kept in this process's memory only so that one
-// password serves every later use of the certificate. Shared by every store and thread; the
-// keys are released (their memory wiped by OpenSSL) when the process ends.
-class UnlockedKeys {
-public:
-    UnlockedKeys() {
-        // OpenSSL's own clean-up at exit must run after this object's destructor.
-        OPENSSL_init_crypto(0, nullptr);
-    }
-    ~UnlockedKeys() { Clear(); }
-
-    std::optional<KeptUnlock> Find(const fs::path& file, const FileStamp& stamp) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto found = kept_.find(file.string());
-        if (found == kept_.end() || !(found->second.stamp == stamp)) return std::nullopt;
-        return found->second;
-    }
-    void Keep(const fs::path& file, KeptUnlock unlock) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        kept_.insert_or_assign(file.string(), std::move(unlock));
-    }
-    void Clear() {
-        std::map<std::string, KeptUnlock> dropped;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            dropped.swap(kept_);
-        }
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<std::string, KeptUnlock> kept_;
-};
-
-UnlockedKeys& Kept() {
-    static UnlockedKeys keys;
+// Keys opened with a password, so that one password serves every later use of the certificate.
+// They are released (their memory wiped by OpenSSL) when the process ends.
+PerFileState<KeptUnlock>& Kept() {
+    // OpenSSL's own clean-up at exit must run after the kept keys are released.
+    [[maybe_unused]] static const int openSsl = OPENSSL_init_crypto(0, nullptr);
+    static PerFileState<KeptUnlock> keys;
     return keys;
 }
 
 // What listing an entry file found when no password was needed (certificate, chain, whether a
-// key is there), per file, so that the unchanged file is listed later without decoding its
-// certificates again. Only public parts are kept: never a key. Shared by every store and thread.
-class ListedEntries {
-public:
-    std::optional<CertStore::Entry> Find(const fs::path& file, const FileStamp& stamp) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto found = listed_.find(file.string());
-        if (found == listed_.end() || !(found->second.first == stamp)) return std::nullopt;
-        return found->second.second;
-    }
-    void Keep(const fs::path& file, const FileStamp& stamp, const CertStore::Entry& entry) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        listed_.insert_or_assign(file.string(), std::make_pair(stamp, entry));
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<std::string, std::pair<FileStamp, CertStore::Entry>> listed_;
-};
-
-ListedEntries& Listed() {
-    static ListedEntries listed;
+// key is there), so that the unchanged file is listed later without decoding its certificates
+// again. Only public parts are kept: never a key.
+PerFileState<CertStore::Entry>& Listed() {
+    static PerFileState<CertStore::Entry> listed;
     return listed;
 }
 
@@ -450,7 +427,6 @@ std::shared_ptr<PrivateKey> LoadKey(const CertStore::Entry& entry, const Passwor
     const fs::path name = KeptName(entry.file);
     if (stamp) {
         if (std::optional<KeptUnlock> kept = Kept().Find(name, *stamp); kept && kept->key && kept->key->Matches(entry.certificate)) {
-            OPENSSL_cleanse(bytes.data(), bytes.size());
             return kept->key;
         }
     }
@@ -482,7 +458,7 @@ std::shared_ptr<PrivateKey> LoadKey(const CertStore::Entry& entry, const Passwor
     }
     OPENSSL_cleanse(bytes.data(), bytes.size());
     CheckMatch(*key, entry.certificate, entry.file);
-    if (asked && stamp) Kept().Keep(name, KeptUnlock{*stamp, key, std::nullopt, {}});
+    if (asked && stamp) Kept().Keep(name, *stamp, KeptUnlock{key, std::nullopt, {}});
     return key;
 }
 
@@ -555,7 +531,7 @@ CertStore::Entry EntryFromBytes(const fs::path& file, std::string& bytes, const 
             entry.key = PrivateKey::FromHandle(unlocked.key.get());
             CheckMatch(*entry.key, entry.certificate, file);
         }
-        if (stamp) Kept().Keep(name, KeptUnlock{*stamp, entry.key, entry.certificate, entry.chain});
+        if (stamp) Kept().Keep(name, *stamp, KeptUnlock{entry.key, entry.certificate, entry.chain});
         return entry;
     }
     PemParts parts = SplitPem(bytes, file);
