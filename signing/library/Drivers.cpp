@@ -1,6 +1,7 @@
 #include "Drivers.h"
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "form/SignatureProfile.h"
@@ -42,8 +43,42 @@ Lines splitLines(const std::string& text) {
     return lines;
 }
 
+namespace {
+
+// toCrLf for a text whose only line ends are line feeds (what the writer makes): the lines are
+// moved a whole line at a time, from the end.
+void lineFeedsToCrLf(std::string& text) {
+    const std::size_t size = text.size();
+    std::size_t lines = 0;
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + size - p))); ++p)
+        ++lines;
+    const bool open = size > 0 && text[size - 1] != '\n';
+    const std::size_t extra = lines + (open ? 2 : 0);
+    if (extra == 0) return;
+    text.resize(size + extra);
+    char* const base = text.data();
+    char* out = base + size + extra;
+    if (open) {
+        *--out = '\n';
+        *--out = '\r';
+    }
+    for (std::size_t end = size;;) {
+        const char* feed = end > 0 ? static_cast<const char*>(::memrchr(base, '\n', end)) : nullptr;
+        const std::size_t start = feed ? static_cast<std::size_t>(feed - base) + 1 : 0;
+        out -= end - start;
+        std::memmove(out, base + start, end - start);
+        if (!feed) break;
+        *--out = '\n';
+        *--out = '\r';
+        end = start - 1;
+    }
+}
+
+}  // namespace
+
 void toCrLf(std::string& text) {
     const std::size_t size = text.size();
+    if (std::memchr(text.data(), '\r', size) == nullptr) return lineFeedsToCrLf(text);
     std::size_t extra = 0;
     for (std::size_t i = 0; i < size; ++i) {
         if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) ++extra;

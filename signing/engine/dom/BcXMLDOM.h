@@ -449,6 +449,18 @@ class TBcXMLDOMDocumentType : public TBcXMLDOMNode {
   mutable std::size_t FIndexed = 0;
 };
 
+// Told of each element as the parser reads it, in document order: once its start tag is read
+// (its attributes and names settled, none of its children read yet) and once it is read whole
+// (after its end tag). When it is told that an element is whole, a watcher may remove that element
+// and any earlier sibling of it from the tree, and nothing else; the parser goes on as if they
+// were still there. An exception thrown here ends the parse as a parse error does.
+class TBcXMLParseWatcher {
+ public:
+  virtual ~TBcXMLParseWatcher() = default;
+  virtual void ElementStarted(TBcXMLDOMElement* element) = 0;
+  virtual void ElementEnded(TBcXMLDOMElement* element) = 0;
+};
+
 class TBcXMLDOMDocument : public TBcXMLDOMNode {
  public:
   TBcXMLDOMDocument();
@@ -482,11 +494,13 @@ class TBcXMLDOMDocument : public TBcXMLDOMNode {
   // with N the byte offset in the stream, or the codec's EBcXMLEncodingError for bytes that are
   // no text of the encoding. Nothing outside the stream is ever read (external identifiers are
   // recorded, never fetched; external entities are refused).
-  void LoadFromStream(TBcStream& stream, const std::u16string& encodingName, bool normalizeEOL);
+  // `watcher`, when given, is told of the elements as they are read (see TBcXMLParseWatcher).
+  void LoadFromStream(TBcStream& stream, const std::u16string& encodingName, bool normalizeEOL,
+                      TBcXMLParseWatcher* watcher = nullptr);
   void LoadFromStream(TBcStream& stream);
   // Same over bytes in memory.
   void LoadFromBytes(std::string_view bytes, const std::u16string& encodingName = u"utf-8",
-                     bool normalizeEOL = true);
+                     bool normalizeEOL = true, TBcXMLParseWatcher* watcher = nullptr);
 
   // Parses `text` as element content under a temporary element; returns a deep copy of the one
   // resulting child when it is the only one and an element, else none.

@@ -75,7 +75,8 @@ bool IsUTF16Name(const std::u16string& name) {
 
 class TBcXMLParser {
  public:
-  TBcXMLParser(TBcXMLDOMDocument* doc, TBcXMLInput& in) : FDoc(doc), FIn(&in) {}
+  TBcXMLParser(TBcXMLDOMDocument* doc, TBcXMLInput& in, TBcXMLParseWatcher* watcher = nullptr)
+      : FDoc(doc), FIn(&in), FWatcher(watcher) {}
 
   // The whole document read through `source`, which the declared encoding may replace.
   void ParseDocument(TBcXMLCodecSource* source);
@@ -181,7 +182,8 @@ class TBcXMLParser {
   std::u16string ReadDefaultValue();
 
   TBcXMLDOMDocument* FDoc;
-  TBcXMLInput* FIn;  // the document, or the replacement text of an entity being read
+  TBcXMLInput* FIn;
+  TBcXMLParseWatcher* FWatcher;  // told of the elements as they are read, when there is one  // the document, or the replacement text of an entity being read
   TBcXMLCodecSource* FCodecSource = nullptr;
   size_t FPos = 0;
   // Attributes whose declared type is not CDATA: element name -> attribute names.
@@ -563,6 +565,10 @@ void TBcXMLParser::ParseElement(TBcXMLDOMNode* container) {
   if (FBaseDepth >= kMaxElementDepth) Fail("TBcXMLDOMElement: elements nested too deeply");
   TBcXMLDOMElement* first = ParseStartTag(container, empty);
   if (!first) Fail("TBcXMLDOMDocument: parsing error");
+  if (FWatcher) {
+    FWatcher->ElementStarted(first);
+    if (empty) FWatcher->ElementEnded(first);
+  }
   if (empty) return;
   std::vector<TBcXMLDOMElement*> open{first};
   while (!open.empty()) {
@@ -583,6 +589,7 @@ void TBcXMLParser::ParseElement(TBcXMLDOMNode* container) {
         if (!Match(u">")) Fail("TBcXMLDOMElement: \">\" expected");
         open.pop_back();
         LeaveElement();
+        if (FWatcher) FWatcher->ElementEnded(top);
         continue;
       }
       if (!ReadName(FEndName)) Fail("TBcXMLDOMElement: end-tag name expected");
@@ -600,6 +607,7 @@ void TBcXMLParser::ParseElement(TBcXMLDOMNode* container) {
       if (!Match(u">")) Fail("TBcXMLDOMElement: \">\" expected");
       open.pop_back();
       LeaveElement();
+      if (FWatcher) FWatcher->ElementEnded(top);
       continue;
     }
     if (c == u'<' && next != u'?' && next != u'!') {
@@ -607,6 +615,10 @@ void TBcXMLParser::ParseElement(TBcXMLDOMNode* container) {
         Fail("TBcXMLDOMElement: elements nested too deeply");
       TBcXMLDOMElement* child = ParseStartTag(top, empty);
       if (!child) Fail("TBcXMLDOMElement: name expected");
+      if (FWatcher) {
+        FWatcher->ElementStarted(child);
+        if (empty) FWatcher->ElementEnded(child);
+      }
       if (!empty) open.push_back(child);
       continue;
     }
@@ -1454,7 +1466,7 @@ void TBcXMLParser::ParseAttlistDecl(TBcXMLDOMDocumentType* dt) {
 // Entry points
 
 void TBcXMLDOMDocument::LoadFromStream(TBcStream& stream, const std::u16string& encodingName,
-                                       bool /*normalizeEOL: always done*/) {
+                                       bool /*normalizeEOL: always done*/, TBcXMLParseWatcher* watcher) {
   Clear();
   try {
     const std::string name = encodingName.empty() ? std::string("utf-8") : ToUTF8(encodingName);
@@ -1466,7 +1478,7 @@ void TBcXMLDOMDocument::LoadFromStream(TBcStream& stream, const std::u16string& 
     std::unique_ptr<TBcXMLCodecSource> source = MakeSource(std::move(codec));
     TBcXMLCodecSource* raw = source.get();
     TBcXMLInput input(std::move(source), start);
-    TBcXMLParser parser(this, input);
+    TBcXMLParser parser(this, input, watcher);
     parser.ParseDocument(raw);
   } catch (...) {
     Clear();  // no partial tree is handed on
@@ -1477,9 +1489,9 @@ void TBcXMLDOMDocument::LoadFromStream(TBcStream& stream, const std::u16string& 
 void TBcXMLDOMDocument::LoadFromStream(TBcStream& stream) { LoadFromStream(stream, u"", false); }
 
 void TBcXMLDOMDocument::LoadFromBytes(std::string_view bytes, const std::u16string& encodingName,
-                                      bool normalizeEOL) {
+                                      bool normalizeEOL, TBcXMLParseWatcher* watcher) {
   TBcXMLByteView stream(bytes);  // read in place, not copied
-  LoadFromStream(stream, encodingName, normalizeEOL);
+  LoadFromStream(stream, encodingName, normalizeEOL, watcher);
 }
 
 void TBcXMLDOMElement::SetInnerXML(const std::u16string& text) {

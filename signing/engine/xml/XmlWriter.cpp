@@ -333,6 +333,33 @@ public:
         ElementTree(root);
     }
 
+    // The canonical form of a document element written while the parser reads it: StreamBegin
+    // when its start tag is read, then StreamOpen and StreamClose for the elements below it,
+    // StreamLeaf for every other node once it is whole, and StreamEnd once the document element
+    // is whole. The output is the one
+    // InPlace gives for the element read whole (carrying nothing: its parent is the document).
+    void StreamBegin(TBcXMLDOMElement* root) {
+        inPlaceRoot_ = root;
+        streaming_ = true;
+        streamBase_ = scope_.Depth();
+        scope_.EnterAncestry(root->ParentNode());
+        bindings_ = ++bindingsMade_;
+        StartTag(root);
+    }
+    void StreamOpen(TBcXMLDOMElement* e) {
+        if (open_.size() >= kMaxElementDepth) throw EBcXMLError("Elements nested too deeply to be written");
+        StartTag(e);
+    }
+    void StreamLeaf(TBcXMLDOMNode* n) { Node(n); }
+    void StreamClose(TBcXMLDOMElement* e) { EndTag(e); }
+    void StreamEnd(TBcXMLDOMElement* root) {
+        EndTag(root);
+        while (scope_.Depth() > streamBase_) scope_.Leave();
+        bindings_ = ++bindingsMade_;
+        open_.clear();
+        streaming_ = false;
+    }
+
     void Node(TBcXMLDOMNode* n) {
         switch (n->NodeType()) {
             case ntDocument: Document(static_cast<TBcXMLDOMDocument*>(n)); break;
@@ -850,7 +877,8 @@ private:
             }
         }
         Put(u'>');
-        if (e->HasChildNodes()) return true;
+        // Read as it is written, an element may still receive children: it stays open.
+        if (streaming_ || e->HasChildNodes()) return true;
         EndTag(e);
         return false;
     }
@@ -1071,6 +1099,8 @@ private:
     std::uint64_t budget_;
     std::uint64_t expanded_ = 0;
     TBcXMLDOMElement* inPlaceRoot_ = nullptr;
+    bool streaming_ = false;       // between Begin and End
+    std::size_t streamBase_ = 0;   // the scope's depth before Begin
     std::vector<std::unique_ptr<TBcXMLDOMAttr>> carried_;
     TBcXMLDOMElement* skip_ = nullptr;
     std::vector<TBcXMLDOMAttr*> attrs_;
@@ -1259,6 +1289,121 @@ bool WriteCanonicalInPlace(TBcXMLDOMElement* element, TBcXMLCanonicalizationMeth
     }
     sink.Restart();
     return false;
+}
+
+struct TBcXMLCanonicalReader::State {
+    State(TBcXMLOctetSink& s, Keep k) : sink(s), keep(std::move(k)) {}
+    TBcXMLOctetSink& sink;
+    Keep keep;
+    std::unique_ptr<Utf8SinkOutput> out;
+    std::unique_ptr<Writer> writer;
+    TBcXMLDOMElement* root = nullptr;
+    bool rootDone = false;
+    TBcXMLDOMElement* skipping = nullptr;   // the kept child being read
+    std::vector<TBcXMLDOMElement*> kept;    // kept children of the document element (few)
+
+    bool IsKept(const TBcXMLDOMNode* n) const {
+        return n->ParentNode() == root && std::find(kept.begin(), kept.end(), n) != kept.end();
+    }
+    // Writes the children of `parent` before `stop` (all of them for none) that are not elements:
+    // the elements have been written (and taken out) as they ended, or are kept.
+    void WriteLeaves(TBcXMLDOMNode* parent, const TBcXMLDOMNode* stop) {
+        for (TBcXMLDOMNode* c = parent->FirstChild(); c != nullptr && c != stop; c = c->NextSibling())
+            if (c->NodeType() != ntElement) writer->StreamLeaf(c);
+    }
+    // Takes out of `parent` what has been written: every child up to `last`, but the kept ones.
+    void Drop(TBcXMLDOMNode* parent, TBcXMLDOMNode* last) {
+        for (TBcXMLDOMNode* c = parent->FirstChild(); c != nullptr;) {
+            TBcXMLDOMNode* next = c->NextSibling();
+            const bool end = c == last;
+            if (!IsKept(c)) parent->RemoveChild(c);
+            if (end) break;
+            c = next;
+        }
+    }
+    // Instructions of the document on the named side of the document element, each set apart by
+    // a line feed as a same-document reference digests them.
+    void Instructions(TBcXMLDOMDocument* document, bool after) {
+        bool past = false;
+        for (TBcXMLDOMNode* c = document->FirstChild(); c != nullptr; c = c->NextSibling()) {
+            if (c == root) {
+                past = true;
+            } else if (c->NodeType() == ntProcessingInstruction && past == after) {
+                const std::string text = ToUtf8(GetXML(c, xcmCanon));
+                if (after) sink.Write("\n");
+                sink.Write(text);
+                if (!after) sink.Write("\n");
+            }
+        }
+    }
+};
+
+TBcXMLCanonicalReader::TBcXMLCanonicalReader(TBcXMLOctetSink& sink, Keep keep)
+    : FState(std::make_unique<State>(sink, std::move(keep))) {}
+
+TBcXMLCanonicalReader::~TBcXMLCanonicalReader() = default;
+
+void TBcXMLCanonicalReader::ElementStarted(TBcXMLDOMElement* e) {
+    State& s = *FState;
+    if (s.skipping != nullptr) return;
+    TBcXMLDOMNode* parent = e->ParentNode();
+    if (s.root == nullptr) {
+        if (parent == nullptr || parent->NodeType() != ntDocument)
+            throw EBcXMLError("The canonical form is read from a whole document only");
+        s.root = e;
+        s.Instructions(static_cast<TBcXMLDOMDocument*>(parent), false);
+        s.out = std::make_unique<Utf8SinkOutput>(s.sink);
+        s.writer = std::make_unique<Writer>(*s.out, xcmCanon, e);
+        try {
+            s.writer->StreamBegin(e);
+        } catch (const NotInPlace&) {
+            throw EBcXMLError("The document cannot be written in canonical form as it is read");
+        }
+        return;
+    }
+    s.WriteLeaves(parent, e);
+    if (parent == s.root && s.keep && s.keep(e)) {
+        s.kept.push_back(e);
+        s.skipping = e;
+        return;
+    }
+    try {
+        s.writer->StreamOpen(e);
+    } catch (const NotInPlace&) {
+        throw EBcXMLError("The document cannot be written in canonical form as it is read");
+    }
+}
+
+void TBcXMLCanonicalReader::ElementEnded(TBcXMLDOMElement* e) {
+    State& s = *FState;
+    if (s.skipping != nullptr) {
+        if (e != s.skipping) return;
+        s.skipping = nullptr;
+        // Left out as if removed: its namespaces are completed as a copy would have them.
+        CompleteSubtreeNamespaces(e);
+        s.Drop(e->ParentNode(), e);
+        return;
+    }
+    s.WriteLeaves(e, nullptr);
+    if (e == s.root) {
+        s.writer->StreamEnd(e);
+        s.writer->Finish();
+        s.writer.reset();
+        s.out.reset();
+        s.rootDone = true;
+        // What stays below the document element: the kept children only.
+        s.Drop(e, nullptr);
+        return;
+    }
+    s.writer->StreamClose(e);
+    s.Drop(e->ParentNode(), e);
+}
+
+void TBcXMLCanonicalReader::Finish(TBcXMLDOMDocument* document) {
+    State& s = *FState;
+    if (!s.rootDone || s.root == nullptr || s.root->ParentNode() != document)
+        throw EBcXMLError("The document was not read whole");
+    s.Instructions(document, true);
 }
 
 std::string CanonicalUtf8(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mode, TBcXMLDOMElement* context) {

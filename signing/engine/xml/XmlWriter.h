@@ -11,6 +11,7 @@
 //  * an exclusive copy is written with every empty default namespace declaration it holds.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +89,33 @@ std::u16string GetXML(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mo
 // path then); the namespace completion done meanwhile is the one that path does too.
 bool WriteCanonicalInPlace(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mode, TBcXMLDOMElement* skip,
                            TBcXMLOctetSink& sink);
+// Canonical XML 1.0 without comments of a document while the parser reads it: hand it to
+// LoadFromBytes as the watcher, then call Finish. The octets go into `sink` as the elements are
+// read, and what has been written is taken out of the tree at once, so that the document is
+// never held whole. Children of the document element that `keep` accepts (an enveloped
+// signature) are left out of the octets and stay in the tree, with the document element. The
+// octets are those a same-document reference (URI "") digests through an enveloped-signature
+// transform and Canonical XML 1.0 when the kept children are the signature: the instructions
+// before the document element, its in-place canonical form, the instructions after it.
+// Anything the form cannot be written for as it is read (what WriteCanonicalInPlace leaves to
+// the copying path) ends the parse with an EBcXMLError.
+class TBcXMLCanonicalReader : public TBcXMLParseWatcher {
+public:
+    using Keep = std::function<bool(const TBcXMLDOMElement*)>;
+    TBcXMLCanonicalReader(TBcXMLOctetSink& sink, Keep keep);
+    ~TBcXMLCanonicalReader() override;
+    TBcXMLCanonicalReader(const TBcXMLCanonicalReader&) = delete;
+    TBcXMLCanonicalReader& operator=(const TBcXMLCanonicalReader&) = delete;
+    void ElementStarted(TBcXMLDOMElement* element) override;
+    void ElementEnded(TBcXMLDOMElement* element) override;
+    // The instructions after the document element; throws when the parse did not end.
+    void Finish(TBcXMLDOMDocument* document);
+
+private:
+    struct State;
+    std::unique_ptr<State> FState;
+};
+
 // The canonical form of an element in UTF-8, as ToUtf8(GetXML(element, mode, context)).
 std::string CanonicalUtf8(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mode,
                           TBcXMLDOMElement* context = nullptr);

@@ -17,6 +17,7 @@
 #include "platform/crypto/Certificate.h"
 #include "XmlErrors.h"
 #include "XmlTransforms.h"
+#include "XmlWriter.h"
 #include "form/TfrmMain.h"
 #include "signing/library/certdialog/CertificateDialog.h"
 #include "signing/library/common/CallTempFile.h"
@@ -140,29 +141,37 @@ bool holdsCertificate(TBcXMLDOMElement* keyInfo, const esocial::crypto::Certific
 
 }  // namespace
 
-void checkSignedOutput(const std::string& bytes, const esocial::crypto::Certificate* signer) {
-    TBcXMLDOMDocument document;
-    document.LoadFromBytes(bytes, u"utf-8", true);
+namespace {
+
+bool isSignature(const TBcXMLDOMElement* e) {
+    return e->LocalName() == u"Signature" && e->NamespaceURI() == kXmlSignatureNamespace;
+}
+
+// The one signature among the children of the document element; raises when there is not
+// exactly one.
+TBcXMLDOMElement* onlySignature(TBcXMLDOMDocument& document) {
     TBcXMLDOMElement* root = document.DocumentElement();
     int count = 0;
     TBcXMLDOMElement* signature = nullptr;
     for (TBcXMLDOMNode* child = root ? root->FirstChild() : nullptr; child; child = child->NextSibling()) {
-        if (child->NodeType() != ntElement || child->LocalName() != u"Signature" ||
-            child->NamespaceURI() != kXmlSignatureNamespace)
-            continue;
+        if (child->NodeType() != ntElement || !isSignature(static_cast<TBcXMLDOMElement*>(child))) continue;
         ++count;
         signature = static_cast<TBcXMLDOMElement*>(child);
     }
     if (count != 1)
         throw EBcXMLError("The signed document holds " + std::to_string(count) +
                           " signatures in its document element instead of one.");
-    TBcXMLVerifier verifier;
-    TBcXMLKeyInfoX509Data known;
+    return signature;
+}
+
+// Loads `signature` into `verifier`. With `signer`, the certificate written must be the very one
+// that signed (compared by its bytes); the signature value is then checked with the certificate
+// already decoded instead of a second decoding of the written one. The key information is
+// outside what the signature covers, so taking it out of the tree changes nothing that is
+// checked.
+void loadSignature(TBcXMLVerifier& verifier, TBcXMLKeyInfoX509Data& known, TBcXMLDOMElement* signature,
+                   const esocial::crypto::Certificate* signer) {
     if (signer) {
-        // The certificate written must be the very one that signed: compared by its bytes, the
-        // signature value is then checked with the certificate already decoded instead of a
-        // second decoding of the written one. The key information is outside what the
-        // signature covers, so taking it out of this copy changes nothing that is checked.
         TBcXMLDOMElement* keyInfo = onlySignatureChild(signature, u"KeyInfo");
         if (!keyInfo || !holdsCertificate(keyInfo, *signer))
             throw EBcXMLError("The signed document does not hold the signing certificate in its key information.");
@@ -171,12 +180,69 @@ void checkSignedOutput(const std::string& bytes, const esocial::crypto::Certific
         verifier.KeyData = &known;
     }
     verifier.LoadSignatureElement(signature);
+}
+
+// The reference this library writes: the whole document (URI ""), SHA-256, an enveloped
+// signature then Canonical XML 1.0 without comments.
+bool isWholeDocumentReference(TBcXMLVerifier& verifier) {
+    TBcXMLReferenceList* references = verifier.LoadedReferences();
+    if (references == nullptr || references->Count() != 1) return false;
+    TBcXMLReference& reference = *references->Item(0);
+    TBcXMLTransformChain& chain = reference.TransformChain();
+    return reference.URIPresent && reference.URI.empty() && reference.DigestMethod == xdmSHA256 &&
+           reference.TargetNode == nullptr && chain.Count() == 2 &&
+           &chain.Items(0)->Class() == &TBcXMLEnvelopedSignatureTransform::ClassInfo() &&
+           &chain.Items(1)->Class() == &TBcXMLC14NTransform::ClassInfo() &&
+           static_cast<TBcXMLC14NTransform*>(chain.Items(1))->CanonicalizationMethod() == xcmCanon;
+}
+
+// The check made while the bytes are read: each part of the document is canonicalised into the
+// digest as soon as it is read and then dropped, so no second tree of the document is built;
+// only the signature stays. True when the signature the library writes is there and verifies
+// (digest and signature value); false when the bytes hold anything else, and the whole-tree
+// check then decides and says why.
+bool verifiedWhileReading(const std::string& bytes, const esocial::crypto::Certificate& signer) {
+    TBcXMLDOMDocument document;
+    TBcXMLDigestSink digest(xdmSHA256);
+    TBcXMLCanonicalReader reader(digest, isSignature);
+    document.LoadFromBytes(bytes, u"utf-8", true, &reader);
+    reader.Finish(&document);
+    const std::string computed = digest.Finish();
+    TBcXMLVerifier verifier;
+    TBcXMLKeyInfoX509Data known;
+    loadSignature(verifier, known, onlySignature(document), &signer);
+    if (!isWholeDocumentReference(verifier)) return false;
+    return verifier.LoadedReferences()->Item(0)->DigestValue == computed && verifier.ValidateSignature();
+}
+
+// The check over the whole document read back into a tree.
+void verifyTree(const std::string& bytes, const esocial::crypto::Certificate* signer) {
+    TBcXMLDOMDocument document;
+    document.LoadFromBytes(bytes, u"utf-8", true);
+    TBcXMLDOMElement* signature = onlySignature(document);
+    TBcXMLVerifier verifier;
+    TBcXMLKeyInfoX509Data known;
+    loadSignature(verifier, known, signature, signer);
     std::vector<std::string> failures;
     if (!verifier.ValidateReferences(&failures))
         throw EBcXMLError("The signed document does not verify: " +
                           (failures.empty() ? std::string("reference") : failures.front()));
     if (!verifier.ValidateSignature())
         throw EBcXMLError("The signed document does not verify: signature value");
+}
+
+}  // namespace
+
+SignedOutputCheck checkSignedOutput(const std::string& bytes, const esocial::crypto::Certificate* signer) {
+    if (signer) {
+        try {
+            if (verifiedWhileReading(bytes, *signer)) return SignedOutputCheck::WhileReading;
+        } catch (const std::exception&) {
+            // The check over the whole tree below finds the fault again and names it.
+        }
+    }
+    verifyTree(bytes, signer);
+    return SignedOutputCheck::WholeTree;
 }
 
 namespace {

@@ -32,7 +32,10 @@ void signWithKey(TfrmMain& form, const esocial::crypto::Certificate& certificate
 // element holds exactly one signature, and the engine's own verifier accepts it (every
 // reference and the signature value). Raises when not, so no call reports a signature it did
 // not make. With `signer`, the key information must hold exactly that certificate, and the
-// signature value is checked with it.
-void checkSignedOutput(const std::string& bytes, const esocial::crypto::Certificate* signer = nullptr);
+// signature value is checked with it; a signature of this profile is then checked as the bytes
+// are read, without a second tree of the document (anything else is read into a tree whole).
+// Returns how the bytes were checked.
+enum class SignedOutputCheck { WhileReading, WholeTree };
+SignedOutputCheck checkSignedOutput(const std::string& bytes, const esocial::crypto::Certificate* signer = nullptr);
 
 }  // namespace belcora

@@ -152,9 +152,13 @@ TEST(BelcoraSigningForm, SignAndRemoveTheSignatureAgain) {
 TEST(BelcoraSigningForm, OnlyOneSignatureThatVerifiesCountsAsSigned) {
     belcora::TfrmMain form;
     form.loadFromBytes("<!-- c --><?pi?><eSocial><evt Id=\"E\"><a>1</a></evt></eSocial>");
-    belcora::signWithKey(form, ts::TestPki::Shared().Signer().certificate, ts::TestPki::Shared().Signer().key);
+    const ts::TestIdentity& signer = ts::TestPki::Shared().Signer();
+    belcora::signWithKey(form, signer.certificate, signer.key);
     const std::string good = form.serialize();
-    EXPECT_NO_THROW(belcora::checkSignedOutput(good));
+    const esocial::crypto::Certificate& certificate = signer.certificate;
+    EXPECT_EQ(belcora::checkSignedOutput(good), belcora::SignedOutputCheck::WholeTree);
+    // With the certificate that signed, the library's own profile is checked as it is read.
+    EXPECT_EQ(belcora::checkSignedOutput(good, &certificate), belcora::SignedOutputCheck::WhileReading);
 
     const std::size_t start = good.find("<Signature ");
     const std::size_t end = good.find("</Signature>") + std::string("</Signature>").size();
@@ -168,9 +172,19 @@ TEST(BelcoraSigningForm, OnlyOneSignatureThatVerifiesCountsAsSigned) {
     tampered.replace(tampered.find("<a>1</a>"), 8, "<a>2</a>");
     std::string moved = unsigned_;  // the signature outside the document element
     moved.insert(moved.find("<eSocial>"), "<!--" + signature + "-->");
-    for (const std::string& bytes : {unsigned_, twice, tampered, moved, std::string("<eSocial")}) {
+    std::string instruction = good;  // the instructions around the document element are signed
+    instruction.replace(instruction.find("<?pi?>"), 6, "<?pj?>");
+    auto changedIn = [&](const std::string& element) {  // one character of its text changed
+        std::string bytes = good;
+        const std::size_t at = bytes.find("<" + element + ">") + element.size() + 2 + 5;
+        bytes[at] = bytes[at] == 'A' ? 'B' : 'A';
+        return bytes;
+    };
+    for (const std::string& bytes : {unsigned_, twice, tampered, moved, instruction, changedIn("DigestValue"),
+                                     changedIn("SignatureValue"), std::string("<eSocial")}) {
         SCOPED_TRACE(bytes);
         EXPECT_THROW(belcora::checkSignedOutput(bytes), std::exception);
+        EXPECT_THROW(belcora::checkSignedOutput(bytes, &certificate), std::exception);
     }
 }
 
@@ -209,7 +223,8 @@ TEST(BelcoraSigningForm, ResultTextEndsEveryLineWithCrLf) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""}, {"a", "a\r\n"}, {"a\n", "a\r\n"}, {"a\r\nb", "a\r\nb\r\n"},
         {"a\rb\n\nc", "a\r\nb\r\n\r\nc\r\n"}, {"\r\r\n\n\r", "\r\n\r\n\r\n\r\n"},
-        {"\xef\xbb\xbf<a/>\n", "\xef\xbb\xbf<a/>\r\n"}};
+        {"\xef\xbb\xbf<a/>\n", "\xef\xbb\xbf<a/>\r\n"}, {"\n", "\r\n"}, {"\n\nab\n", "\r\n\r\nab\r\n"},
+        {"ab\ncd", "ab\r\ncd\r\n"}, {"<a>\n<b/>\n</a>\n", "<a>\r\n<b/>\r\n</a>\r\n"}};
     for (const auto& [in, out] : cases) {
         std::string text = in;
         belcora::toCrLf(text);

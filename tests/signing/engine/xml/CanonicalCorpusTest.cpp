@@ -22,10 +22,12 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include <unistd.h>
 
 #include "BcXMLDOM.h"
+#include "XmlErrors.h"
 #include "XmlSupport.h"
 #include "XmlTransforms.h"
 #include "XmlWriter.h"
@@ -424,6 +426,71 @@ TEST_P(Corpus, WholeDocumentWriteIsTheCanonicalForm) {
         TBcMemoryStream saved;
         SaveToStream(doc.get(), saved, m.mode, u"utf-8");
         EXPECT_EQ(saved.Data(), expected);
+    }
+}
+
+// Written while the parser reads it, a document gives its canonical form without comments, and
+// the tree keeps nothing of what has been written.
+TEST_P(Corpus, CanonicalFormWhileReadingMatchesLibxml2) {
+    const Doc& d = GetParam();
+    LibXml lib(d.xml);
+    TBcXMLDOMDocument doc;
+    TBcXMLStringSink sink;
+    TBcXMLCanonicalReader reader(sink, nullptr);
+    ASSERT_NO_THROW(doc.LoadFromBytes(d.xml, u"utf-8", true, &reader));
+    reader.Finish(&doc);
+    EXPECT_EQ(sink.Data(), lib.C14N(XML_C14N_1_0, false));
+    ASSERT_NE(doc.DocumentElement(), nullptr);
+    EXPECT_FALSE(doc.DocumentElement()->HasChildNodes());
+}
+
+// A kept child of the document element (an enveloped signature) is left out of the octets and
+// stays in the tree whole; the octets are those of the document element written in place
+// without it, between the instructions around it.
+TEST(CanonicalWhileReading, KeptChildIsLeftOutAndStays) {
+    const std::string xml =
+        "<?first a?><!-- c --><r xmlns=\"u:r\" xmlns:p=\"u:p\"><a p:x=\"1\" b=\"2\">t&amp;<![CDATA[<]]></a>\n"
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><p:k/></SignedInfo></Signature>\n"
+        "<e/><f><g>x</g><?in y?></f></r><?last b?>";
+    auto whole = Parse(xml);
+    TBcXMLDOMElement* signature = FindElement(whole->DocumentElement(), u"Signature");
+    ASSERT_NE(signature, nullptr);
+    TBcXMLStringSink inPlace;
+    ASSERT_TRUE(WriteCanonicalInPlace(whole->DocumentElement(), xcmCanon, signature, inPlace));
+
+    TBcXMLDOMDocument doc;
+    TBcXMLStringSink sink;
+    std::vector<std::u16string> asked;
+    TBcXMLCanonicalReader reader(sink, [&](const TBcXMLDOMElement* e) {
+        asked.push_back(e->LocalName());
+        return e->LocalName() == u"Signature";
+    });
+    doc.LoadFromBytes(xml, u"utf-8", true, &reader);
+    reader.Finish(&doc);
+    EXPECT_EQ(sink.Data(), "<?first a?>\n" + inPlace.Data() + "\n<?last b?>");
+    // Only children of the document element are offered.
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"a", u"Signature", u"e", u"f"}));
+    TBcXMLDOMElement* root = doc.DocumentElement();
+    ASSERT_NE(root->FirstChild(), nullptr);
+    EXPECT_EQ(root->FirstChild(), root->LastChild());
+    ASSERT_EQ(root->FirstChild()->NodeType(), ntElement);
+    EXPECT_EQ(GetXML(root->FirstChild(), xcmCanon), GetXML(signature, xcmCanon));
+}
+
+// Malformed input ends the parse with the parser's error; a reader that was not given the whole
+// document says so.
+TEST(CanonicalWhileReading, ErrorsEndTheRead) {
+    TBcXMLStringSink sink;
+    {
+        TBcXMLDOMDocument doc;
+        TBcXMLCanonicalReader reader(sink, nullptr);
+        EXPECT_THROW(doc.LoadFromBytes("<r><a></r>", u"utf-8", true, &reader), EBcXMLError);
+        EXPECT_THROW(reader.Finish(&doc), EBcXMLError);
+    }
+    {
+        TBcXMLDOMDocument doc;
+        TBcXMLCanonicalReader reader(sink, nullptr);
+        EXPECT_THROW(reader.Finish(&doc), EBcXMLError);
     }
 }
 
