@@ -345,8 +345,8 @@ TBcXMLDOMNode::~TBcXMLDOMNode() {
   TBcXMLDOMNode* n = FFirstChild;
   while (n) {
     // Parsed nodes lie in their blocks in about the order this walk visits them: asking for the
-    // memory a little ahead lets the loads overlap instead of waiting on each node in turn.
-    __builtin_prefetch(reinterpret_cast<const char*>(n) + 768);
+    // memory a page ahead lets the loads overlap instead of waiting on each node in turn.
+    __builtin_prefetch(reinterpret_cast<const char*>(n) + 4096);
     if (n->FFirstChild) {
       n = n->FFirstChild;
       continue;
