@@ -84,6 +84,44 @@ int DecodeUTF8(const uint8_t* b, size_t n, size_t at, uint32_t& cp, bool& cut) {
 TBcXMLInput::TBcXMLInput(const std::u16string& text, bool keepLineEnds)
     : FSource(std::make_unique<TextSource>(text, keepLineEnds)) {}
 
+namespace {
+
+// What an input holds at most between two releases, with room for a batch: buffers up to this
+// many units (and as many marks) are kept for the next input.
+constexpr size_t kSpareUnits = TBcXMLInput::kDropAt + TBcXMLInput::kKeep + 4 * TBcXMLCharSource::kBatch;
+
+struct SpareBuffers {
+  std::u16string Units;
+  TBcXMLPositionMarks Marks;
+};
+
+SpareBuffers& Spare() {
+  thread_local SpareBuffers spare;
+  return spare;
+}
+
+}  // namespace
+
+void TBcXMLInput::TakeSpare() {
+  SpareBuffers& spare = Spare();
+  FUnits.swap(spare.Units);
+  FMarks.swap(spare.Marks);
+  FUnits.clear();
+  FMarks.clear();
+}
+
+TBcXMLInput::~TBcXMLInput() {
+  SpareBuffers& spare = Spare();
+  if (FUnits.capacity() <= kSpareUnits && FUnits.capacity() > spare.Units.capacity()) {
+    FUnits.clear();
+    FUnits.swap(spare.Units);
+  }
+  if (FMarks.capacity() <= kSpareUnits && FMarks.capacity() > spare.Marks.capacity()) {
+    FMarks.clear();
+    FMarks.swap(spare.Marks);
+  }
+}
+
 bool TBcXMLInput::Raw(char16_t& u, int64_t& p) {
   if (FHavePending) {
     FHavePending = false;

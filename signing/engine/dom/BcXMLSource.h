@@ -103,7 +103,12 @@ std::unique_ptr<TBcXMLCodecSource> MakeBatchedSource(TBcXMLCodecPtr& codec);
 class TBcXMLInput {
  public:
   TBcXMLInput(std::unique_ptr<TBcXMLCharSource> source, int64_t start)
-      : FSource(std::move(source)), FLastDropped(start), FStart(start), FEndPosition(start) {}
+      : FSource(std::move(source)), FLastDropped(start), FStart(start), FEndPosition(start) {
+    TakeSpare();
+  }
+  ~TBcXMLInput();
+  TBcXMLInput(const TBcXMLInput&) = delete;
+  TBcXMLInput& operator=(const TBcXMLInput&) = delete;
   // A text: positions count units. With `keepLineEnds` its carriage returns stay as they are
   // (the replacement text of an entity, whose line ends were normalised where it was declared).
   explicit TBcXMLInput(const std::u16string& text, bool keepLineEnds = false);
@@ -151,6 +156,10 @@ class TBcXMLInput {
   // The position after unit i, which is decoded and not dropped.
   int64_t Counted(size_t i) const;
   TBcXMLPositionMarks::iterator FirstMarkFrom(size_t index);
+  // Takes the decoding buffers the last input of this thread left (empty, their memory kept):
+  // documents read one after another then reuse them instead of growing new ones each time, which
+  // makes the C library move the top of its heap (and the system clear the pages) every time.
+  void TakeSpare();
 
   std::unique_ptr<TBcXMLCharSource> FSource;
   std::u16string FUnits;
