@@ -105,10 +105,22 @@ bool WritesComments(TBcXMLCanonicalizationMethod mode) { return mode != xcmCanon
 // output's own, handed on each time it fills, or straight into the string the octets end up in.
 // A surrogate pair cut between two writes is joined; a unit without its partner is written as
 // `lone`.
+// A block a finished output left on this thread, for the next one (see Utf8Output).
+std::string& SpareBlock() {
+    thread_local std::string spare;
+    return spare;
+}
+
 class Utf8Output : public TBcXMLOutput {
 public:
     ~Utf8Output() override {
         if (direct_) bytes_->resize(used_);
+        // The block goes to the next output of the thread: outputs made one after another then
+        // write into memory already touched instead of growing a new block each time.
+        if (block_.capacity() <= kSpareBlock && block_.capacity() > SpareBlock().capacity()) {
+            block_.clear();
+            SpareBlock().swap(block_);
+        }
     }
     bool CanEncode(char32_t cp) const override { return cp <= 0x10FFFF; }
     void Write(std::u16string_view text) override { Append(text); }
@@ -163,8 +175,12 @@ protected:
     // `direct`: the string the octets are appended to in place (what it holds stays in front);
     // none: they go to Deliver a block at a time.
     Utf8Output(char32_t lone, std::string* direct)
-        : bytes_(direct != nullptr ? direct : &block_), used_(bytes_->size()), direct_(direct != nullptr),
-          lone_(lone) {}
+        : block_(std::move(SpareBlock())), bytes_(direct != nullptr ? direct : &block_), used_(bytes_->size()),
+          direct_(direct != nullptr), lone_(lone) {
+        SpareBlock() = std::string();
+        block_.clear();
+        if (!direct_) used_ = 0;
+    }
     // A full block (block mode only).
     virtual void Deliver(std::string_view bytes) = 0;
     // The direct string holds exactly what was written (direct mode only).
@@ -196,6 +212,7 @@ protected:
 
 private:
     static constexpr std::size_t kBlock = 65536;
+    static constexpr std::size_t kSpareBlock = 4 * kBlock;
     static constexpr std::size_t kSlice = 16384;
     static constexpr std::size_t kStep = 65536;
 
