@@ -13,8 +13,9 @@
 //   peer+store   (3 KB only) the peer loading key and certificate from the store file for each
 //                event, as the calls do
 //
-// Each side of a case runs in a child process of its own in every round, so its peak memory
-// (the child's maximum resident size, the input document included) is its own; the sides take
+// Each side of a case runs in a child process of its own in every round, pinned to the same
+// processor, so its peak memory (the child's maximum resident size, the input document included)
+// is its own; the sides take
 // turns within a round and each time is the median over the rounds (each round's time being
 // the median of its runs). For the calls, "held" is what the process holds after the call has
 // returned and the host has freed what it got, beyond what it held before it made the input.
@@ -34,6 +35,7 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -187,6 +189,20 @@ Sample measure(int runs, bool warm, const std::function<Work()>& prepare) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        // Every side runs on the same one processor: moved between processors of a virtual
+        // machine, the same work takes times that differ by half.
+        cpu_set_t allowed;
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+            int last = -1;
+            for (int c = 0; c < CPU_SETSIZE; ++c)
+                if (CPU_ISSET(c, &allowed)) last = c;
+            if (last >= 0) {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(last, &one);
+                sched_setaffinity(0, sizeof one, &one);
+            }
+        }
         Sample s;
         try {
             Work work = prepare();

@@ -121,6 +121,9 @@ TextOutcome signText(std::string& text) {
                 text = std::string(kCancelledText) + "\r\n";
                 return TextOutcome::Cancelled;
             }
+            // The caller's text is not needed any more: the signed document is written into its
+            // memory.
+            form.keepTextMemory(temp->takeContents());
             temp.reset();
             bytes = form.serialize();
             if (form.signedWith()) signer = *form.signedWith();

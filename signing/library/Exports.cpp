@@ -18,6 +18,7 @@
 
 #include "BcXMLDOM.h"
 #include "Drivers.h"
+#include "form/TfrmMain.h"
 #include "certdialog/CertificateDialog.h"
 #include "nfe/NfeKey.h"
 #include "signing/library/common/LibraryFiles.h"
@@ -47,7 +48,8 @@ std::string readList(const BelcoraStringList& list) {
     std::size_t total = 0;
     for (std::size_t i = 0; i < list.count; ++i) total += (lengths[i] = list.lines[i] ? std::strlen(list.lines[i]) : 0) + 2;
     std::string text;
-    belcora::common::reserveLarge(text, total);
+    // With room for a signature: the signed document is written into this memory afterwards.
+    belcora::common::reserveLarge(text, total + belcora::TfrmMain::kSignatureRoom);
     for (std::size_t i = 0; i < list.count; ++i) text.append(list.lines[i] ? list.lines[i] : "", lengths[i]).append("\r\n");
     return text;
 }

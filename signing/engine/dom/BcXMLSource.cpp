@@ -86,9 +86,12 @@ TBcXMLInput::TBcXMLInput(const std::u16string& text, bool keepLineEnds)
 
 namespace {
 
-// What an input holds at most between two releases, with room for a batch: buffers up to this
-// many units (and as many marks) are kept for the next input.
-constexpr size_t kSpareUnits = TBcXMLInput::kDropAt + TBcXMLInput::kKeep + 4 * TBcXMLCharSource::kBatch;
+// An input holds about kDropAt units and a batch or two between releases, and its buffers grow by
+// doubling: buffers of up to 1 MB each are kept for the next input.
+constexpr size_t kSpareBytes = size_t{1} << 20;
+constexpr size_t kSpareUnits = kSpareBytes / sizeof(char16_t);
+constexpr size_t kSpareMarks = kSpareBytes / sizeof(TBcXMLPositionMark);
+static_assert(kSpareUnits >= 4 * (TBcXMLInput::kDropAt + TBcXMLCharSource::kBatch), "room for an input's units");
 
 struct SpareBuffers {
   std::u16string Units;
@@ -116,7 +119,7 @@ TBcXMLInput::~TBcXMLInput() {
     FUnits.clear();
     FUnits.swap(spare.Units);
   }
-  if (FMarks.capacity() <= kSpareUnits && FMarks.capacity() > spare.Marks.capacity()) {
+  if (FMarks.capacity() <= kSpareMarks && FMarks.capacity() > spare.Marks.capacity()) {
     FMarks.clear();
     FMarks.swap(spare.Marks);
   }

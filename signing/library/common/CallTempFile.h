@@ -20,6 +20,9 @@ public:
     void write();
     // The text the file holds (or would hold).
     const std::string& contents() const { return contents_; }
+    // Takes the text away, once nothing will be asked of the user any more (the file, when it
+    // was written, stays until the call ends).
+    std::string takeContents() { return std::move(contents_); }
     // Empty until written.
     const std::string& path() const { return path_; }
 

@@ -76,7 +76,8 @@ std::string readWholeFile(const std::string& path) {
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
-    if (size > 0) common::reserveLarge(bytes, static_cast<std::size_t>(size));
+    // With room for a signature: the signed document is written into this memory afterwards.
+    if (size > 0) common::reserveLarge(bytes, static_cast<std::size_t>(size) + TfrmMain::kSignatureRoom);
     in.clear();
     static constexpr std::size_t kChunk = 1 << 16;
     char chunk[kChunk];
@@ -107,7 +108,16 @@ TfrmMain::~TfrmMain() {
     FDocument.reset();
 }
 
-void TfrmMain::prcCarregaXML() { loadFromBytes(readWholeFile(FileName)); }
+void TfrmMain::prcCarregaXML() {
+    std::string text = readWholeFile(FileName);
+    loadFromBytes(text);
+    keepTextMemory(std::move(text));
+}
+
+void TfrmMain::keepTextMemory(std::string text) {
+    text.clear();
+    textMemory_ = std::move(text);
+}
 
 void TfrmMain::loadFromBytes(const std::string& bytes) {
     loadedBytes_ = 0;
@@ -125,9 +135,13 @@ void TfrmMain::loadFromBytes(const std::string& bytes) {
 }
 
 std::string TfrmMain::serialize() const {
-    TBcMemoryStream stream;
+    // Written into memory already touched when the text read is at hand: a fresh buffer the size
+    // of the document costs the system a cleared page every 4 KB.
+    TBcMemoryStream stream(std::move(textMemory_));
+    textMemory_ = std::string();
+    stream.Data().clear();
     // The saved document is about as long as the one read, and the signature adds a little.
-    common::reserveLarge(stream.Data(), loadedBytes_ + 16384);
+    common::reserveLarge(stream.Data(), loadedBytes_ + kSignatureRoom);
     SaveToStream(FDocument.get(), stream, xcmNone, u"utf-8");
     return std::move(stream.Data());  // the written bytes themselves, not a copy
 }

@@ -76,8 +76,13 @@ public:
     // The whole index (listed to its end first).
     const std::vector<TreeNode>& tvXML() const;
     esocial::engine::TBcXMLDOMDocument& document() { return *FDocument; }
-    // The bytes prcSalvaXML writes.
+    // The bytes prcSalvaXML writes. They are written into the memory of the text the document
+    // was read from (prcCarregaXML, or keepTextMemory) when that text is no longer needed.
     std::string serialize() const;
+    // Hands the form a text the document was read from, for serialize to write into.
+    void keepTextMemory(std::string text);
+    // What a signature adds to a document, about: the room a text is read into beyond its length.
+    static constexpr std::size_t kSignatureRoom = 16384;
     // Frees the document's tree, leaving an empty document, so that what a call does after
     // writing the bytes out does not hold two trees at once.
     void closeDocument();
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<esocial::engine::TBcXMLDOMDocument> FDocument;
     std::unique_ptr<esocial::crypto::Certificate> signedWith_;
     std::size_t loadedBytes_ = 0;  // the length of the document read last
+    mutable std::string textMemory_;  // see keepTextMemory
     // The entries listed so far, and the nodes still to list (the next one last) with the entry
     // each goes under; a queued child brings its following siblings after it. Both are remade by
     // prcAtualizaArvore after every change to the document.
