@@ -275,8 +275,13 @@ void* TBcXMLDOMNode::operator new(std::size_t size) {
 }
 
 void* TBcXMLDOMNode::operator new(std::size_t size, TBcXMLDOMDocument* blocks) {
+  return operator new(size, blocks, 0);
+}
+
+void* TBcXMLDOMNode::operator new(std::size_t size, TBcXMLDOMDocument* blocks, std::size_t extra) {
+  size += extra;
   const std::size_t need = (size + kNodeHeader - 1) / kNodeHeader * kNodeHeader + kNodeHeader;
-  if (blocks == nullptr || need > TBcXMLNodeBlock::kSize) return operator new(size);
+  if (blocks == nullptr || need > TBcXMLNodeBlock::kSize / 4) return operator new(size);
   TBcXMLNodeBlock*& b = blocks->FBlock;
   if (b == nullptr || b->Used + need > b->Capacity) {
     const std::size_t capacity = b == nullptr ? TBcXMLNodeBlock::kFirst : std::min(2 * b->Capacity, TBcXMLNodeBlock::kSize);
@@ -298,6 +303,8 @@ void TBcXMLDOMNode::operator delete(void* p) {
 }
 
 void TBcXMLDOMNode::operator delete(void* p, TBcXMLDOMDocument*) { operator delete(p); }
+
+void TBcXMLDOMNode::operator delete(void* p, TBcXMLDOMDocument*, std::size_t) { operator delete(p); }
 
 TBcXMLDOMNode::TBcXMLDOMNode(TBcXMLDOMDocument* owner, int type)
     : FOwnerDocument(owner), FNodeType(type), FLocalName(EmptyName()), FPrefix(FLocalName),
@@ -785,9 +792,9 @@ std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMCharacterData::CloneNode(bool,
                                                                  TBcXMLDOMDocument* target) const {
   std::unique_ptr<TBcXMLDOMNode> c;
   switch (FNodeType) {
-    case ntCDATASection: c = target->CreateCDATASection(FNodeValue); break;
-    case ntComment: c = target->CreateComment(FNodeValue); break;
-    default: c = target->CreateTextNode(FNodeValue); break;
+    case ntCDATASection: c = target->CreateCDATASection(FNodeValue.Str()); break;
+    case ntComment: c = target->CreateComment(FNodeValue.Str()); break;
+    default: c = target->CreateTextNode(FNodeValue.Str()); break;
   }
   return c;
 }
@@ -810,15 +817,15 @@ void TBcXMLDOMEntityReference::SetNodeValue(const std::u16string& value) {
 
 std::u16string TBcXMLDOMEntityReference::ResolvedText(bool inAttribute) const {
   std::u16string r;
-  if (inAttribute) AppendAttributeReferenceValue(r, FNodeValue, FOwnerDocument);
-  else AppendContentReferenceValue(r, FNodeValue, FOwnerDocument);
+  if (inAttribute) AppendAttributeReferenceValue(r, FNodeValue.Str(), FOwnerDocument);
+  else AppendContentReferenceValue(r, FNodeValue.Str(), FOwnerDocument);
   return r;
 }
 
 std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMEntityReference::CloneNode(
     bool, TBcXMLDOMDocument* target) const {
   std::unique_ptr<TBcXMLDOMEntityReference> r(new TBcXMLDOMEntityReference(target));
-  r->FNodeValue = FNodeValue;
+  r->FNodeValue = FNodeValue.View();
   return r;
 }
 
@@ -826,7 +833,7 @@ std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMProcessingInstruction::CloneNode(
     bool, TBcXMLDOMDocument* target) const {
   std::unique_ptr<TBcXMLDOMProcessingInstruction> p(new TBcXMLDOMProcessingInstruction(target));
   p->FLocalName = p->Adopt(FLocalName, FOwnerDocument);
-  p->FNodeValue = FNodeValue;
+  p->FNodeValue = FNodeValue.View();
   return p;
 }
 

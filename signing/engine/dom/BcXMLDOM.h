@@ -75,8 +75,11 @@ class TBcXMLDOMNode {
   // or a block of `blocks` (the form the parser uses).
   static void* operator new(std::size_t size);
   static void* operator new(std::size_t size, TBcXMLDOMDocument* blocks);
+  // With `extra` bytes of room right behind the node (for its value).
+  static void* operator new(std::size_t size, TBcXMLDOMDocument* blocks, std::size_t extra);
   static void operator delete(void* p);
   static void operator delete(void* p, TBcXMLDOMDocument* blocks);
+  static void operator delete(void* p, TBcXMLDOMDocument* blocks, std::size_t extra);
 
   int NodeType() const { return FNodeType; }
   // Prefix ":" local name when the prefix is not empty, else the local name.
@@ -186,18 +189,60 @@ class TBcXMLDOMNode {
   TBcXMLDOMNode* FNext = nullptr;
 };
 
+// The value of a value node. The parser places it in the node's own memory, right behind the
+// node in its block (no allocation of its own, and read where the node is read); a value set
+// through the tree is a copy on the heap.
+class TBcXMLNodeText {
+ public:
+  TBcXMLNodeText() = default;
+  ~TBcXMLNodeText() { Free(); }
+  TBcXMLNodeText(const TBcXMLNodeText&) = delete;
+  TBcXMLNodeText& operator=(const TBcXMLNodeText&) = delete;
+  TBcXMLNodeText& operator=(std::u16string_view value) {
+    char16_t* copy = value.empty() ? nullptr : new char16_t[value.size()];
+    if (copy) value.copy(copy, value.size());
+    Free();
+    FData = copy ? copy : kEmpty;
+    FSize = value.size();
+    FOwned = copy != nullptr;
+    return *this;
+  }
+  // Copies `value` into `memory` (room for value.size() units that lives as long as this text).
+  void Place(char16_t* memory, std::u16string_view value) {
+    value.copy(memory, value.size());
+    Free();
+    FData = value.empty() ? kEmpty : memory;
+    FSize = value.size();
+  }
+  std::u16string_view View() const { return {FData, FSize}; }
+  operator std::u16string_view() const { return View(); }
+  std::u16string Str() const { return std::u16string(View()); }
+  bool empty() const { return FSize == 0; }
+  std::size_t size() const { return FSize; }
+
+ private:
+  void Free() {
+    if (FOwned) delete[] FData;
+    FOwned = false;
+  }
+  static constexpr char16_t kEmpty[1] = {0};
+  const char16_t* FData = kEmpty;
+  std::size_t FSize = 0;
+  bool FOwned = false;
+};
+
 // The nodes that hold a value of their own: text, CDATA sections, comments, entity references
 // and processing instructions.
 class TBcXMLDOMValueNode : public TBcXMLDOMNode {
  public:
-  std::u16string GetNodeValue() const override { return FNodeValue; }
+  std::u16string GetNodeValue() const override { return FNodeValue.Str(); }
   void SetNodeValue(const std::u16string& value) override { FNodeValue = value; }
 
  protected:
   friend class TBcXMLDOMDocument;
   friend class TBcXMLParser;
   using TBcXMLDOMNode::TBcXMLDOMNode;
-  std::u16string FNodeValue;
+  TBcXMLNodeText FNodeValue;
 };
 
 class TBcXMLDOMAttr : public TBcXMLDOMNode {
@@ -321,7 +366,7 @@ class TBcXMLDOMElement : public TBcXMLDOMNode {
 // Common base of text, CDATA section and comment nodes.
 class TBcXMLDOMCharacterData : public TBcXMLDOMValueNode {
  public:
-  const std::u16string& Data() const { return FNodeValue; }
+  std::u16string_view Data() const { return FNodeValue; }
   std::unique_ptr<TBcXMLDOMNode> CloneNode(bool deep, TBcXMLDOMDocument* target) const override;
   using TBcXMLDOMNode::CloneNode;
 

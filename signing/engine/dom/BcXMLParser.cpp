@@ -183,7 +183,9 @@ class TBcXMLParser {
 
   TBcXMLDOMDocument* FDoc;
   TBcXMLInput* FIn;
-  TBcXMLParseWatcher* FWatcher;  // told of the elements as they are read, when there is one  // the document, or the replacement text of an entity being read
+  TBcXMLParseWatcher* FWatcher;  // told of the elements as they are read, when there is one
+  std::u16string FTextRun;       // the memory ParseText gathers a run of text in
+  std::u16string FValueRun;      // the memory ReadAttributeValue gathers a value in  // the document, or the replacement text of an entity being read
   TBcXMLCodecSource* FCodecSource = nullptr;
   size_t FPos = 0;
   // Attributes whose declared type is not CDATA: element name -> attribute names.
@@ -367,8 +369,10 @@ bool TBcXMLParser::SetQualifiedName(TBcXMLDOMNode* n, const std::u16string& qnam
 }
 
 void TBcXMLParser::LinkText(TBcXMLDOMNode* parent, std::u16string& text) {
-  std::unique_ptr<TBcXMLDOMText> t(new (FDoc) TBcXMLDOMText(FDoc));
-  t->FNodeValue = std::move(text);
+  // The text goes right behind the node, in the same block.
+  const std::size_t bytes = text.size() * sizeof(char16_t);
+  std::unique_ptr<TBcXMLDOMText> t(new (FDoc, bytes) TBcXMLDOMText(FDoc));
+  t->FNodeValue.Place(reinterpret_cast<char16_t*>(reinterpret_cast<unsigned char*>(t.get()) + sizeof(TBcXMLDOMText)), text);
   text.clear();
   parent->Link(t.release(), nullptr);
 }
@@ -705,7 +709,8 @@ void TBcXMLParser::ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD) {
     Fail(inDTD ? "quotes missed" : "TBcXMLDOMAttr: quotes expected");
   a->FQuoteChar = q;
   Advance();
-  std::u16string text;
+  std::u16string text = std::move(FValueRun);  // as ParseText gathers its runs
+  text.clear();
   uint64_t expanded = 0;  // what the references of this value stand for
   auto flushText = [&]() {
     if (!text.empty()) LinkText(a, text);
@@ -745,6 +750,7 @@ void TBcXMLParser::ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD) {
     }
   }
   flushText();
+  FValueRun = std::move(text);
 }
 
 // A value of an attribute declared with a tokenized type is trimmed and its blanks collapsed,
@@ -771,7 +777,9 @@ void TBcXMLParser::CollapseTokenizedValue(TBcXMLDOMAttr* a) {
     if (!text.empty()) LinkText(a, text);
     std::unique_ptr<TBcXMLDOMEntityReference> r(new (FDoc) TBcXMLDOMEntityReference(FDoc));
     r->FLocalName = r->Intern(u" ");
-    for (char digit : std::to_string(static_cast<unsigned>(c))) r->FNodeValue += static_cast<char16_t>(digit);
+    std::u16string digits;
+    for (char digit : std::to_string(static_cast<unsigned>(c))) digits += static_cast<char16_t>(digit);
+    r->FNodeValue = digits;
     a->Link(r.release(), nullptr);
   }
   if (!text.empty()) LinkText(a, text);
@@ -875,7 +883,10 @@ void TBcXMLParser::ResolveNames(TBcXMLDOMElement* e) {
 // Character data, references, comments, instructions
 
 void TBcXMLParser::ParseText(TBcXMLDOMNode* parent) {
-  std::u16string text;
+  // The run is gathered in the parser's buffer (its memory kept from one run to the next) and
+  // copied into the node that holds it.
+  std::u16string text = std::move(FTextRun);
+  text.clear();
   while (FIn->Has(FPos)) {
     // A run of plain characters at once; markup, "]", controls and surrogates one by one.
     size_t count;
@@ -895,6 +906,7 @@ void TBcXMLParser::ParseText(TBcXMLDOMNode* parent) {
     TakeChar(text);
   }
   LinkText(parent, text);
+  FTextRun = std::move(text);
 }
 
 void TBcXMLParser::ParseCDATA(TBcXMLDOMNode* parent) {
@@ -932,7 +944,7 @@ std::unique_ptr<TBcXMLDOMComment> TBcXMLParser::ParseComment() {
     TakeChar(text);
   }
   std::unique_ptr<TBcXMLDOMComment> comment(new (FDoc) TBcXMLDOMComment(FDoc));
-  comment->FNodeValue = std::move(text);
+  comment->FNodeValue = text;
   return comment;
 }
 

@@ -503,7 +503,7 @@ TEST_F(Dom, ParsedNodesKeptPastTheirDocumentCanStillBeDestroyed) {
     }
     EXPECT_EQ(kept->FirstChild()->NodeType(), ntText);
     // (Names belong to the document and went with it; texts belong to their nodes.)
-    EXPECT_EQ(A(static_cast<TBcXMLDOMText*>(keptLast->FirstChild())->Data()), "texto mais longo que sete");
+    EXPECT_EQ(A(std::u16string(static_cast<TBcXMLDOMText*>(keptLast->FirstChild())->Data())), "texto mais longo que sete");
     kept.reset();
     keptLast.reset();
   }
