@@ -90,15 +90,19 @@ void writeList(BelcoraStringList& list, std::string_view text) {
 class CallMemory {
 public:
     CallMemory() { hold_.emplace(); }
-    ~CallMemory() {
+    ~CallMemory() { treesDone(); }
+    CallMemory(const CallMemory&) = delete;
+    CallMemory& operator=(const CallMemory&) = delete;
+    void document(std::size_t bytes) { bytes_ = bytes; }
+    // The call has no tree any more: what the trees used goes back before the call builds what it
+    // hands back (the caller's new lines and text), which then does not come on top of it.
+    void treesDone() {
+        if (!hold_) return;
         hold_.reset();
         if (bytes_ < kLarge) return;
         esocial::engine::TBcXMLDOMDocument::ReleaseKeptBlocks();
         ::malloc_trim(0);
     }
-    CallMemory(const CallMemory&) = delete;
-    CallMemory& operator=(const CallMemory&) = delete;
-    void document(std::size_t bytes) { bytes_ = bytes; }
 
 private:
     static constexpr std::size_t kLarge = std::size_t{16} << 20;
@@ -143,7 +147,9 @@ int32_t signList(const char* where, BelcoraStringList* list, int32_t row, Belcor
         memory.document(text.size());
         // The list holds the signed document or the cancel line afterwards; after an error it
         // keeps what it held.
-        if (belcora::signText(text) != belcora::TextOutcome::Failed) writeList(*list, text);
+        const belcora::TextOutcome outcome = belcora::signText(text);
+        memory.treesDone();
+        if (outcome != belcora::TextOutcome::Failed) writeList(*list, text);
         setText(result, text);
     });
 }
