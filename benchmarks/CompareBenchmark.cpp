@@ -14,7 +14,7 @@
 //                event, as the calls do
 //
 // Each side of a case runs in a child process of its own in every round, pinned to the same
-// processor, so its peak memory (the child's maximum resident size, the input document included)
+// two processors, so its peak memory (the child's maximum resident size, the input document included)
 // is its own; the sides take
 // turns within a round and each time is the median over the rounds (each round's time being
 // the median of its runs). For the calls, "held" is what the process holds after the call has
@@ -189,19 +189,20 @@ Sample measure(int runs, bool warm, const std::function<Work()>& prepare) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        // Every side runs on the same one processor: moved between processors of a virtual
+        // Every side runs on the same two processors (the calls free a large tree on a second
+        // thread while they check what they wrote): moved between the processors of a virtual
         // machine, the same work takes times that differ by half.
         cpu_set_t allowed;
         if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-            int last = -1;
-            for (int c = 0; c < CPU_SETSIZE; ++c)
-                if (CPU_ISSET(c, &allowed)) last = c;
-            if (last >= 0) {
-                cpu_set_t one;
-                CPU_ZERO(&one);
-                CPU_SET(last, &one);
-                sched_setaffinity(0, sizeof one, &one);
-            }
+            cpu_set_t two;
+            CPU_ZERO(&two);
+            int kept = 0;
+            for (int c = CPU_SETSIZE - 1; c >= 0 && kept < 2; --c)
+                if (CPU_ISSET(c, &allowed)) {
+                    CPU_SET(c, &two);
+                    ++kept;
+                }
+            if (kept > 0) sched_setaffinity(0, sizeof two, &two);
         }
         Sample s;
         try {

@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 
+#include "BcXMLDOM.h"
 #include "form/SignatureProfile.h"
 #include "form/TfrmMain.h"
 #include "platform/crypto/Certificate.h"
@@ -74,6 +78,33 @@ void lineFeedsToCrLf(std::string& text) {
     }
 }
 
+// Frees a document's tree on a thread of its own while the call goes on to check what it wrote
+// (the check keeps no tree of the document, so the two need no more memory than the tree alone);
+// the thread is joined when this goes. The tree of a small document (`bytes` long), or one where
+// no thread can be started, is freed at once.
+class TreeDisposal {
+public:
+    TreeDisposal(std::unique_ptr<esocial::engine::TBcXMLDOMDocument> document, std::size_t bytes) {
+        if (bytes < kOnItsOwn) return;
+        try {
+            auto* tree = document.get();
+            thread_ = std::thread([tree] { delete tree; });
+            document.release();
+        } catch (const std::system_error&) {
+            document.reset();
+        }
+    }
+    ~TreeDisposal() {
+        if (thread_.joinable()) thread_.join();
+    }
+    TreeDisposal(const TreeDisposal&) = delete;
+    TreeDisposal& operator=(const TreeDisposal&) = delete;
+
+private:
+    static constexpr std::size_t kOnItsOwn = std::size_t{1} << 20;
+    std::thread thread_;
+};
+
 }  // namespace
 
 void toCrLf(std::string& text) {
@@ -111,6 +142,7 @@ TextOutcome signText(std::string& text) {
     try {
         std::string bytes;
         std::optional<esocial::crypto::Certificate> signer;
+        std::optional<TreeDisposal> disposal;
         {
             TfrmMain form;
             // Signed in memory; the temporary file appears only if the call has to ask the user,
@@ -127,9 +159,11 @@ TextOutcome signText(std::string& text) {
             temp.reset();
             bytes = form.serialize();
             if (form.signedWith()) signer = *form.signedWith();
+            disposal.emplace(form.takeDocument(), bytes.size());
         }
-        // The tree and the caller's text are gone before the check reads the bytes again.
+        // The caller's text is gone, and the tree goes, while the check reads the bytes again.
         checkSignedOutput(bytes, signer ? &*signer : nullptr);
+        disposal.reset();
         toCrLf(bytes);
         text = std::move(bytes);
         return TextOutcome::Signed;
@@ -157,9 +191,10 @@ int fncAssinaArquivo(const std::string& fileName) {
         form.prcCarregaXML();
         if (!form.prcAssinaXML()) return -1;
         const std::string bytes = form.serialize();
-        // The tree is freed before the check reads the bytes again.
-        form.closeDocument();
+        // The tree goes while the check reads the bytes again.
+        std::optional<TreeDisposal> disposal(std::in_place, form.takeDocument(), bytes.size());
         checkSignedOutput(bytes, form.signedWith());
+        disposal.reset();
         form.saveBytes(bytes);
         return 1;
     } catch (const std::exception& e) {

@@ -146,10 +146,12 @@ std::string TfrmMain::serialize() const {
     return std::move(stream.Data());  // the written bytes themselves, not a copy
 }
 
-void TfrmMain::closeDocument() {
+std::unique_ptr<TBcXMLDOMDocument> TfrmMain::takeDocument() {
+    std::unique_ptr<TBcXMLDOMDocument> document = std::move(FDocument);
     FDocument = std::make_unique<TBcXMLDOMDocument>();
     loadedBytes_ = 0;
     prcAtualizaArvore();
+    return document;
 }
 
 void TfrmMain::setSignedWith(const esocial::crypto::Certificate& certificate) {

@@ -83,9 +83,9 @@ public:
     void keepTextMemory(std::string text);
     // What a signature adds to a document, about: the room a text is read into beyond its length.
     static constexpr std::size_t kSignatureRoom = 16384;
-    // Frees the document's tree, leaving an empty document, so that what a call does after
+    // Hands the document's tree over, leaving an empty document, so that what a call does after
     // writing the bytes out does not hold two trees at once.
-    void closeDocument();
+    std::unique_ptr<esocial::engine::TBcXMLDOMDocument> takeDocument();
 
     // The certificate of the last signature made (none before one is made).
     const esocial::crypto::Certificate* signedWith() const { return signedWith_.get(); }
