@@ -363,6 +363,26 @@ TEST_F(BelcoraSigningCalls, FileCallSignsInPlaceAndKeepsTheMode) {
     EXPECT_EQ(verify(second), "OK");
 }
 
+// Documents of a megabyte and more take the calls' way for large trees (freed on a thread of
+// their own while the output is checked as it is read): the signatures verify elsewhere.
+TEST_F(BelcoraSigningCalls, LargeDocumentsAreSignedByBothCalls) {
+    std::string items;
+    for (int i = 0; items.size() < (std::size_t{3} << 19); ++i)
+        items += "    <item n=\"" + std::to_string(i) + "\" d=\"Ação nº " + std::to_string(i) +
+                 "\">São Paulo &amp; Conceição</item>\n";
+    std::string event = kEvent;
+    event.insert(event.find("  </evtInfoEmpregador>"), items);
+    const TextResult r = signText(event, kSigner);
+    ASSERT_EQ(r.status, BELCORA_S_OK);
+    EXPECT_EQ(verifyText(r.output), "OK");
+
+    const fs::path file = writeEvent("grande.xml", event, fs::perms::owner_read | fs::perms::owner_write);
+    int32_t code = 0;
+    ASSERT_EQ(api_.fncAssinarXMLPathidx(file.c_str(), kSigner, &code), BELCORA_S_OK);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(verify(file), "OK");
+}
+
 TEST_F(BelcoraSigningCalls, FailedFileCallLeavesTheFileByteForByte) {
     const struct {
         const char* what;
