@@ -2,7 +2,8 @@
 //
 // Invariants: a document the parser accepts can be written in every mode, and what is written
 // reads back; the plain form reads back to the same canonical form; canonical forms are fixed
-// points; a document is writable in the encoding it was read in.
+// points; the canonical form made while reading is the one the whole tree gives; a document is
+// writable in the encoding it was read in.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "FuzzSupport.h"
 #include "Stream.h"
 #include "XmlErrors.h"
+#include "XmlSupport.h"
 #include "XmlWriter.h"
 
 using namespace esocial::engine;
@@ -84,6 +86,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // A canonical form read back and written again in its own mode is the same text.
       if (Reread(out, u"utf-8", "canonical output", mode) != out)
         Finding("canonical output is not a fixed point:\n" + out);
+    }
+  }
+  // Written while it is read (as signing calls check what they wrote), the document gives the
+  // canonical form without comments that the whole tree gives.
+  std::string whole;
+  if (form != xcmNone && Written(doc, xcmCanon, u"utf-8", whole)) {
+    TBcXMLDOMDocument streamed;
+    TBcXMLStringSink sink;
+    TBcXMLCanonicalReader reader(sink, nullptr);
+    try {
+      streamed.LoadFromBytes(bytes, u"utf-8", true, &reader);
+      reader.Finish(&streamed);
+      if (sink.Data() != whole) Finding("the canonical form made while reading differs:\n" + sink.Data() + "\n" + whole);
+    } catch (const EBcXMLError& e) {
+      // Only what the in-place writer leaves to the copying path, or the expansion bound.
+      if (e.Message().find("as it is read") == std::string::npos &&
+          e.Message().find("expand beyond the limit") == std::string::npos)
+        Finding("a document that was read cannot be read with its canonical form made: " + e.Message());
     }
   }
   // The encoding the document was read in can hold it.
