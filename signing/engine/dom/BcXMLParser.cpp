@@ -196,6 +196,9 @@ class TBcXMLParser {
   std::map<std::u16string, std::set<std::u16string>> FDeclared;
   // Namespace declarations the internal subset gives by default, by element: (name, value).
   std::map<std::u16string, std::vector<std::pair<std::u16string, std::u16string>>> FDefaultDeclarations;
+  // Element name -> the prefixed attributes (other than xml: ones) the internal subset gives it by
+  // default: their prefixes must be bound where such an element stands, as a written one's.
+  std::map<std::u16string, std::vector<std::u16string>> FPrefixedDefaults;
   std::map<std::u16string, EntityFacts> FEntityFacts;
   // Parameter entities of the internal subset: replacement texts, and the names of outside ones.
   std::map<std::u16string, std::u16string> FParameterEntities;
@@ -869,6 +872,23 @@ void TBcXMLParser::ResolveNames(TBcXMLDOMElement* e) {
       if (a->FNamespaceURI->empty())
         Fail("TBcXMLDOMAttr: namespace prefix " + Bracketed(*a->FPrefix) + " is not declared");
     }
+  // An attribute given by default belongs to the element as a written one does (its canonical
+  // form carries it), so its prefix must be bound here too.
+  if (!FPrefixedDefaults.empty()) {
+    auto defaults = FPrefixedDefaults.find(qname);
+    if (defaults != FPrefixedDefaults.end())
+      for (const std::u16string& name : defaults->second) {
+        const std::u16string prefix = name.substr(0, name.find(u':'));
+        const bool written = std::any_of(items.begin(), items.end(), [&](const TBcXMLDOMAttr* a) {
+          return *a->FPrefix == prefix && a->FPrefix->size() + 1 + a->FLocalName->size() == name.size() &&
+                 name.compare(prefix.size() + 1, std::u16string::npos, *a->FLocalName) == 0;
+        });
+        const std::u16string* uri = written ? nullptr : FScope.Find(prefix);
+        if (!written && (uri == nullptr || uri->empty()))
+          Fail("TBcXMLDOMAttr: namespace prefix " + Bracketed(prefix) + " of the default attribute " +
+               Bracketed(name) + " is not declared");
+      }
+  }
   // Two attributes may not share a namespace and a local name under different prefixes.
   size_t qualified = 0;
   for (const TBcXMLDOMAttr* a : items) qualified += a->FNamespaceURI->empty() ? 0 : 1;
@@ -1467,6 +1487,7 @@ void TBcXMLParser::ParseAttlistDecl(TBcXMLDOMDocumentType* dt) {
       if (!FUnreadDeclarations && !FDeclared[element].count(attr)) {
         dt->FDefaults.push_back({element, attr, value});
         if (attr == u"xmlns" || attr.starts_with(u"xmlns:")) FDefaultDeclarations[element].emplace_back(attr, value);
+        else if (attr.find(u':') != std::u16string::npos && !attr.starts_with(u"xml:")) FPrefixedDefaults[element].push_back(attr);
       }
     }
     // Only the first declaration of an attribute counts (its type and its default).

@@ -220,6 +220,13 @@ TEST(ParserGrammar, NamespaceRules) {
       {"<a p:x='1'/>", P(12, "TBcXMLDOMAttr: namespace prefix [p] is not declared")},
       {"<a><b xmlns:p='u'/><p:c/></a>", P(26, "TBcXMLDOMElement: namespace prefix [p] is not declared")},
       {"<xmlns:a/>", P(10, "TBcXMLDOMElement: prefix [xmlns] is reserved for declarations")},
+      // An attribute given by default needs its prefix bound as a written one does.
+      {"<!DOCTYPE a [<!ATTLIST a p:z CDATA '1'>]><a/>",
+       P(45, "TBcXMLDOMAttr: namespace prefix [p] of the default attribute [p:z] is not declared")},
+      {"<!DOCTYPE r [<!ATTLIST a p:z CDATA '1'>]><r><b xmlns:p='u'/><a/></r>",
+       P(65, "TBcXMLDOMAttr: namespace prefix [p] of the default attribute [p:z] is not declared")},
+      {"<!DOCTYPE a [<!ATTLIST a p:z CDATA '1'>]><a xmlns:p='u'/>", ""},
+      {"<!DOCTYPE r [<!ATTLIST a p:z CDATA '1' xml:space CDATA 'preserve'>]><r xmlns:p='u'><a/></r>", ""},
       // Declarations.
       {"<a xmlns:=''/>", P(13, "TBcXMLDOMAttr: namespace declaration [xmlns:] names no prefix")},
       {"<a xmlns:='u'/>", P(14, "TBcXMLDOMAttr: namespace declaration [xmlns:] names no prefix")},
