@@ -90,7 +90,14 @@ void writeList(BelcoraStringList& list, std::string_view text) {
 class CallMemory {
 public:
     CallMemory() { hold_.emplace(); }
-    ~CallMemory() { treesDone(); }
+    ~CallMemory() {
+        if (hold_) {
+            treesDone();
+            return;
+        }
+        // What the call freed since (the caller's old lines) goes back too.
+        if (bytes_ >= kLarge) ::malloc_trim(0);
+    }
     CallMemory(const CallMemory&) = delete;
     CallMemory& operator=(const CallMemory&) = delete;
     void document(std::size_t bytes) { bytes_ = bytes; }

@@ -363,11 +363,12 @@ TEST_F(BelcoraSigningCalls, FileCallSignsInPlaceAndKeepsTheMode) {
     EXPECT_EQ(verify(second), "OK");
 }
 
-// Documents of a megabyte and more take the calls' way for large trees (freed on a thread of
-// their own while the output is checked as it is read): the signatures verify elsewhere.
+// Documents of 16 MB and more take the calls' way for large trees (freed on a thread of
+// their own while the output is checked as it is read, the memory given back before the results
+// are made): the signatures verify elsewhere.
 TEST_F(BelcoraSigningCalls, LargeDocumentsAreSignedByBothCalls) {
     std::string items;
-    for (int i = 0; items.size() < (std::size_t{3} << 19); ++i)
+    for (int i = 0; items.size() < (std::size_t{17} << 20); ++i)
         items += "    <item n=\"" + std::to_string(i) + "\" d=\"Ação nº " + std::to_string(i) +
                  "\">São Paulo &amp; Conceição</item>\n";
     std::string event = kEvent;
