@@ -367,10 +367,10 @@ TEST_F(BelcoraSigningCalls, FileCallSignsInPlaceAndKeepsTheMode) {
 // their own while the output is checked as it is read, the memory given back before the results
 // are made): the signatures verify elsewhere.
 TEST_F(BelcoraSigningCalls, LargeDocumentsAreSignedByBothCalls) {
-    std::string items;
+    std::string items;  // long lines: the test host adds the lines to its list one by one
     for (int i = 0; items.size() < (std::size_t{17} << 20); ++i)
-        items += "    <item n=\"" + std::to_string(i) + "\" d=\"Ação nº " + std::to_string(i) +
-                 "\">São Paulo &amp; Conceição</item>\n";
+        items += "<item n=\"" + std::to_string(i) + "\" d=\"Ação nº " + std::to_string(i) +
+                 "\">São Paulo &amp; Conceição</item>" + (i % 200 == 199 ? "\n" : "");
     std::string event = kEvent;
     event.insert(event.find("  </evtInfoEmpregador>"), items);
     const TextResult r = signText(event, kSigner);
