@@ -132,6 +132,16 @@ class TBcXMLParser {
   const std::u16string* NamespaceOf(const std::u16string& prefix);
   // Leaves the innermost open element's namespace level.
   void LeaveElement();
+  // Tell the watcher, when there is one, that `e`'s start tag is read (and, for an empty
+  // element, that it is whole), or that `e` is read whole.
+  void Started(TBcXMLDOMElement* e, bool empty) {
+    if (!FWatcher) return;
+    FWatcher->ElementStarted(e);
+    if (empty) FWatcher->ElementEnded(e);
+  }
+  void Ended(TBcXMLDOMElement* e) {
+    if (FWatcher) FWatcher->ElementEnded(e);
+  }
   // Reads the end-tag name when it is `e`'s name (compared in place); false, having read
   // nothing, when it is not.
   bool ReadEndName(const TBcXMLDOMElement* e);
@@ -572,10 +582,7 @@ void TBcXMLParser::ParseElement(TBcXMLDOMNode* container) {
   if (FBaseDepth >= kMaxElementDepth) Fail("TBcXMLDOMElement: elements nested too deeply");
   TBcXMLDOMElement* first = ParseStartTag(container, empty);
   if (!first) Fail("TBcXMLDOMDocument: parsing error");
-  if (FWatcher) {
-    FWatcher->ElementStarted(first);
-    if (empty) FWatcher->ElementEnded(first);
-  }
+  Started(first, empty);
   if (empty) return;
   std::vector<TBcXMLDOMElement*> open{first};
   while (!open.empty()) {
@@ -596,7 +603,7 @@ void TBcXMLParser::ParseElement(TBcXMLDOMNode* container) {
         if (!Match(u">")) Fail("TBcXMLDOMElement: \">\" expected");
         open.pop_back();
         LeaveElement();
-        if (FWatcher) FWatcher->ElementEnded(top);
+        Ended(top);
         continue;
       }
       if (!ReadName(FEndName)) Fail("TBcXMLDOMElement: end-tag name expected");
@@ -614,7 +621,7 @@ void TBcXMLParser::ParseElement(TBcXMLDOMNode* container) {
       if (!Match(u">")) Fail("TBcXMLDOMElement: \">\" expected");
       open.pop_back();
       LeaveElement();
-      if (FWatcher) FWatcher->ElementEnded(top);
+      Ended(top);
       continue;
     }
     if (c == u'<' && next != u'?' && next != u'!') {
@@ -622,10 +629,7 @@ void TBcXMLParser::ParseElement(TBcXMLDOMNode* container) {
         Fail("TBcXMLDOMElement: elements nested too deeply");
       TBcXMLDOMElement* child = ParseStartTag(top, empty);
       if (!child) Fail("TBcXMLDOMElement: name expected");
-      if (FWatcher) {
-        FWatcher->ElementStarted(child);
-        if (empty) FWatcher->ElementEnded(child);
-      }
+      Started(child, empty);
       if (!empty) open.push_back(child);
       continue;
     }

@@ -1,4 +1,5 @@
 #include "BcXMLSource.h"
+#include "SpareBuffer.h"
 
 #include "UnicodeCharsets.h"
 #include "XmlErrors.h"
@@ -107,22 +108,14 @@ SpareBuffers& Spare() {
 
 void TBcXMLInput::TakeSpare() {
   SpareBuffers& spare = Spare();
-  FUnits.swap(spare.Units);
-  FMarks.swap(spare.Marks);
-  FUnits.clear();
-  FMarks.clear();
+  esocial::engine::TakeSpare(FUnits, spare.Units);
+  esocial::engine::TakeSpare(FMarks, spare.Marks);
 }
 
 TBcXMLInput::~TBcXMLInput() {
   SpareBuffers& spare = Spare();
-  if (FUnits.capacity() <= kSpareUnits && FUnits.capacity() > spare.Units.capacity()) {
-    FUnits.clear();
-    FUnits.swap(spare.Units);
-  }
-  if (FMarks.capacity() <= kSpareMarks && FMarks.capacity() > spare.Marks.capacity()) {
-    FMarks.clear();
-    FMarks.swap(spare.Marks);
-  }
+  KeepSpare(FUnits, spare.Units, kSpareUnits);
+  KeepSpare(FMarks, spare.Marks, kSpareMarks);
 }
 
 bool TBcXMLInput::Raw(char16_t& u, int64_t& p) {

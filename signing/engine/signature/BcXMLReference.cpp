@@ -32,35 +32,18 @@ void TBcXMLReference::ComputeDigest() {
     if (!TargetData.empty()) {
         octets = FChain->TransformData(TargetData);
     } else if (TargetNode != nullptr) {
-        // The chain's octets go straight into the digest.
+        // URI "" names the whole document without its comments: the instructions around the
+        // document element belong to it. The chain runs over the element in its place, so an
+        // enveloped signature inside it is still found and left out.
         TBcXMLDigestSink digest(DigestMethod);
-        TBcXMLDOMNode* parent = TargetNode->ParentNode();
-        bool instructions = false;
-        if (URI.empty() && parent != nullptr && parent->NodeType() == ntDocument) {
-            for (TBcXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
-                instructions = instructions || c->NodeType() == ntProcessingInstruction;
-            }
-        }
-        if (!instructions) {
+        const bool wholeDocument = URI.empty();
+        const std::string before = wholeDocument ? CanonicalInstructions(TargetNode, false) : std::string();
+        const std::string after = wholeDocument ? CanonicalInstructions(TargetNode, true) : std::string();
+        if (before.empty() && after.empty()) {
+            // The chain's octets go straight into the digest.
             FChain->TransformNodeTo(TargetNode, nullptr, digest);
             DigestValue = digest.Finish();
             return;
-        }
-        // URI "" names the whole document without its comments: the instructions around the
-        // document element belong to it, each set apart from its neighbour by a line feed as
-        // in the canonical form of a document. The chain runs over the element in its place,
-        // so an enveloped signature inside it is still found and left out.
-        std::string before;
-        std::string after;
-        bool pastTarget = false;
-        for (TBcXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
-            if (c == TargetNode) {
-                pastTarget = true;
-            } else if (c->NodeType() == ntProcessingInstruction) {
-                const std::string text = ToUtf8(GetXML(c, xcmCanon));
-                if (pastTarget) after += "\n" + text;
-                else before += text + "\n";
-            }
         }
         // The chain runs first (it may complete namespaces), then the octets are digested in order.
         TBcXMLStringSink body;

@@ -20,6 +20,7 @@
 #include "XmlLimits.h"
 #include "XmlNamespaceScope.h"
 #include "XmlSupport.h"
+#include "SpareBuffer.h"
 #include "Utf8Encode.h"
 
 namespace esocial::engine {
@@ -101,26 +102,21 @@ std::u16string ReferenceText(const TBcXMLDOMNode* n) {
 
 bool WritesComments(TBcXMLCanonicalizationMethod mode) { return mode != xcmCanon && mode != xcmExclCanon; }
 
-// UTF-8 made as the writer goes, with no UTF-16 text in between: either into a block of the
-// output's own, handed on each time it fills, or straight into the string the octets end up in.
-// A surrogate pair cut between two writes is joined; a unit without its partner is written as
-// `lone`.
 // A block a finished output left on this thread, for the next one (see Utf8Output).
 std::string& SpareBlock() {
     thread_local std::string spare;
     return spare;
 }
 
+// UTF-8 made as the writer goes, with no UTF-16 text in between: either into a block of the
+// output's own, handed on each time it fills, or straight into the string the octets end up in.
+// A surrogate pair cut between two writes is joined; a unit without its partner is written as
+// `lone`. The block is the one the last output of the thread left, and goes to the next.
 class Utf8Output : public TBcXMLOutput {
 public:
     ~Utf8Output() override {
         if (direct_) bytes_->resize(used_);
-        // The block goes to the next output of the thread: outputs made one after another then
-        // write into memory already touched instead of growing a new block each time.
-        if (block_.capacity() <= kSpareBlock && block_.capacity() > SpareBlock().capacity()) {
-            block_.clear();
-            SpareBlock().swap(block_);
-        }
+        KeepSpare(block_, SpareBlock(), kSpareBlock);
     }
     bool CanEncode(char32_t cp) const override { return cp <= 0x10FFFF; }
     void Write(std::u16string_view text) override { Append(text); }
@@ -175,11 +171,9 @@ protected:
     // `direct`: the string the octets are appended to in place (what it holds stays in front);
     // none: they go to Deliver a block at a time.
     Utf8Output(char32_t lone, std::string* direct)
-        : block_(std::move(SpareBlock())), bytes_(direct != nullptr ? direct : &block_), used_(bytes_->size()),
-          direct_(direct != nullptr), lone_(lone) {
-        SpareBlock() = std::string();
-        block_.clear();
-        if (!direct_) used_ = 0;
+        : bytes_(direct != nullptr ? direct : &block_), used_(bytes_->size()), direct_(direct != nullptr),
+          lone_(lone) {
+        TakeSpare(block_, SpareBlock());
     }
     // A full block (block mode only).
     virtual void Deliver(std::string_view bytes) = 0;
@@ -351,10 +345,10 @@ public:
     }
 
     // The canonical form of a document element written while the parser reads it: StreamBegin
-    // when its start tag is read, then StreamOpen and StreamClose for the elements below it,
-    // StreamLeaf for every other node once it is whole, and StreamEnd once the document element
-    // is whole. The output is the one
-    // InPlace gives for the element read whole (carrying nothing: its parent is the document).
+    // when its start tag is read, then StreamOpen and StreamClose for the elements below it, Node
+    // for every other node once it is whole, and StreamEnd once the document element is whole.
+    // The output is the one InPlace gives for the element read whole (carrying nothing: its
+    // parent is the document).
     void StreamBegin(TBcXMLDOMElement* root) {
         inPlaceRoot_ = root;
         streaming_ = true;
@@ -367,7 +361,6 @@ public:
         if (open_.size() >= kMaxElementDepth) throw EBcXMLError("Elements nested too deeply to be written");
         StartTag(e);
     }
-    void StreamLeaf(TBcXMLDOMNode* n) { Node(n); }
     void StreamClose(TBcXMLDOMElement* e) { EndTag(e); }
     void StreamEnd(TBcXMLDOMElement* root) {
         EndTag(root);
@@ -1116,8 +1109,8 @@ private:
     std::uint64_t budget_;
     std::uint64_t expanded_ = 0;
     TBcXMLDOMElement* inPlaceRoot_ = nullptr;
-    bool streaming_ = false;       // between Begin and End
-    std::size_t streamBase_ = 0;   // the scope's depth before Begin
+    bool streaming_ = false;       // between StreamBegin and StreamEnd
+    std::size_t streamBase_ = 0;   // the scope's depth before StreamBegin
     std::vector<std::unique_ptr<TBcXMLDOMAttr>> carried_;
     TBcXMLDOMElement* skip_ = nullptr;
     std::vector<TBcXMLDOMAttr*> attrs_;
@@ -1326,7 +1319,7 @@ struct TBcXMLCanonicalReader::State {
     // the elements have been written (and taken out) as they ended, or are kept.
     void WriteLeaves(TBcXMLDOMNode* parent, const TBcXMLDOMNode* stop) {
         for (TBcXMLDOMNode* c = parent->FirstChild(); c != nullptr && c != stop; c = c->NextSibling())
-            if (c->NodeType() != ntElement) writer->StreamLeaf(c);
+            if (c->NodeType() != ntElement) writer->Node(c);
     }
     // Takes out of `parent` what has been written: every child up to `last`, but the kept ones.
     void Drop(TBcXMLDOMNode* parent, TBcXMLDOMNode* last) {
@@ -1338,19 +1331,13 @@ struct TBcXMLCanonicalReader::State {
             c = next;
         }
     }
-    // Instructions of the document on the named side of the document element, each set apart by
-    // a line feed as a same-document reference digests them.
-    void Instructions(TBcXMLDOMDocument* document, bool after) {
-        bool past = false;
-        for (TBcXMLDOMNode* c = document->FirstChild(); c != nullptr; c = c->NextSibling()) {
-            if (c == root) {
-                past = true;
-            } else if (c->NodeType() == ntProcessingInstruction && past == after) {
-                const std::string text = ToUtf8(GetXML(c, xcmCanon));
-                if (after) sink.Write("\n");
-                sink.Write(text);
-                if (!after) sink.Write("\n");
-            }
+    // Starts or opens an element as the writer does, or says why it cannot.
+    template <class Step>
+    void Write(Step step) {
+        try {
+            step();
+        } catch (const NotInPlace&) {
+            throw EBcXMLError("The document cannot be written in canonical form as it is read");
         }
     }
 };
@@ -1368,14 +1355,10 @@ void TBcXMLCanonicalReader::ElementStarted(TBcXMLDOMElement* e) {
         if (parent == nullptr || parent->NodeType() != ntDocument)
             throw EBcXMLError("The canonical form is read from a whole document only");
         s.root = e;
-        s.Instructions(static_cast<TBcXMLDOMDocument*>(parent), false);
+        s.sink.Write(CanonicalInstructions(e, false));
         s.out = std::make_unique<Utf8SinkOutput>(s.sink);
         s.writer = std::make_unique<Writer>(*s.out, xcmCanon, e);
-        try {
-            s.writer->StreamBegin(e);
-        } catch (const NotInPlace&) {
-            throw EBcXMLError("The document cannot be written in canonical form as it is read");
-        }
+        s.Write([&] { s.writer->StreamBegin(e); });
         return;
     }
     s.WriteLeaves(parent, e);
@@ -1384,11 +1367,7 @@ void TBcXMLCanonicalReader::ElementStarted(TBcXMLDOMElement* e) {
         s.skipping = e;
         return;
     }
-    try {
-        s.writer->StreamOpen(e);
-    } catch (const NotInPlace&) {
-        throw EBcXMLError("The document cannot be written in canonical form as it is read");
-    }
+    s.Write([&] { s.writer->StreamOpen(e); });
 }
 
 void TBcXMLCanonicalReader::ElementEnded(TBcXMLDOMElement* e) {
@@ -1420,7 +1399,24 @@ void TBcXMLCanonicalReader::Finish(TBcXMLDOMDocument* document) {
     State& s = *FState;
     if (!s.rootDone || s.root == nullptr || s.root->ParentNode() != document)
         throw EBcXMLError("The document was not read whole");
-    s.Instructions(document, true);
+    s.sink.Write(CanonicalInstructions(s.root, true));
+}
+
+std::string CanonicalInstructions(const TBcXMLDOMNode* element, bool after) {
+    std::string octets;
+    const TBcXMLDOMNode* document = element->ParentNode();
+    if (document == nullptr || document->NodeType() != ntDocument) return octets;
+    bool past = false;
+    for (TBcXMLDOMNode* c = document->FirstChild(); c != nullptr; c = c->NextSibling()) {
+        if (c == element) {
+            past = true;
+        } else if (c->NodeType() == ntProcessingInstruction && past == after) {
+            if (after) octets += '\n';
+            octets += ToUtf8(GetXML(c, xcmCanon));
+            if (!after) octets += '\n';
+        }
+    }
+    return octets;
 }
 
 std::string CanonicalUtf8(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mode, TBcXMLDOMElement* context) {

@@ -89,6 +89,12 @@ std::u16string GetXML(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mo
 // path then); the namespace completion done meanwhile is the one that path does too.
 bool WriteCanonicalInPlace(TBcXMLDOMElement* element, TBcXMLCanonicalizationMethod mode, TBcXMLDOMElement* skip,
                            TBcXMLOctetSink& sink);
+// The processing instructions of the document before the document element `element` (or, with
+// `after`, after it) in canonical form, each set apart from the element's side by a line feed: what
+// a same-document reference (URI "") takes in besides the element. Empty for an element that
+// is not the document element.
+std::string CanonicalInstructions(const TBcXMLDOMNode* element, bool after);
+
 // Canonical XML 1.0 without comments of a document while the parser reads it: hand it to
 // LoadFromBytes as the watcher, then call Finish. The octets go into `sink` as the elements are
 // read, and what has been written is taken out of the tree at once, so that the document is

@@ -139,10 +139,6 @@ bool holdsCertificate(TBcXMLDOMElement* keyInfo, const esocial::crypto::Certific
                                                        [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
-}  // namespace
-
-namespace {
-
 bool isSignature(const TBcXMLDOMElement* e) {
     return e->LocalName() == u"Signature" && e->NamespaceURI() == kXmlSignatureNamespace;
 }

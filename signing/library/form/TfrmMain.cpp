@@ -137,9 +137,7 @@ void TfrmMain::loadFromBytes(const std::string& bytes) {
 std::string TfrmMain::serialize() const {
     // Written into memory already touched when the text read is at hand: a fresh buffer the size
     // of the document costs the system a cleared page every 4 KB.
-    TBcMemoryStream stream(std::move(textMemory_));
-    textMemory_ = std::string();
-    stream.Data().clear();
+    TBcMemoryStream stream(std::exchange(textMemory_, {}));
     // The saved document is about as long as the one read, and the signature adds a little.
     common::reserveLarge(stream.Data(), loadedBytes_ + kSignatureRoom);
     SaveToStream(FDocument.get(), stream, xcmNone, u"utf-8");
