@@ -1,10 +1,14 @@
 #include "BcXMLDOM.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <cstdio>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -111,7 +115,8 @@ class KeptBlocks {
   static constexpr std::size_t kSmallKeptBytes = 4 * 1024 * 1024;
   static constexpr int kClasses = 9;  // kFirst to kFirst << 8 (1 MB)
 
-  // A kept huge block, else a fresh mapping; null when none can be made.
+  // A kept huge block, else one made ready ahead, else a fresh mapping; null when none can be
+  // made.
   void* TakeHuge() {
     {
       std::lock_guard<std::mutex> guard(FLock);
@@ -120,8 +125,49 @@ class KeptBlocks {
         FHuge.pop_back();
         return p;
       }
+      if (!FReady.empty()) {
+        void* p = FReady.front();
+        FReady.pop_front();
+        FReadyWake.notify_one();
+        return p;
+      }
     }
     return MapHuge();
+  }
+  // While readying is asked for, a thread of its own maps huge blocks and has the system clear
+  // their pages, up to `ahead` blocks before they are taken: a fresh page costs the thread that
+  // first touches it the clearing (and, in a virtual machine, the host's backing of it), which
+  // then happens beside the parse instead of in it.
+  void StartReadying(std::size_t ahead) {
+    std::lock_guard<std::mutex> guard(FLock);
+    FReadyAhead = std::max(FReadyAhead, ahead);
+    if (FReadiers++ > 0) return;
+    FReadyStop = false;
+    try {
+      FReadier = std::thread([this] { ReadyLoop(); });
+    } catch (const std::system_error&) {
+      // No thread to spare: the blocks are mapped when they are taken, as without readying.
+    }
+  }
+  // Ends readying when nobody else asks for it; blocks made ready and not taken go back to the
+  // system (keeping them would only add to what the process holds).
+  void StopReadying() {
+    std::thread readier;
+    std::deque<void*> left;
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      if (--FReadiers > 0) return;
+      FReadyStop = true;
+      FReadyAhead = 0;
+      readier.swap(FReadier);
+      FReadyWake.notify_all();
+    }
+    if (readier.joinable()) readier.join();
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      if (FReadiers == 0) left.swap(FReady);
+    }
+    for (void* p : left) ::munmap(p, TBcXMLNodeBlock::kSize);
   }
   // Room for a block header and `capacity` bytes: a kept block of that size, else fresh memory.
   void* TakeSmall(std::size_t capacity) {
@@ -210,7 +256,33 @@ class KeptBlocks {
     ::madvise(p, size, MADV_HUGEPAGE);  // a hint: without huge pages the block still works
     return p;
   }
+  void ReadyLoop() {
+    std::unique_lock<std::mutex> lock(FLock);
+    while (!FReadyStop) {
+      if (FReady.size() >= FReadyAhead) {
+        FReadyWake.wait(lock);
+        continue;
+      }
+      lock.unlock();
+      void* p = MapHuge();
+      if (p != nullptr) {
+        // One write a page: the whole block when the system gave it a huge page, else each page.
+        auto* bytes = static_cast<volatile unsigned char*>(p);
+        for (std::size_t at = 0; at < TBcXMLNodeBlock::kSize; at += 4096) bytes[at] = 0;
+      }
+      lock.lock();
+      if (p == nullptr) break;
+      FReady.push_back(p);
+    }
+  }
+
   std::mutex FLock;
+  std::condition_variable FReadyWake;
+  std::thread FReadier;
+  std::deque<void*> FReady;  // faulted in, never used
+  std::size_t FReadyAhead = 0;
+  int FReadiers = 0;
+  bool FReadyStop = false;
   std::vector<void*> FHuge;
   std::vector<void*> FSmall[kClasses];
   std::size_t FSmallBytes = 0;
@@ -248,6 +320,9 @@ void TBcXMLNodeBlock::Free(TBcXMLNodeBlock* b) {
 std::size_t TBcXMLDOMDocument::KeptBlockBytes() { return Kept().KeptBytes(); }
 
 void TBcXMLDOMDocument::ReleaseKeptBlocks() { Kept().Drop(); }
+
+TBcXMLBlockReadying::TBcXMLBlockReadying(std::size_t ahead) { Kept().StartReadying(ahead); }
+TBcXMLBlockReadying::~TBcXMLBlockReadying() { Kept().StopReadying(); }
 
 TBcXMLBlockHold::TBcXMLBlockHold() { Kept().Hold(); }
 TBcXMLBlockHold::~TBcXMLBlockHold() { Kept().EndHold(); }
@@ -294,6 +369,18 @@ void* TBcXMLDOMNode::operator new(std::size_t size, TBcXMLDOMDocument* blocks, s
   ++b->Live;
   HeaderOf(p) = b;
   return p;
+}
+
+void* TBcXMLDOMNode::GrowInBlock(TBcXMLDOMDocument* blocks, TBcXMLDOMNode* node, std::size_t size, std::size_t extra) {
+  TBcXMLNodeBlock* b = HeaderOf(node);
+  if (blocks == nullptr || b == nullptr || b != blocks->FBlock) return nullptr;
+  auto round = [](std::size_t n) { return (n + kNodeHeader - 1) / kNodeHeader * kNodeHeader; };
+  auto* start = reinterpret_cast<unsigned char*>(node) - kNodeHeader;
+  if (start + round(size) + kNodeHeader != b->Data() + b->Used) return nullptr;
+  const std::size_t more = round(size + extra) - round(size);
+  if (size + extra > TBcXMLNodeBlock::kSize / 4 || b->Used + more > b->Capacity) return nullptr;
+  b->Used += more;
+  return reinterpret_cast<unsigned char*>(node) + size;
 }
 
 void TBcXMLDOMNode::operator delete(void* p) {
@@ -406,7 +493,15 @@ bool TBcXMLDOMNode::IsAncestorOf(const TBcXMLDOMNode* node) const {
   return false;
 }
 
+void TBcXMLDOMNode::MakeValueChild() const {
+  auto* self = const_cast<TBcXMLDOMNode*>(this);
+  self->SetFlag(kFlagValueBehind, false);
+  auto text = FOwnerDocument->CreateTextNode(std::u16string(static_cast<const TBcXMLDOMAttr*>(this)->ValueBehind()));
+  self->Link(text.release(), nullptr);
+}
+
 void TBcXMLDOMNode::Link(TBcXMLDOMNode* node, TBcXMLDOMNode* before) {
+  if (Flag(kFlagValueBehind)) MakeValueChild();
   node->FParent = this;
   if (!before) {
     node->FPrev = FLastChild;
@@ -474,6 +569,7 @@ std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMNode::DetachChild(TBcXMLDOMNode* child) 
 void TBcXMLDOMNode::RemoveChild(TBcXMLDOMNode* child) { DetachChild(child).reset(); }
 
 void TBcXMLDOMNode::RemoveAllChildren() {
+  SetFlag(kFlagValueBehind, false);
   while (FFirstChild) RemoveChild(FFirstChild);
 }
 
@@ -510,7 +606,22 @@ void TBcXMLDOMNode::CloneChildrenInto(TBcXMLDOMNode* copy, TBcXMLDOMDocument* ta
 // ---------------------------------------------------------------------------------------------
 // TBcXMLDOMAttr
 
+bool TBcXMLDOMAttr::PlainValue(std::u16string_view& value) const {
+  if (Flag(kFlagValueBehind)) {
+    value = ValueBehind();
+    return true;
+  }
+  if (FFirstChild == nullptr) {
+    value = {};
+    return true;
+  }
+  if (FFirstChild != FLastChild || FFirstChild->FNodeType != ntText) return false;
+  value = static_cast<const TBcXMLDOMText*>(FFirstChild)->Data();
+  return true;
+}
+
 std::u16string TBcXMLDOMAttr::GetNodeValue() const {
+  if (std::u16string_view plain; PlainValue(plain)) return std::u16string(plain);
   std::u16string r;
   std::uint64_t expanded = 0;
   for (const TBcXMLDOMNode* c = FirstChild(); c; c = c->NextSibling()) {
@@ -544,7 +655,9 @@ std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMAttr::CloneNode(bool deep, TBcXMLDOMDocu
   a->FLocalName = a->Adopt(FLocalName, FOwnerDocument);
   a->FQuoteChar = FQuoteChar;
   a->SetDefault(IsDefault());
-  if (deep) CloneChildrenInto(a.get(), target);
+  if (!deep) return a;
+  if (Flag(kFlagValueBehind)) a->Link(target->CreateTextNode(std::u16string(ValueBehind())).release(), nullptr);
+  else CloneChildrenInto(a.get(), target);
   return a;
 }
 

@@ -94,8 +94,14 @@ class TBcXMLDOMNode {
   void SetNamespaceURI(const std::u16string& v) { FNamespaceURI = Intern(v); }
 
   TBcXMLDOMNode* ParentNode() const { return FParent; }
-  TBcXMLDOMNode* FirstChild() const { return FFirstChild; }
-  TBcXMLDOMNode* LastChild() const { return FLastChild; }
+  TBcXMLDOMNode* FirstChild() const {
+    if (Flag(kFlagValueBehind)) MakeValueChild();
+    return FFirstChild;
+  }
+  TBcXMLDOMNode* LastChild() const {
+    if (Flag(kFlagValueBehind)) MakeValueChild();
+    return FLastChild;
+  }
   TBcXMLDOMNode* PreviousSibling() const { return FPrev; }
   TBcXMLDOMNode* NextSibling() const { return FNext; }
   TBcXMLDOMDocument* OwnerDocument() const { return FOwnerDocument; }
@@ -109,7 +115,7 @@ class TBcXMLDOMNode {
   virtual TBcXMLDOMNamedNodeMap* Attributes() const { return nullptr; }
   // A live view of the children, created on first request and destroyed with the node.
   TBcXMLDOMNodeList* ChildNodes();
-  bool HasChildNodes() const { return FFirstChild != nullptr; }
+  bool HasChildNodes() const { return FFirstChild != nullptr || Flag(kFlagValueBehind); }
   virtual bool HasAttributes() const { return false; }
 
   // Tree operations. They return the linked node (none when `node` is empty).
@@ -169,6 +175,9 @@ class TBcXMLDOMNode {
   static constexpr std::uint8_t kFlagNoReconcile = 2;    // elements
   static constexpr std::uint8_t kFlagExclusiveCopy = 4;  // elements
   static constexpr std::uint8_t kFlagDefault = 8;        // attributes
+  // Attributes the parser read: the value is one run of text that lies right behind the node and
+  // has no node of its own yet; one is made (MakeValueChild) when the children are asked for.
+  static constexpr std::uint8_t kFlagValueBehind = 16;
   bool Flag(std::uint8_t f) const { return (FFlags & f) != 0; }
   void SetFlag(std::uint8_t f, bool on) { FFlags = static_cast<std::uint8_t>(on ? (FFlags | f) : (FFlags & ~f)); }
   // Shared copies (see Intern), never null.
@@ -178,9 +187,16 @@ class TBcXMLDOMNode {
 
  private:
   friend class TBcXMLDOMNamedNodeMap;
+  friend class TBcXMLDOMAttr;
   friend class TBcXMLParser;
   void DoAppendChild(TBcXMLDOMNode* node);
   void DoInsertBefore(TBcXMLDOMNode* node, TBcXMLDOMNode* refChild);
+  // Gives an attribute whose value lies behind it the text node that holds that value.
+  void MakeValueChild() const;
+  // Widens the memory of `node` (`size` bytes, the last thing placed in the current block of
+  // `blocks`) by `extra` bytes right behind it; none when the block has no room or `node` is
+  // not the last thing placed there.
+  static void* GrowInBlock(TBcXMLDOMDocument* blocks, TBcXMLDOMNode* node, std::size_t size, std::size_t extra);
 
   TBcXMLDOMNode* FParent = nullptr;
   TBcXMLDOMNode* FFirstChild = nullptr;
@@ -253,6 +269,9 @@ class TBcXMLDOMAttr : public TBcXMLDOMNode {
   // Replaces the children by one text node holding `value`.
   void SetNodeValue(const std::u16string& value) override;
   std::u16string Value() const { return GetNodeValue(); }
+  // True, with the text in `value`, when the value is one run of text (no references), as most
+  // values read are; it then stays valid while the attribute keeps its children.
+  bool PlainValue(std::u16string_view& value) const;
 
   char16_t QuoteChar() const { return FQuoteChar; }
   void SetQuoteChar(char16_t q) { FQuoteChar = q; }
@@ -267,12 +286,17 @@ class TBcXMLDOMAttr : public TBcXMLDOMNode {
   using TBcXMLDOMNode::CloneNode;
 
  private:
+  friend class TBcXMLDOMNode;
   friend class TBcXMLDOMDocument;
   friend class TBcXMLDOMElement;
   friend class TBcXMLDOMNamedNodeMap;
   friend class TBcXMLParser;
   explicit TBcXMLDOMAttr(TBcXMLDOMDocument* owner) : TBcXMLDOMNode(owner, ntAttribute) {}
+  std::u16string_view ValueBehind() const {
+    return {reinterpret_cast<const char16_t*>(this + 1), FValueBehindSize};
+  }
   TBcXMLDOMNamedNodeMap* FOwnerMap = nullptr;
+  std::size_t FValueBehindSize = 0;  // with kFlagValueBehind
 };
 
 // The ordered attribute list of one element.
@@ -602,6 +626,18 @@ class TBcXMLBlockHold {
   ~TBcXMLBlockHold();
   TBcXMLBlockHold(const TBcXMLBlockHold&) = delete;
   TBcXMLBlockHold& operator=(const TBcXMLBlockHold&) = delete;
+};
+
+// While one of these lives, node blocks of the largest size are made ready (mapped, their pages
+// cleared by the system) on a thread of their own, up to `ahead` blocks before the parser takes
+// them. Worth its thread for large documents only; blocks made ready and never taken go back to
+// the system when the last of these ends.
+class TBcXMLBlockReadying {
+ public:
+  explicit TBcXMLBlockReadying(std::size_t ahead);
+  ~TBcXMLBlockReadying();
+  TBcXMLBlockReadying(const TBcXMLBlockReadying&) = delete;
+  TBcXMLBlockReadying& operator=(const TBcXMLBlockReadying&) = delete;
 };
 
 // A live view of the children of one node, optionally filtered by local name and namespace URI

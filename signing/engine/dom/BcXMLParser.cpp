@@ -6,8 +6,10 @@
 // read: external identifiers are recorded and never fetched.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "BcXMLDOM.h"
@@ -22,6 +24,8 @@ namespace esocial::engine {
 
 namespace {
 
+// Inputs from this size on have their node memory made ready on a second thread.
+constexpr std::size_t kReadyBlocksFrom = 2 * 1024 * 1024;
 
 std::string Bracketed(const std::u16string& s) {
   std::string r(1, '[');
@@ -719,6 +723,7 @@ void TBcXMLParser::ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD) {
   std::u16string text = std::move(FValueRun);  // as ParseText gathers its runs
   text.clear();
   uint64_t expanded = 0;  // what the references of this value stand for
+  bool referred = false;
   auto flushText = [&]() {
     if (!text.empty()) LinkText(a, text);
   };
@@ -744,6 +749,7 @@ void TBcXMLParser::ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD) {
     if (c == u'<') Fail("TBcXMLDOMAttr: '<' in an attribute value");
     if (c == u'&') {
       flushText();
+      referred = true;
       expanded += ParseReference(a);
       if (expanded > kMaxAttributeValueExpansion)
         Fail("TBcXMLDOMAttr: attribute value too large after entity expansion");
@@ -754,6 +760,17 @@ void TBcXMLParser::ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD) {
       Advance();
     } else {
       TakeChar(text);
+    }
+  }
+  // A value without references goes right behind its attribute when nothing was placed after
+  // the attribute in its block: no node of its own.
+  if (!referred && !text.empty()) {
+    const std::size_t bytes = text.size() * sizeof(char16_t);
+    if (void* behind = TBcXMLDOMNode::GrowInBlock(FDoc, a, sizeof(TBcXMLDOMAttr), bytes)) {
+      std::memcpy(behind, text.data(), bytes);
+      a->FValueBehindSize = text.size();
+      a->SetFlag(TBcXMLDOMNode::kFlagValueBehind, true);
+      text.clear();
     }
   }
   flushText();
@@ -1528,6 +1545,10 @@ void TBcXMLDOMDocument::LoadFromStream(TBcStream& stream) { LoadFromStream(strea
 void TBcXMLDOMDocument::LoadFromBytes(std::string_view bytes, const std::u16string& encodingName,
                                       bool normalizeEOL, TBcXMLParseWatcher* watcher) {
   TBcXMLByteView stream(bytes);  // read in place, not copied
+  // A tree takes several times the bytes it is read from: from a few megabytes on, its memory is
+  // made ready beside the parse (a watcher may drop what is read, and then needs little).
+  std::optional<TBcXMLBlockReadying> readying;
+  if (watcher == nullptr && bytes.size() >= kReadyBlocksFrom) readying.emplace(bytes.size() >= 8 * kReadyBlocksFrom ? 4 : 2);
   LoadFromStream(stream, encodingName, normalizeEOL, watcher);
 }
 

@@ -967,6 +967,11 @@ private:
         if (quote != u'"' && quote != u'\'') quote = u'"';
         Put(u'=');
         Put(quote);
+        if (std::u16string_view plain; a->PlainValue(plain)) {
+            Text(plain, true, quote);
+            Put(quote);
+            return;
+        }
         for (TBcXMLDOMNode* c = a->FirstChild(); c; c = c->NextSibling()) {
             if (c->NodeType() == ntEntityReference) Reference(c, true, quote);
             else if (c->NodeType() == ntText) Text(CharacterData(c), true, quote);

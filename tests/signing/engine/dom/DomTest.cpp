@@ -1,6 +1,9 @@
 // Tree operations, their errors, namespace reconciliation and the collections.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "DomTestUtil.h"
 
 namespace esocial::engine::testing {
@@ -216,6 +219,95 @@ TEST_F(Dom, AttributeValueFromItsChildren) {
   a->SetNodeValue(u"plain");
   EXPECT_EQ(a->FirstChild(), a->LastChild());
   EXPECT_EQ(A(a->Value()), "plain");
+}
+
+// The parser keeps a plain attribute value in the attribute's own memory; the value still
+// answers as a text child to every tree operation, whichever comes first.
+TEST_F(Dom, ParsedAttributeValuesAnswerAsTextChildren) {
+  const std::string bytes = "<r a='v' e='' m='x&amp;y' s='  sp\taced\n'/>";
+  struct Case {
+    const char* name;
+    std::function<void(TBcXMLDOMAttr*)> act;
+    const char* value;
+    int children;
+  };
+  const Case cases[] = {
+      {"read", [](TBcXMLDOMAttr*) {}, "v", 1},
+      {"append", [](TBcXMLDOMAttr* a) { a->AppendChild(a->OwnerDocument()->CreateTextNode(u"w")); }, "vw", 2},
+      {"insert before the first",
+       [](TBcXMLDOMAttr* a) { a->InsertBefore(a->OwnerDocument()->CreateTextNode(u"w"), a->FirstChild()); }, "wv", 2},
+      {"set", [](TBcXMLDOMAttr* a) { a->SetNodeValue(u"z"); }, "z", 1},
+      {"remove all", [](TBcXMLDOMAttr* a) { a->RemoveAllChildren(); }, "", 0},
+      {"remove the last", [](TBcXMLDOMAttr* a) { a->RemoveChild(a->LastChild()); }, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBcXMLDOMDocument parsed;
+    parsed.LoadFromBytes(bytes);
+    TBcXMLDOMAttr* a = parsed.DocumentElement()->GetAttributeNode(u"a");
+    EXPECT_TRUE(a->HasChildNodes());
+    c.act(a);
+    EXPECT_EQ(A(a->Value()), c.value);
+    int children = 0;
+    for (TBcXMLDOMNode* n = a->FirstChild(); n; n = n->NextSibling()) {
+      EXPECT_EQ(n->NodeType(), ntText);
+      EXPECT_EQ(n->ParentNode(), a);
+      ++children;
+    }
+    EXPECT_EQ(children, c.children);
+    EXPECT_EQ(a->HasChildNodes(), children > 0);
+    std::u16string_view plain;
+    EXPECT_EQ(a->PlainValue(plain), children < 2);
+  }
+  TBcXMLDOMDocument parsed;
+  parsed.LoadFromBytes(bytes);
+  TBcXMLDOMElement* r = parsed.DocumentElement();
+  EXPECT_FALSE(r->GetAttributeNode(u"e")->HasChildNodes());
+  EXPECT_EQ(A(r->GetAttribute(u"s")), "  sp aced ");  // white space made blanks
+  std::u16string_view plain;
+  EXPECT_FALSE(r->GetAttributeNode(u"m")->PlainValue(plain));  // text, reference, text
+  EXPECT_EQ(A(r->GetAttribute(u"m")), "x&y");
+  // Copies, in this document and in another, carry the value as a child of their own.
+  TBcXMLDOMDocument other;
+  for (TBcXMLDOMDocument* target : {&parsed, &other}) {
+    auto copy = r->CloneNode(true, target);
+    auto* e = static_cast<TBcXMLDOMElement*>(copy.get());
+    EXPECT_EQ(A(e->GetAttribute(u"a")), "v");
+    EXPECT_EQ(A(e->GetAttribute(u"m")), "x&y");
+    EXPECT_EQ(A(e->GetAttributeNode(u"a")->FirstChild()->GetNodeValue()), "v");
+    auto shallow = r->GetAttributeNode(u"a")->CloneNode(false, target);
+    EXPECT_FALSE(shallow->HasChildNodes());
+  }
+  // The text node handed out outlives the attribute and its document.
+  std::unique_ptr<TBcXMLDOMNode> kept;
+  {
+    TBcXMLDOMDocument gone;
+    gone.LoadFromBytes(bytes);
+    TBcXMLDOMAttr* a = gone.DocumentElement()->GetAttributeNode(u"a");
+    kept = a->DetachChild(a->FirstChild());
+  }
+  EXPECT_EQ(A(kept->GetNodeValue()), "v");
+}
+
+// Values of every length, over many blocks and beyond what a block holds, read back whole.
+TEST_F(Dom, ParsedAttributeValuesOfEveryLengthReadBack) {
+  auto valueOf = [](int i) { return std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26)); };
+  std::string bytes = "<r>";
+  for (int i = 0; i < 40000; ++i) bytes += "<c n='" + valueOf(i) + "' m=\"" + std::to_string(i) + "\"/>";
+  const std::string huge(700 * 1024, 'h');  // beyond a quarter of the largest block
+  bytes += "<h v='" + huge + "'/></r>";
+  TBcXMLDOMDocument parsed;
+  parsed.LoadFromBytes(bytes);
+  int i = 0;
+  TBcXMLDOMNode* n = parsed.DocumentElement()->FirstChild();
+  for (; i < 40000 && n; ++i, n = n->NextSibling()) {
+    auto* e = static_cast<TBcXMLDOMElement*>(n);
+    ASSERT_EQ(A(e->GetAttribute(u"n")), valueOf(i)) << i;
+    ASSERT_EQ(A(e->GetAttribute(u"m")), std::to_string(i)) << i;
+  }
+  ASSERT_EQ(i, 40000);
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(A(static_cast<TBcXMLDOMElement*>(n)->GetAttribute(u"v")), huge);
 }
 
 TEST_F(Dom, NamespaceDeclarationsAndLookup) {
@@ -534,6 +626,44 @@ TEST_F(Dom, FreedNodeBlocksAreKeptOnlyUpToABound) {
   }
   TBcXMLDOMDocument::ReleaseKeptBlocks();
   EXPECT_EQ(TBcXMLDOMDocument::KeptBlockBytes(), 0u);
+}
+
+// Large inputs have their node memory made ready on a second thread; documents read at the same
+// time on several threads share it, and what is made ready but never used does not stay kept.
+TEST_F(Dom, LargeDocumentsReadOnSeveralThreadsAtOnce) {
+  TBcXMLDOMDocument::ReleaseKeptBlocks();
+  auto make = [](int t) {
+    std::string bytes = "<r t='" + std::to_string(t) + "'>";
+    for (int i = 0; i < 120000; ++i) bytes += "<c n='" + std::to_string(i) + "'>t" + std::to_string(t) + "</c>";
+    return bytes + "</r>";
+  };
+  std::vector<std::string> inputs;
+  for (int t = 0; t < 4; ++t) inputs.push_back(make(t));
+  ASSERT_GT(inputs[0].size(), 2u << 20) << "too small to be read with readying";
+  std::vector<std::string> failures(inputs.size());
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < inputs.size(); ++t) {
+    threads.emplace_back([&, t] {
+      std::string text(1, 't');
+      text += std::to_string(t);
+      for (int round = 0; round < 3; ++round) {
+        TBcXMLDOMDocument parsed;
+        parsed.LoadFromBytes(inputs[t]);
+        int count = 0;
+        for (TBcXMLDOMNode* n = parsed.DocumentElement()->FirstChild(); n; n = n->NextSibling(), ++count) {
+          auto* e = static_cast<TBcXMLDOMElement*>(n);
+          if (A(e->GetAttribute(u"n")) != std::to_string(count) || A(n->FirstChild()->GetNodeValue()) != text) {
+            failures[t] = "wrong element " + std::to_string(count);
+            return;
+          }
+        }
+        if (count != 120000) failures[t] = std::to_string(count) + " elements";
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (std::size_t t = 0; t < failures.size(); ++t) EXPECT_EQ(failures[t], "") << "thread " << t;
+  EXPECT_LE(TBcXMLDOMDocument::KeptBlockBytes(), 36u << 20);
 }
 
 TEST_F(Dom, VeryDeepTreesAreDestroyedWithoutRecursion) {
