@@ -27,6 +27,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -219,8 +221,7 @@ class TBcXMLNodeText {
     if (copy) value.copy(copy, value.size());
     Free();
     FData = copy ? copy : kEmpty;
-    FSize = value.size();
-    FOwned = copy != nullptr;
+    FSize = value.size() | (copy != nullptr ? kOwned : 0);
     return *this;
   }
   // Copies `value` into `memory` (room for value.size() units that lives as long as this text).
@@ -230,21 +231,22 @@ class TBcXMLNodeText {
     FData = value.empty() ? kEmpty : memory;
     FSize = value.size();
   }
-  std::u16string_view View() const { return {FData, FSize}; }
+  std::u16string_view View() const { return {FData, size()}; }
   operator std::u16string_view() const { return View(); }
   std::u16string Str() const { return std::u16string(View()); }
-  bool empty() const { return FSize == 0; }
-  std::size_t size() const { return FSize; }
+  bool empty() const { return size() == 0; }
+  std::size_t size() const { return FSize & ~kOwned; }
 
  private:
+  // The top bit of the size says the text is a copy of its own on the heap.
+  static constexpr std::size_t kOwned = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
   void Free() {
-    if (FOwned) delete[] FData;
-    FOwned = false;
+    if (FSize & kOwned) delete[] FData;
+    FSize &= ~kOwned;
   }
   static constexpr char16_t kEmpty[1] = {0};
   const char16_t* FData = kEmpty;
   std::size_t FSize = 0;
-  bool FOwned = false;
 };
 
 // The nodes that hold a value of their own: text, CDATA sections, comments, entity references
@@ -299,6 +301,55 @@ class TBcXMLDOMAttr : public TBcXMLDOMNode {
   std::size_t FValueBehindSize = 0;  // with kFlagValueBehind
 };
 
+// The attribute pointers of one element in two words (every element has a list, most hold few).
+class TBcXMLAttrItems {
+ public:
+  TBcXMLAttrItems() = default;
+  ~TBcXMLAttrItems() { std::free(FData); }
+  TBcXMLAttrItems(const TBcXMLAttrItems&) = delete;
+  TBcXMLAttrItems& operator=(const TBcXMLAttrItems&) = delete;
+  bool empty() const { return FSize == 0; }
+  std::size_t size() const { return FSize; }
+  TBcXMLDOMAttr** begin() { return FData; }
+  TBcXMLDOMAttr** end() { return FData + FSize; }
+  TBcXMLDOMAttr* const* begin() const { return FData; }
+  TBcXMLDOMAttr* const* end() const { return FData + FSize; }
+  TBcXMLDOMAttr*& operator[](std::size_t i) { return FData[i]; }
+  TBcXMLDOMAttr* operator[](std::size_t i) const { return FData[i]; }
+  TBcXMLDOMAttr* back() const { return FData[FSize - 1]; }
+  void pop_back() { --FSize; }
+  void push_back(TBcXMLDOMAttr* a) {
+    if (FSize == FCapacity) Grow();
+    FData[FSize++] = a;
+  }
+  void erase(TBcXMLDOMAttr** at) {
+    for (TBcXMLDOMAttr** p = at; p + 1 < end(); ++p) *p = p[1];
+    --FSize;
+  }
+  // Keeps the items `keep` accepts, in their order; returns how many went.
+  template <class Pred>
+  std::size_t KeepIf(Pred keep) {
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < FSize; ++i)
+      if (keep(FData[i])) FData[kept++] = FData[i];
+    const std::size_t gone = FSize - kept;
+    FSize = kept;
+    return gone;
+  }
+
+ private:
+  void Grow() {
+    const std::uint32_t capacity = FCapacity == 0 ? 4 : 2 * FCapacity;
+    void* grown = std::realloc(FData, capacity * sizeof(TBcXMLDOMAttr*));
+    if (grown == nullptr) throw std::bad_alloc();
+    FData = static_cast<TBcXMLDOMAttr**>(grown);
+    FCapacity = capacity;
+  }
+  TBcXMLDOMAttr** FData = nullptr;
+  std::uint32_t FSize = 0;
+  std::uint32_t FCapacity = 0;
+};
+
 // The ordered attribute list of one element.
 class TBcXMLDOMNamedNodeMap {
  public:
@@ -317,17 +368,12 @@ class TBcXMLDOMNamedNodeMap {
   // Destroys every attribute `remove` accepts, in one pass; the others keep their order.
   template <class Pred>
   void RemoveIf(Pred remove) {
-    std::vector<TBcXMLDOMAttr*> kept;
-    kept.reserve(FItems.size());
-    for (TBcXMLDOMAttr* a : FItems) {
-      if (!remove(static_cast<const TBcXMLDOMAttr*>(a))) {
-        kept.push_back(a);
-        continue;
-      }
+    FItems.KeepIf([&](TBcXMLDOMAttr* a) {
+      if (!remove(static_cast<const TBcXMLDOMAttr*>(a))) return true;
       a->FOwnerMap = nullptr;
       delete a;
-    }
-    FItems.swap(kept);
+      return false;
+    });
   }
   TBcXMLDOMDocument* OwnerDocument() const;
   TBcXMLDOMElement* OwnerElement() const { return FOwnerElement; }
@@ -341,7 +387,7 @@ class TBcXMLDOMNamedNodeMap {
   void Append(std::unique_ptr<TBcXMLDOMAttr> attr);
 
   TBcXMLDOMElement* FOwnerElement;
-  std::vector<TBcXMLDOMAttr*> FItems;  // owned
+  TBcXMLAttrItems FItems;  // owned
 };
 
 class TBcXMLDOMElement : public TBcXMLDOMNode {

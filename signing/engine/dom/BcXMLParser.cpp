@@ -1548,7 +1548,7 @@ void TBcXMLDOMDocument::LoadFromBytes(std::string_view bytes, const std::u16stri
   // A tree takes several times the bytes it is read from: from a few megabytes on, its memory is
   // made ready beside the parse (a watcher may drop what is read, and then needs little).
   std::optional<TBcXMLBlockReadying> readying;
-  if (watcher == nullptr && bytes.size() >= kReadyBlocksFrom) readying.emplace(bytes.size() >= 8 * kReadyBlocksFrom ? 4 : 2);
+  if (watcher == nullptr && bytes.size() >= kReadyBlocksFrom) readying.emplace(bytes.size() >= 8 * kReadyBlocksFrom ? 4 : 1);
   LoadFromStream(stream, encodingName, normalizeEOL, watcher);
 }
 
