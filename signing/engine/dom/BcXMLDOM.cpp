@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -493,10 +494,19 @@ bool TBcXMLDOMNode::IsAncestorOf(const TBcXMLDOMNode* node) const {
   return false;
 }
 
+std::u16string_view TBcXMLDOMNode::ValueBehind() const {
+  const auto* behind = reinterpret_cast<const unsigned char*>(this) +
+                       (FNodeType == ntElement ? sizeof(TBcXMLDOMElement) : sizeof(TBcXMLDOMAttr));
+  std::size_t length;
+  std::memcpy(&length, behind, sizeof length);
+  return {reinterpret_cast<const char16_t*>(behind + sizeof length), length};
+}
+
 void TBcXMLDOMNode::MakeValueChild() const {
   auto* self = const_cast<TBcXMLDOMNode*>(this);
+  const std::u16string_view value = ValueBehind();
   self->SetFlag(kFlagValueBehind, false);
-  auto text = FOwnerDocument->CreateTextNode(std::u16string(static_cast<const TBcXMLDOMAttr*>(this)->ValueBehind()));
+  auto text = FOwnerDocument->CreateTextNode(std::u16string(value));
   self->Link(text.release(), nullptr);
 }
 
@@ -584,11 +594,17 @@ std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMNode::CloneNode(bool, TBcXMLDOMDocument*
 void TBcXMLDOMNode::CloneChildrenInto(TBcXMLDOMNode* copy, TBcXMLDOMDocument* target) const {
   // The subtree is walked without recursion: each node is copied alone and linked under the copy
   // of its parent, as it is (no namespace reconciliation while a copy is assembled).
+  // Text kept in place in a node is copied as the text node it stands for.
+  auto copyTextInPlace = [target](const TBcXMLDOMNode* from, TBcXMLDOMNode* to) {
+    if (from->Flag(kFlagValueBehind)) to->Link(target->CreateTextNode(std::u16string(from->ValueBehind())).release(), nullptr);
+  };
+  copyTextInPlace(this, copy);
   const TBcXMLDOMNode* s = FFirstChild;
   TBcXMLDOMNode* d = copy;  // the copy of s's parent
   while (s) {
     TBcXMLDOMNode* c = s->CloneNode(false, target).release();
     d->Link(c, nullptr);
+    copyTextInPlace(s, c);
     if (s->FFirstChild) {
       s = s->FFirstChild;
       d = c;
@@ -655,9 +671,7 @@ std::unique_ptr<TBcXMLDOMNode> TBcXMLDOMAttr::CloneNode(bool deep, TBcXMLDOMDocu
   a->FLocalName = a->Adopt(FLocalName, FOwnerDocument);
   a->FQuoteChar = FQuoteChar;
   a->SetDefault(IsDefault());
-  if (!deep) return a;
-  if (Flag(kFlagValueBehind)) a->Link(target->CreateTextNode(std::u16string(ValueBehind())).release(), nullptr);
-  else CloneChildrenInto(a.get(), target);
+  if (deep) CloneChildrenInto(a.get(), target);
   return a;
 }
 

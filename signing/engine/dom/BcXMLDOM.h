@@ -118,6 +118,17 @@ class TBcXMLDOMNode {
   // A live view of the children, created on first request and destroyed with the node.
   TBcXMLDOMNodeList* ChildNodes();
   bool HasChildNodes() const { return FFirstChild != nullptr || Flag(kFlagValueBehind); }
+  // True, with its text, while the node's one child is a run of text the parser kept in the
+  // node's own memory, with no node made for it yet (FirstChild would make one): writers and
+  // walks read it here instead.
+  bool TextInPlace(std::u16string_view& text) const {
+    if (!Flag(kFlagValueBehind)) return false;
+    text = ValueBehind();
+    return true;
+  }
+  // The first child node as it stands, without making one for text kept in place (none then):
+  // for walks that look for elements only.
+  TBcXMLDOMNode* FirstChildNode() const { return FFirstChild; }
   virtual bool HasAttributes() const { return false; }
 
   // Tree operations. They return the linked node (none when `node` is empty).
@@ -177,9 +188,11 @@ class TBcXMLDOMNode {
   static constexpr std::uint8_t kFlagNoReconcile = 2;    // elements
   static constexpr std::uint8_t kFlagExclusiveCopy = 4;  // elements
   static constexpr std::uint8_t kFlagDefault = 8;        // attributes
-  // Attributes the parser read: the value is one run of text that lies right behind the node and
-  // has no node of its own yet; one is made (MakeValueChild) when the children are asked for.
+  // Attributes and elements the parser read: the one child, a run of text, lies right behind the
+  // node (its length first) and has no node of its own yet; one is made (MakeValueChild) when
+  // the children are asked for.
   static constexpr std::uint8_t kFlagValueBehind = 16;
+  std::u16string_view ValueBehind() const;
   bool Flag(std::uint8_t f) const { return (FFlags & f) != 0; }
   void SetFlag(std::uint8_t f, bool on) { FFlags = static_cast<std::uint8_t>(on ? (FFlags | f) : (FFlags & ~f)); }
   // Shared copies (see Intern), never null.
@@ -294,11 +307,7 @@ class TBcXMLDOMAttr : public TBcXMLDOMNode {
   friend class TBcXMLDOMNamedNodeMap;
   friend class TBcXMLParser;
   explicit TBcXMLDOMAttr(TBcXMLDOMDocument* owner) : TBcXMLDOMNode(owner, ntAttribute) {}
-  std::u16string_view ValueBehind() const {
-    return {reinterpret_cast<const char16_t*>(this + 1), FValueBehindSize};
-  }
   TBcXMLDOMNamedNodeMap* FOwnerMap = nullptr;
-  std::size_t FValueBehindSize = 0;  // with kFlagValueBehind
 };
 
 // The attribute pointers of one element in two words (every element has a list, most hold few).

@@ -155,6 +155,9 @@ class TBcXMLParser {
   bool SetQualifiedName(TBcXMLDOMNode* n, const std::u16string& qname);
   // A new text node holding `text` (taken), linked last under `parent`.
   void LinkText(TBcXMLDOMNode* parent, std::u16string& text);
+  // Places `text` right behind `node` (of `size` bytes, the last thing placed in its block) as
+  // its one child, without a node of its own; false, with nothing done, when it does not fit.
+  bool PlaceBehind(TBcXMLDOMNode* node, std::size_t size, std::u16string& text);
   bool DuplicateTagName(const std::u16string& name);
   void ParseText(TBcXMLDOMNode* parent);
   void ParseCDATA(TBcXMLDOMNode* parent);
@@ -383,6 +386,18 @@ bool TBcXMLParser::SetQualifiedName(TBcXMLDOMNode* n, const std::u16string& qnam
   cached.Local = n->FLocalName;
   cached.Suspect = colon != std::u16string::npos && (colon == 0 || colon + 1 == size);
   return cached.Suspect;
+}
+
+bool TBcXMLParser::PlaceBehind(TBcXMLDOMNode* node, std::size_t size, std::u16string& text) {
+  const std::size_t length = text.size();
+  const std::size_t bytes = length * sizeof(char16_t);
+  auto* behind = static_cast<unsigned char*>(TBcXMLDOMNode::GrowInBlock(FDoc, node, size, sizeof length + bytes));
+  if (behind == nullptr) return false;
+  std::memcpy(behind, &length, sizeof length);
+  std::memcpy(behind + sizeof length, text.data(), bytes);
+  node->SetFlag(TBcXMLDOMNode::kFlagValueBehind, true);
+  text.clear();
+  return true;
 }
 
 void TBcXMLParser::LinkText(TBcXMLDOMNode* parent, std::u16string& text) {
@@ -764,15 +779,7 @@ void TBcXMLParser::ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD) {
   }
   // A value without references goes right behind its attribute when nothing was placed after
   // the attribute in its block: no node of its own.
-  if (!referred && !text.empty()) {
-    const std::size_t bytes = text.size() * sizeof(char16_t);
-    if (void* behind = TBcXMLDOMNode::GrowInBlock(FDoc, a, sizeof(TBcXMLDOMAttr), bytes)) {
-      std::memcpy(behind, text.data(), bytes);
-      a->FValueBehindSize = text.size();
-      a->SetFlag(TBcXMLDOMNode::kFlagValueBehind, true);
-      text.clear();
-    }
-  }
+  if (!referred && !text.empty()) PlaceBehind(a, sizeof(TBcXMLDOMAttr), text);
   flushText();
   FValueRun = std::move(text);
 }
@@ -946,7 +953,12 @@ void TBcXMLParser::ParseText(TBcXMLDOMNode* parent) {
     if (c == u']' && Match(u"]]>", true)) Fail("TBcXMLDOMElement: \"]]>\" in character data");
     TakeChar(text);
   }
-  LinkText(parent, text);
+  // The whole content of an element that is the last thing placed in its block (a leaf without
+  // attributes, as most of an event's data is) goes right behind the element.
+  const bool whole = parent->FFirstChild == nullptr && parent->FNodeType == ntElement &&
+                     !parent->Flag(TBcXMLDOMNode::kFlagValueBehind) && FIn->Has(FPos + 1) &&
+                     FIn->At(FPos) == u'<' && FIn->At(FPos + 1) == u'/';
+  if (!whole || !PlaceBehind(parent, sizeof(TBcXMLDOMElement), text)) LinkText(parent, text);
   FTextRun = std::move(text);
 }
 

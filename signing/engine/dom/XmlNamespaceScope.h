@@ -62,7 +62,7 @@ void WalkElements(TBcXMLDOMElement* root, Enter enter, Leave leave) {
   };
   TBcXMLDOMElement* e = root;
   while (e) {
-    TBcXMLDOMElement* child = enter(e) ? firstElement(e->FirstChild()) : nullptr;
+    TBcXMLDOMElement* child = enter(e) ? firstElement(e->FirstChildNode()) : nullptr;
     if (child) {
       e = child;
       continue;

@@ -53,6 +53,7 @@ std::u16string ReferenceCharacters(const std::u16string& name) {
 }
 
 std::u16string ElementText(const TBcXMLDOMElement* element, bool strict) {
+    if (std::u16string_view text; element->TextInPlace(text)) return std::u16string(text);
     std::u16string out;
     for (TBcXMLDOMNode* c = element->FirstChild(); c; c = c->NextSibling()) {
         switch (c->NodeType()) {

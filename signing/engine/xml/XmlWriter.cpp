@@ -370,6 +370,9 @@ public:
         streaming_ = false;
     }
 
+    // Text an element keeps in place, written as the text node it stands for.
+    void InPlaceText(std::u16string_view text) { Text(text, false, u'"'); }
+
     void Node(TBcXMLDOMNode* n) {
         switch (n->NodeType()) {
             case ntDocument: Document(static_cast<TBcXMLDOMDocument*>(n)); break;
@@ -670,8 +673,14 @@ private:
                     throw EBcXMLError("Elements nested too deeply to be written");
                 auto* e = static_cast<TBcXMLDOMElement*>(n);
                 if (StartTag(e)) {
-                    n = e->FirstChild();
-                    continue;
+                    std::u16string_view text;
+                    if (!e->TextInPlace(text)) {
+                        n = e->FirstChild();
+                        continue;
+                    }
+                    // Its one child, a text the parser kept in the element: written as that node.
+                    Text(text, false, u'"');
+                    EndTag(e);
                 }
             } else {
                 Node(n);
@@ -1323,6 +1332,10 @@ struct TBcXMLCanonicalReader::State {
     // Writes the children of `parent` before `stop` (all of them for none) that are not elements:
     // the elements have been written (and taken out) as they ended, or are kept.
     void WriteLeaves(TBcXMLDOMNode* parent, const TBcXMLDOMNode* stop) {
+        if (std::u16string_view text; parent->TextInPlace(text)) {
+            writer->InPlaceText(text);
+            return;
+        }
         for (TBcXMLDOMNode* c = parent->FirstChild(); c != nullptr && c != stop; c = c->NextSibling())
             if (c->NodeType() != ntElement) writer->Node(c);
     }

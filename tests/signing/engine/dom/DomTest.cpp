@@ -289,6 +289,76 @@ TEST_F(Dom, ParsedAttributeValuesAnswerAsTextChildren) {
   EXPECT_EQ(A(kept->GetNodeValue()), "v");
 }
 
+// The parser keeps the text of a leaf element in the element's memory too; it answers as the
+// element's one text child to every operation, and content of any other form keeps its nodes.
+TEST_F(Dom, ParsedLeafTextAnswersAsAChild) {
+  const std::string bytes = "<r><l>v</l><m>a<b/>c</m><n>a&amp;b</n><o><!--c-->t</o><p k='1'>t</p><q></q></r>";
+  auto leaf = [](TBcXMLDOMDocument& d) { return static_cast<TBcXMLDOMElement*>(d.DocumentElement()->FirstChild()); };
+  struct Case {
+    const char* name;
+    std::function<void(TBcXMLDOMElement*)> act;
+    const char* children;  // kind and value of each child
+  };
+  const Case cases[] = {
+      {"read", [](TBcXMLDOMElement*) {}, "t:v"},
+      {"append", [](TBcXMLDOMElement* e) { e->AppendChild(e->OwnerDocument()->CreateElement(u"x")); }, "t:v e:x"},
+      {"insert before the first",
+       [](TBcXMLDOMElement* e) { e->InsertBefore(e->OwnerDocument()->CreateComment(u"k"), e->FirstChild()); }, "c:k t:v"},
+      {"remove all", [](TBcXMLDOMElement* e) { e->RemoveAllChildren(); }, ""},
+      {"remove the last", [](TBcXMLDOMElement* e) { e->RemoveChild(e->LastChild()); }, ""},
+      {"inner text", [](TBcXMLDOMElement* e) { e->SetInnerXML(u"w<y/>"); }, "t:w e:y"},
+  };
+  auto describe = [](TBcXMLDOMNode* parent) {
+    std::string out;
+    for (TBcXMLDOMNode* c = parent->FirstChild(); c; c = c->NextSibling()) {
+      EXPECT_EQ(c->ParentNode(), parent);
+      if (!out.empty()) out += ' ';
+      const int type = c->NodeType();
+      out += type == ntElement ? "e:" + A(c->NodeName())
+                               : (type == ntComment ? "c:" : type == ntEntityReference ? "r:" : "t:") + A(c->GetNodeValue());
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBcXMLDOMDocument parsed;
+    parsed.LoadFromBytes(bytes);
+    TBcXMLDOMElement* l = leaf(parsed);
+    std::u16string_view text;
+    ASSERT_TRUE(l->TextInPlace(text));
+    EXPECT_EQ(A(std::u16string(text)), "v");
+    EXPECT_TRUE(l->HasChildNodes());
+    c.act(l);
+    EXPECT_EQ(describe(l), c.children);
+    EXPECT_FALSE(l->TextInPlace(text));
+  }
+  TBcXMLDOMDocument parsed;
+  parsed.LoadFromBytes(bytes);
+  const char* expected[] = {"t:v", "t:a e:b t:c", "t:a r:amp t:b", "c:c t:t", "t:t", ""};
+  int i = 0;
+  for (TBcXMLDOMNode* e = parsed.DocumentElement()->FirstChild(); e; e = e->NextSibling(), ++i)
+    EXPECT_EQ(describe(e), expected[i]) << A(e->NodeName());
+  // Copies, deep into this document and another, shallow, and of the parent.
+  TBcXMLDOMDocument other;
+  for (TBcXMLDOMDocument* target : {&parsed, &other}) {
+    TBcXMLDOMDocument fresh;
+    fresh.LoadFromBytes(bytes);
+    auto deep = leaf(fresh)->CloneNode(true, target);
+    EXPECT_EQ(describe(deep.get()), "t:v");
+    EXPECT_FALSE(leaf(fresh)->CloneNode(false, target)->HasChildNodes());
+    auto whole = fresh.DocumentElement()->CloneNode(true, target);
+    EXPECT_EQ(describe(whole->FirstChild()), "t:v");
+  }
+  // The text node handed out outlives the element and its document.
+  std::unique_ptr<TBcXMLDOMNode> kept;
+  {
+    TBcXMLDOMDocument gone;
+    gone.LoadFromBytes(bytes);
+    kept = leaf(gone)->DetachChild(leaf(gone)->FirstChild());
+  }
+  EXPECT_EQ(A(kept->GetNodeValue()), "v");
+}
+
 // Values of every length, over many blocks and beyond what a block holds, read back whole.
 TEST_F(Dom, ParsedAttributeValuesOfEveryLengthReadBack) {
   auto valueOf = [](int i) { return std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26)); };
