@@ -14,7 +14,7 @@
 //                event, as the calls do
 //
 // Each side of a case runs in a child process of its own in every round, pinned to the same
-// two processors, so its peak memory (the child's maximum resident size, the input document included)
+// two processors and with the same allocator settings, so its peak memory (the child's maximum resident size, the input document included)
 // is its own; the sides take
 // turns within a round and each time is the median over the rounds (each round's time being
 // the median of its runs). For the calls, "held" is what the process holds after the call has
@@ -35,6 +35,7 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -159,6 +160,9 @@ struct Sample {
     long heldKb = -1;   // resident size after the first run minus before it (the calls only)
 };
 
+// The largest threshold the C library's own adjustment reaches on 64-bit systems.
+constexpr int kMmapThreshold = 32 << 20;
+
 long residentKb() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -204,6 +208,12 @@ Sample measure(int runs, bool warm, const std::function<Work()>& prepare) {
                 }
             if (kept > 0) sched_setaffinity(0, sizeof two, &two);
         }
+        // Every side starts from the same C library allocator settings: those its own thresholds
+        // reach in a host that has freed large blocks before (memory freed stays with the process
+        // and is reused instead of being mapped and cleared again). Left to where the parent's
+        // history put them, a side's time moved by up to half between runs (libxml2's most).
+        mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+        mallopt(M_TRIM_THRESHOLD, 2 * kMmapThreshold);
         Sample s;
         try {
             Work work = prepare();
