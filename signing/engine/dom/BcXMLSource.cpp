@@ -266,6 +266,13 @@ size_t TBcXMLUTF8Source::Fill(std::u16string& units, TBcXMLPositionMarks& marks,
       if (pair) mark(FBase + static_cast<int64_t>(FAt));
       continue;
     }
+    // Two-byte characters (Latin accents, the common case past ASCII) without the general decoder.
+    if (c >= 0xC2 && c <= 0xDF && FAt + 1 < n && (b[FAt + 1] & 0xC0) == 0x80) {
+      units.push_back(static_cast<char16_t>(((c & 0x1F) << 6) | (b[FAt + 1] & 0x3F)));
+      FAt += 2;
+      mark(FBase + static_cast<int64_t>(FAt));
+      continue;
+    }
     const int length = DecodeUTF8(b, n, FAt, cp, cut);
     if (length == 0) {
       if (units.size() > first) break;

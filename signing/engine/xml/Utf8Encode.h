@@ -35,15 +35,25 @@ inline char* Put(char* d, char32_t c) {
 }
 
 // Skips the leading ASCII of [s, end), copying it narrowed to `d`; both pointers move on.
+// Sixteen units are narrowed at a time; a block that holds other units is still written whole and
+// only its leading ASCII counted: every unit left makes at least one octet, so the sixteen octets
+// lie within the room the rest needs whatever room the caller made.
 inline void CopyAscii(char*& d, const char16_t*& s, const char16_t* end) {
 #if defined(__SSE2__)
     const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
     while (end - s >= 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8));
-        const __m128i high = _mm_and_si128(_mm_or_si128(a, b), highBits);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(a, b));
+        const __m128i zero = _mm_setzero_si128();
+        const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(
+            _mm_cmpeq_epi16(_mm_and_si128(a, highBits), zero), _mm_cmpeq_epi16(_mm_and_si128(b, highBits), zero))));
+        if (ascii != 0xFFFF) {
+            const unsigned leading = static_cast<unsigned>(__builtin_ctz(~ascii));
+            s += leading;
+            d += leading;
+            return;
+        }
         s += 16;
         d += 16;
     }
@@ -61,6 +71,11 @@ inline char* EncodeUtf8(char* d, const char16_t* s, const char16_t* end, char32_
         utf8_detail::CopyAscii(d, s, end);
         if (s == end) return d;
         char32_t c = *s++;
+        if (c < 0x800) {
+            *d++ = static_cast<char>(0xC0 | (c >> 6));
+            *d++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
         if (c >= 0xD800 && c <= 0xDFFF) {
             if (c <= 0xDBFF && s != end && *s >= 0xDC00 && *s <= 0xDFFF) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (*s++ - 0xDC00);

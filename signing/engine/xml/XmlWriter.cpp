@@ -499,14 +499,31 @@ private:
         return plain;
     }();
 
+    // The number of units from `i` on that PlainUnit lets through.
+    static std::size_t PlainRunEnd(std::u16string_view s, std::size_t i) {
+#if defined(__SSE2__)
+        const __m128i controls = _mm_set1_epi16(static_cast<short>(0xFFE0));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= s.size(); i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+            __m128i stop = _mm_cmpeq_epi16(_mm_and_si128(v, controls), zero);
+            for (char16_t c : {u'&', u'<', u'>', u'"', u'\''})
+                stop = _mm_or_si128(stop, _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(c))));
+            if (const int mask = _mm_movemask_epi8(stop); mask != 0)
+                return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+        }
+#endif
+        while (i < s.size() && PlainUnit(s[i])) ++i;
+        return i;
+    }
+
     void Text(std::u16string_view s, bool inAttr, char16_t quote) {
         if (everything_) {
             // Runs that need no escaping go across whole; the units between them are markup
             // characters or controls, never surrogates.
             std::size_t i = 0;
             while (i < s.size()) {
-                std::size_t run = i;
-                while (run < s.size() && PlainUnit(s[run])) ++run;
+                const std::size_t run = PlainRunEnd(s, i);
                 if (run > i) Put(s.substr(i, run - i));
                 if (run == s.size()) break;
                 TextChar(s[run], inAttr, quote);
@@ -737,8 +754,10 @@ private:
         // Made for the writer's target only: in UTF-8 for a UTF-8 target, else as UTF-16.
         std::string open;     // "<" and the name, in UTF-8
         std::string close;    // "</", the name and ">", in UTF-8
+        std::string attr;     // " ", the name and "=", in UTF-8 (the name as an attribute's)
         std::u16string open16;
         std::u16string close16;
+        std::u16string attr16;
     };
     // Whether ready tags can be written: a UTF-8 target, or a string that holds every character.
     bool TakesTags() const { return utf8_ != nullptr || text_ != &buf_; }
@@ -758,9 +777,9 @@ private:
         const std::uint64_t key = reinterpret_cast<std::uintptr_t>(local) * 31 + reinterpret_cast<std::uintptr_t>(prefix);
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
     }
-    const NameTags* Tags(const TBcXMLDOMElement* e) {
-        const std::u16string* prefix = &e->Prefix();
-        const std::u16string* local = &e->LocalName();
+    const NameTags* Tags(const TBcXMLDOMElement* e) { return Tags(&e->Prefix(), &e->LocalName()); }
+    // The tags of a name by its parts, the document's copies (made the first time it is asked for).
+    const NameTags* Tags(const std::u16string* prefix, const std::u16string* local) {
         if (tagSlots_.empty()) tagSlots_.assign(64, TagSlot{});
         const std::size_t mask = tagSlots_.size() - 1;
         for (std::size_t i = Slot(prefix, local, mask);; i = (i + 1) & mask) {
@@ -776,13 +795,15 @@ private:
         t.usable = std::none_of(prefix->begin(), prefix->end(), surrogate) &&
                    std::none_of(local->begin(), local->end(), surrogate);
         const std::u16string name = prefix->empty() ? *local : *prefix + u":" + *local;
-        std::u16string open = u"<" + name, close = u"</" + name + u">";
+        std::u16string open = u"<" + name, close = u"</" + name + u">", attr = u" " + name + u"=";
         if (utf8_ != nullptr) {
             t.open = ToUtf8(open);
             t.close = ToUtf8(close);
+            t.attr = ToUtf8(attr);
         } else {
             t.open16 = std::move(open);
             t.close16 = std::move(close);
+            t.attr16 = std::move(attr);
         }
         if (2 * tags_.size() > tagSlots_.size()) {
             tagSlots_.assign(tagSlots_.size() * 2, TagSlot{});
@@ -848,10 +869,7 @@ private:
             QualifiedName(e);
         }
         if (!canonical_) {
-            for (int i = 0; i < map->Count(); ++i) {
-                Put(u' ');
-                Attribute(map->Item(i));
-            }
+            for (int i = 0; i < map->Count(); ++i) Attribute(map->Item(i), true);
             if (!e->HasChildNodes()) {
                 Put("/>");
                 LeaveScope();
@@ -891,8 +909,7 @@ private:
             for (TBcXMLDOMAttr* a : attrs) {
                 // The xml prefix is bound by definition: its declaration is never written.
                 if (IsDeclaration(a) && (a->LocalName() == u"xml" || Superfluous(e, a))) continue;
-                Put(u' ');
-                Attribute(a);
+                Attribute(a, true);
             }
         }
         Put(u'>');
@@ -970,11 +987,22 @@ private:
         if (expanded_ > budget_) throw EBcXMLError("Entity references expand beyond the limit for this document");
     }
 
-    void Attribute(TBcXMLDOMAttr* a) {
-        Markup(AttributeName(a));
+    // An attribute; `lead`: with the blank that sets it apart from what stands before it in a tag.
+    void Attribute(TBcXMLDOMAttr* a, bool lead = false) {
         char16_t quote = canonical_ ? u'"' : a->QuoteChar();
         if (quote != u'"' && quote != u'\'') quote = u'"';
-        Put(u'=');
+        // Attributes repeat a few names, as elements do: " name=" is kept ready with the tags.
+        const NameTags* tags =
+            lead && TakesTags() && !a->LocalName().empty() ? Tags(&a->Prefix(), &a->LocalName()) : nullptr;
+        if (tags == nullptr || (utf8_ != nullptr && !tags->usable)) {
+            if (lead) Put(u' ');
+            Markup(AttributeName(a));
+            Put(u'=');
+        } else if (utf8_ != nullptr) {
+            utf8_->AppendOctets(tags->attr);
+        } else {
+            text_->append(tags->attr16);
+        }
         Put(quote);
         if (std::u16string_view plain; a->PlainValue(plain)) {
             Text(plain, true, quote);

@@ -380,6 +380,54 @@ TEST_F(Dom, ParsedAttributeValuesOfEveryLengthReadBack) {
   EXPECT_EQ(A(static_cast<TBcXMLDOMElement*>(n)->GetAttribute(u"v")), huge);
 }
 
+// Plain runs of values and text are decoded and taken whole: what ends a run (markup, a
+// reference, white space to normalise, a character outside the BMP or above the surrogates) is
+// still read as such wherever it stands after runs of accented (two-octet) and ASCII letters.
+TEST_F(Dom, WhatEndsAPlainRunIsReadWhereverItStands) {
+  struct Case {
+    const char* written;    // in the value and in the text
+    const char* value;      // the attribute's value read back
+    const char* text;       // the element's text read back (its text children; none: references)
+  };
+  const Case cases[] = {
+      {"&amp;", "&", nullptr},
+      {"&#x41;", "A", nullptr},
+      {"\t", " ", "\t"},
+      {"\n", " ", "\n"},
+      {"\r\n", " ", "\n"},
+      {"\r", " ", "\n"},
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+      {"\xee\x80\x80", "\xee\x80\x80", "\xee\x80\x80"},
+      {"]", "]", "]"},
+      {">", ">", ">"},
+      {"'", "'", "'"},
+  };
+  for (std::size_t before : {0, 1, 6, 7, 8, 9, 15, 16, 17, 24}) {
+    std::string head;
+    for (std::size_t i = 0; i < before; ++i) head += i % 4 == 2 ? "\xc3\xa3" : "x";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "after " << before << ": " << c.written);
+      const std::string tail = "y\xc3\xa9yyyyyyyyy";
+      TBcXMLDOMDocument parsed;
+      parsed.LoadFromBytes("<r v=\"" + head + c.written + tail + "\">" + head + c.written + tail + "</r>");
+      TBcXMLDOMElement* r = parsed.DocumentElement();
+      EXPECT_EQ(A(r->GetAttribute(u"v")), head + c.value + tail);
+      if (c.text == nullptr) continue;
+      std::string text;
+      for (TBcXMLDOMNode* k = r->FirstChild(); k; k = k->NextSibling()) text += A(k->GetNodeValue());
+      EXPECT_EQ(text, head + c.text + tail);
+    }
+    // Markup where it cannot stand, and characters XML does not allow (U+FFFE), are refused
+    // wherever they stand.
+    for (const std::string& bad : {"<r v=\"" + head + "<\"/>", "<r>" + head + "]]>" + "</r>", "<r>" + head + "\x01</r>",
+                                  "<r v=\"" + head + "\x01\"/>", "<r>" + head + "\xef\xbf\xbe</r>",
+                                  "<r v=\"" + head + "\xef\xbf\xbe\"/>"}) {
+      TBcXMLDOMDocument parsed;
+      EXPECT_THROW(parsed.LoadFromBytes(bad), std::exception) << bad;
+    }
+  }
+}
+
 TEST_F(Dom, NamespaceDeclarationsAndLookup) {
   TBcXMLDOMElement* r = Root();
   r->SetAttributeNS(u"", u"xmlns", u"urn:default");

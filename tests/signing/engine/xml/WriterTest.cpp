@@ -364,6 +364,45 @@ TEST_F(WriterTest, CanonicalEscaping) {
     EXPECT_EQ(Canon(e), "<e a=\"&#x9;&#xA;&quot;&lt;>&amp;'&#xD;\">&#xD;\n&gt;&amp;&lt;\"'\t&#x1;</e>");
 }
 
+// Text that needs no escaping is found several units at a time: each special character after
+// runs ending on and around those steps (accented letters among them) is still escaped, in
+// text and in attribute values, plain and canonical, and the runs around it come through whole.
+TEST(WriterEscaping, EverySpecialCharacterWhereverItStands) {
+    struct Special {
+        char16_t unit;
+        const char* text;       // canonical, in text
+        const char* attribute;  // canonical, in a value
+        const char* plainText;
+        const char* plainAttribute;
+    };
+    const Special specials[] = {
+        {u'&', "&amp;", "&amp;", "&amp;", "&amp;"},    {u'<', "&lt;", "&lt;", "&lt;", "&lt;"},
+        {u'>', "&gt;", ">", "&gt;", ">"},              {u'"', "\"", "&quot;", "\"", "&quot;"},
+        {u'\'', "'", "'", "'", "'"},                   {u'\t', "\t", "&#x9;", "\t", "\t"},
+        {u'\n', "\n", "&#xA;", "\n", "\n"},            {u'\r', "&#xD;", "&#xD;", nullptr, nullptr},
+    };
+    for (std::size_t before : {0, 1, 7, 8, 9, 15, 16, 17, 24}) {
+        for (const Special& s : specials) {
+            SCOPED_TRACE(testing::Message() << "unit " << int(s.unit) << " after " << before);
+            std::u16string head, tail = u"b\u00e9bbbbbbbb";
+            std::string head8, tail8 = "b\xc3\xa9" "bbbbbbbb";
+            for (std::size_t i = 0; i < before; ++i) {
+                head += i % 5 == 3 ? u'\u00e7' : u'a';
+                head8 += i % 5 == 3 ? "\xc3\xa7" : "a";
+            }
+            TBcXMLDOMDocument doc;
+            TBcXMLDOMElement* e = doc.AppendChild(doc.CreateElementNS(u"", u"e"));
+            e->SetAttribute(u"v", head + s.unit + tail);
+            e->AppendChild(doc.CreateTextNode(head + s.unit + tail));
+            EXPECT_EQ(ToUtf8(GetXML(e, xcmCanon)), "<e v=\"" + head8 + s.attribute + tail8 + "\">" + head8 + s.text +
+                                                       tail8 + "</e>");
+            if (s.plainText == nullptr) continue;
+            EXPECT_EQ(ToUtf8(GetXML(e, xcmNone)), "<e v=\"" + head8 + s.plainAttribute + tail8 + "\">" + head8 +
+                                                      s.plainText + tail8 + "</e>");
+        }
+    }
+}
+
 TEST_F(WriterTest, CommentsCdataAndInstructionsByMode) {
     TBcXMLDOMElement* e = Root(u"", u"e");
     e->AppendChild(doc.CreateComment(u" c "));
