@@ -1232,12 +1232,39 @@ void DropUnlistedDeclarations(TBcXMLDOMElement* root, const std::vector<std::u16
     });
 }
 
-// Marks an exclusive copy and declares, on the outermost element that uses it, every prefix
-// whose binding in the copy differs from the one its user needs. The copy stands alone, so only
-// its own declarations are in scope.
-void PrepareExclusiveCopy(TBcXMLDOMElement* root) {
+// The prefixes that attribute defaults of the internal subset bring onto the elements of `copy`
+// (a prefixed default that an element does not write), each with the namespace bound to it where
+// the element stands, as the parser binds such an attribute: in the copy while it still holds
+// its declarations, else above `original`, the element it was copied from.
+using DefaultPrefixes = std::unordered_map<const TBcXMLDOMElement*, std::vector<std::pair<std::u16string, std::u16string>>>;
+DefaultPrefixes PrefixesOfDefaults(TBcXMLDOMElement* copy, const TBcXMLDOMElement* original) {
+    DefaultPrefixes found;
+    const TBcXMLDOMDocument* doc = copy->OwnerDocument();
+    if (doc == nullptr || doc->DocumentType() == nullptr || doc->DocumentType()->AttributeDefaults().empty())
+        return found;
     TBcXMLNamespaceScope scope;
-    ForEachElementInScope(root, scope, [](TBcXMLDOMElement* e, TBcXMLNamespaceScope& s) {
+    ForEachElementInScope(copy, scope, [&](TBcXMLDOMElement* e, TBcXMLNamespaceScope& s) {
+        const std::u16string name = e->NodeName();
+        for (const tRandomData2& def : doc->DocumentType()->AttributeDefaults()) {
+            const std::size_t colon = def.AttributeName.find(u':');
+            if (def.ElementName != name || colon == std::u16string::npos || e->HasAttribute(def.AttributeName)) continue;
+            const std::u16string prefix = def.AttributeName.substr(0, colon);
+            if (prefix == u"xml" || prefix == kXmlns) continue;
+            const std::u16string* bound = s.Find(prefix);
+            found[e].emplace_back(prefix, bound != nullptr ? *bound : original->LookupNamespaceURI(prefix));
+        }
+        return true;
+    });
+    return found;
+}
+
+// Marks an exclusive copy and declares, on the outermost element that uses it, every prefix
+// whose binding in the copy differs from the one its user needs (`defaults`: the prefixes that
+// attribute defaults use, which are written with the element). The copy stands alone, so only
+// its own declarations are in scope.
+void PrepareExclusiveCopy(TBcXMLDOMElement* root, const DefaultPrefixes& defaults = {}) {
+    TBcXMLNamespaceScope scope;
+    ForEachElementInScope(root, scope, [&](TBcXMLDOMElement* e, TBcXMLNamespaceScope& s) {
         e->SetExclusiveCopy(true);
         e->SetReconciliationSuppressed(true);
         auto declare = [&](const std::u16string& p, const std::u16string& uri) {
@@ -1252,6 +1279,9 @@ void PrepareExclusiveCopy(TBcXMLDOMElement* root) {
             if (p.empty() || p == kXmlns || p == u"xml") continue;
             if (s.Lookup(p) != a->NamespaceURI()) declare(p, a->NamespaceURI());
         }
+        if (auto it = defaults.find(e); it != defaults.end())
+            for (const auto& [p, uri] : it->second)
+                if (!uri.empty() && s.Lookup(p) != uri) declare(p, uri);
         return true;
     });
 }
@@ -1568,6 +1598,7 @@ std::u16string GetXMLExclusive(TBcXMLDOMElement* e, TBcXMLCanonicalizationMethod
     if (mode != xcmExclCanon && mode != xcmExclCanonComment) return GetXML(e, mode, nullptr);
     std::vector<std::u16string> list = ParsePrefixList(prefixList);
     std::unique_ptr<TBcXMLDOMElement> copy = CloneElement(e);
+    const DefaultPrefixes defaults = PrefixesOfDefaults(copy.get(), e);
     DropUnlistedDeclarations(copy.get(), list);
     // Listed prefixes in scope where the element stands are rendered on the copy's top element,
     // as inclusive canonicalization would.
@@ -1576,7 +1607,7 @@ std::u16string GetXMLExclusive(TBcXMLDOMElement* e, TBcXMLCanonicalizationMethod
         std::u16string uri = e->LookupNamespaceURI(p);
         if (!uri.empty()) AddAttributeQuietly(copy.get(), u"", std::u16string(kXmlns), p, uri);
     }
-    PrepareExclusiveCopy(copy.get());
+    PrepareExclusiveCopy(copy.get(), defaults);
     return WriteToString(copy.get(), mode == xcmExclCanon ? xcmCanon : xcmCanonComment);
 }
 

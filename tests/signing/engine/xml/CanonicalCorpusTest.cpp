@@ -99,6 +99,9 @@ const Doc kCorpus[] = {
     {"defaulted-prefixed-attributes",
      "<!DOCTYPE a [<!ATTLIST a p:z CDATA \"1\" xml:space (default|preserve) \"preserve\" b CDATA 'd'>]>"
      "<a xmlns:p=\"u:p\" p:b=\"2\" xml:id=\"i\" c=\"3\"/>"},
+    {"prefix-used-only-by-defaults",
+     "<!DOCTYPE a [<!ATTLIST a p:z CDATA \"1\"><!ATTLIST b q:y CDATA \"2\">]>"
+     "<a xmlns:p=\"u:p\" xmlns:q=\"u:q\"><b/><b q:y=\"3\"/></a>"},
     {"defaults-by-qualified-name",
      "<!DOCTYPE r [<!ATTLIST e d CDATA \"plain\"><!ATTLIST p:e d CDATA \"prefixed\"><!ATTLIST q:e d CDATA \"other\">]>"
      "<r xmlns:p=\"u:p\" xmlns:q=\"u:p\"><e/><p:e/><q:e/><p:e d=\"given\"/></r>"},
