@@ -80,9 +80,10 @@ void lineFeedsToCrLf(std::string& text) {
 
 // Frees a document's tree on a thread of its own while the call goes on to check what it wrote
 // (the check keeps no tree of the document); the thread is joined when this goes. The tree of a
-// document under 16 MB (`bytes` long), or one where no thread can be started, is freed at once:
+// document under 2 MB (`bytes` long), or one where no thread can be started, is freed at once:
 // the check then reads into the blocks the tree gave back, where beside a tree still being freed
-// it would take a few fresh ones, which counts at those sizes.
+// it would take a few fresh ones, which at those sizes lifts the peak more than the time gained
+// is worth.
 class TreeDisposal {
 public:
     TreeDisposal(std::unique_ptr<esocial::engine::TBcXMLDOMDocument> document, std::size_t bytes) {
@@ -102,7 +103,7 @@ public:
     TreeDisposal& operator=(const TreeDisposal&) = delete;
 
 private:
-    static constexpr std::size_t kOnItsOwn = std::size_t{16} << 20;
+    static constexpr std::size_t kOnItsOwn = std::size_t{2} << 20;
     std::thread thread_;
 };
 

@@ -363,25 +363,28 @@ TEST_F(BelcoraSigningCalls, FileCallSignsInPlaceAndKeepsTheMode) {
     EXPECT_EQ(verify(second), "OK");
 }
 
-// Documents of 16 MB and more take the calls' way for large trees (freed on a thread of
-// their own while the output is checked as it is read, the memory given back before the results
-// are made): the signatures verify elsewhere.
+// Documents of 2 MB and more take the calls' way for large trees (freed on a thread of their own
+// while the output is checked as it is read); from 16 MB the memory also goes back before the
+// results are made: the signatures verify elsewhere.
 TEST_F(BelcoraSigningCalls, LargeDocumentsAreSignedByBothCalls) {
-    std::string items;  // long lines: the test host adds the lines to its list one by one
-    for (int i = 0; items.size() < (std::size_t{17} << 20); ++i)
-        items += "<item n=\"" + std::to_string(i) + "\" d=\"Ação nº " + std::to_string(i) +
-                 "\">São Paulo &amp; Conceição</item>" + (i % 200 == 199 ? "\n" : "");
-    std::string event = kEvent;
-    event.insert(event.find("  </evtInfoEmpregador>"), items);
-    const TextResult r = signText(event, kSigner);
-    ASSERT_EQ(r.status, BELCORA_S_OK);
-    EXPECT_EQ(verifyText(r.output), "OK");
+    for (const std::size_t megabytes : {3, 17}) {
+        SCOPED_TRACE(testing::Message() << megabytes << " MB");
+        std::string items;  // long lines: the test host adds the lines to its list one by one
+        for (int i = 0; items.size() < (megabytes << 20); ++i)
+            items += "<item n=\"" + std::to_string(i) + "\" d=\"Ação nº " + std::to_string(i) +
+                     "\">São Paulo &amp; Conceição</item>" + (i % 200 == 199 ? "\n" : "");
+        std::string event = kEvent;
+        event.insert(event.find("  </evtInfoEmpregador>"), items);
+        const TextResult r = signText(event, kSigner);
+        ASSERT_EQ(r.status, BELCORA_S_OK);
+        EXPECT_EQ(verifyText(r.output), "OK");
 
-    const fs::path file = writeEvent("grande.xml", event, fs::perms::owner_read | fs::perms::owner_write);
-    int32_t code = 0;
-    ASSERT_EQ(api_.fncAssinarXMLPathidx(file.c_str(), kSigner, &code), BELCORA_S_OK);
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(verify(file), "OK");
+        const fs::path file = writeEvent("grande.xml", event, fs::perms::owner_read | fs::perms::owner_write);
+        int32_t code = 0;
+        ASSERT_EQ(api_.fncAssinarXMLPathidx(file.c_str(), kSigner, &code), BELCORA_S_OK);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(verify(file), "OK");
+    }
 }
 
 TEST_F(BelcoraSigningCalls, FailedFileCallLeavesTheFileByteForByte) {
