@@ -372,16 +372,29 @@ void* TBcXMLDOMNode::operator new(std::size_t size, TBcXMLDOMDocument* blocks, s
   return p;
 }
 
-void* TBcXMLDOMNode::GrowInBlock(TBcXMLDOMDocument* blocks, TBcXMLDOMNode* node, std::size_t size, std::size_t extra) {
-  TBcXMLNodeBlock* b = HeaderOf(node);
-  if (blocks == nullptr || b == nullptr || b != blocks->FBlock) return nullptr;
+const unsigned char* TBcXMLDOMNode::Behind() const {
+  return reinterpret_cast<const unsigned char*>(this) +
+         (FNodeType == ntElement ? sizeof(TBcXMLDOMElement) : sizeof(TBcXMLDOMAttr));
+}
+
+bool TBcXMLDOMNode::PlaceValueBehind(TBcXMLDOMDocument* blocks, std::u16string_view text) {
+  // The text's length, then its units.
+  const std::size_t length = text.size();
+  const std::size_t size = static_cast<std::size_t>(Behind() - reinterpret_cast<const unsigned char*>(this));
+  const std::size_t extra = sizeof length + length * sizeof(char16_t);
+  TBcXMLNodeBlock* b = HeaderOf(this);
+  if (blocks == nullptr || b == nullptr || b != blocks->FBlock) return false;
   auto round = [](std::size_t n) { return (n + kNodeHeader - 1) / kNodeHeader * kNodeHeader; };
-  auto* start = reinterpret_cast<unsigned char*>(node) - kNodeHeader;
-  if (start + round(size) + kNodeHeader != b->Data() + b->Used) return nullptr;
+  auto* start = reinterpret_cast<unsigned char*>(this) - kNodeHeader;
+  if (start + round(size) + kNodeHeader != b->Data() + b->Used) return false;
   const std::size_t more = round(size + extra) - round(size);
-  if (size + extra > TBcXMLNodeBlock::kSize / 4 || b->Used + more > b->Capacity) return nullptr;
+  if (size + extra > TBcXMLNodeBlock::kSize / 4 || b->Used + more > b->Capacity) return false;
   b->Used += more;
-  return reinterpret_cast<unsigned char*>(node) + size;
+  auto* behind = const_cast<unsigned char*>(Behind());
+  std::memcpy(behind, &length, sizeof length);
+  std::memcpy(behind + sizeof length, text.data(), length * sizeof(char16_t));
+  SetFlag(kFlagValueBehind, true);
+  return true;
 }
 
 void TBcXMLDOMNode::operator delete(void* p) {
@@ -495,8 +508,7 @@ bool TBcXMLDOMNode::IsAncestorOf(const TBcXMLDOMNode* node) const {
 }
 
 std::u16string_view TBcXMLDOMNode::ValueBehind() const {
-  const auto* behind = reinterpret_cast<const unsigned char*>(this) +
-                       (FNodeType == ntElement ? sizeof(TBcXMLDOMElement) : sizeof(TBcXMLDOMAttr));
+  const unsigned char* behind = Behind();
   std::size_t length;
   std::memcpy(&length, behind, sizeof length);
   return {reinterpret_cast<const char16_t*>(behind + sizeof length), length};

@@ -206,12 +206,14 @@ class TBcXMLDOMNode {
   friend class TBcXMLParser;
   void DoAppendChild(TBcXMLDOMNode* node);
   void DoInsertBefore(TBcXMLDOMNode* node, TBcXMLDOMNode* refChild);
-  // Gives an attribute whose value lies behind it the text node that holds that value.
+  // Gives a node whose text lies behind it the text node that holds that text.
   void MakeValueChild() const;
-  // Widens the memory of `node` (`size` bytes, the last thing placed in the current block of
-  // `blocks`) by `extra` bytes right behind it; none when the block has no room or `node` is
-  // not the last thing placed there.
-  static void* GrowInBlock(TBcXMLDOMDocument* blocks, TBcXMLDOMNode* node, std::size_t size, std::size_t extra);
+  // Places `text` right behind this attribute or element as its one child, widening its memory in
+  // the current block of `blocks`; false, with nothing done, when the node is not the last thing
+  // placed there or the block has no room.
+  bool PlaceValueBehind(TBcXMLDOMDocument* blocks, std::u16string_view text);
+  // Where the text behind the node starts: right after the node's own memory.
+  const unsigned char* Behind() const;
 
   TBcXMLDOMNode* FParent = nullptr;
   TBcXMLDOMNode* FFirstChild = nullptr;

@@ -6,7 +6,6 @@
 // read: external identifiers are recorded and never fetched.
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -155,9 +154,13 @@ class TBcXMLParser {
   bool SetQualifiedName(TBcXMLDOMNode* n, const std::u16string& qname);
   // A new text node holding `text` (taken), linked last under `parent`.
   void LinkText(TBcXMLDOMNode* parent, std::u16string& text);
-  // Places `text` right behind `node` (of `size` bytes, the last thing placed in its block) as
-  // its one child, without a node of its own; false, with nothing done, when it does not fit.
-  bool PlaceBehind(TBcXMLDOMNode* node, std::size_t size, std::u16string& text);
+  // Places `text` (taken) right behind `node`, the last thing placed in its block, as its one
+  // child, without a node of its own; false, with nothing done, when it does not fit.
+  bool PlaceBehind(TBcXMLDOMNode* node, std::u16string& text) {
+    if (!node->PlaceValueBehind(FDoc, text)) return false;
+    text.clear();
+    return true;
+  }
   bool DuplicateTagName(const std::u16string& name);
   void ParseText(TBcXMLDOMNode* parent);
   void ParseCDATA(TBcXMLDOMNode* parent);
@@ -386,18 +389,6 @@ bool TBcXMLParser::SetQualifiedName(TBcXMLDOMNode* n, const std::u16string& qnam
   cached.Local = n->FLocalName;
   cached.Suspect = colon != std::u16string::npos && (colon == 0 || colon + 1 == size);
   return cached.Suspect;
-}
-
-bool TBcXMLParser::PlaceBehind(TBcXMLDOMNode* node, std::size_t size, std::u16string& text) {
-  const std::size_t length = text.size();
-  const std::size_t bytes = length * sizeof(char16_t);
-  auto* behind = static_cast<unsigned char*>(TBcXMLDOMNode::GrowInBlock(FDoc, node, size, sizeof length + bytes));
-  if (behind == nullptr) return false;
-  std::memcpy(behind, &length, sizeof length);
-  std::memcpy(behind + sizeof length, text.data(), bytes);
-  node->SetFlag(TBcXMLDOMNode::kFlagValueBehind, true);
-  text.clear();
-  return true;
 }
 
 void TBcXMLParser::LinkText(TBcXMLDOMNode* parent, std::u16string& text) {
@@ -779,7 +770,7 @@ void TBcXMLParser::ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD) {
   }
   // A value without references goes right behind its attribute when nothing was placed after
   // the attribute in its block: no node of its own.
-  if (!referred && !text.empty()) PlaceBehind(a, sizeof(TBcXMLDOMAttr), text);
+  if (!referred && !text.empty()) PlaceBehind(a, text);
   flushText();
   FValueRun = std::move(text);
 }
@@ -958,7 +949,7 @@ void TBcXMLParser::ParseText(TBcXMLDOMNode* parent) {
   const bool whole = parent->FFirstChild == nullptr && parent->FNodeType == ntElement &&
                      !parent->Flag(TBcXMLDOMNode::kFlagValueBehind) && FIn->Has(FPos + 1) &&
                      FIn->At(FPos) == u'<' && FIn->At(FPos + 1) == u'/';
-  if (!whole || !PlaceBehind(parent, sizeof(TBcXMLDOMElement), text)) LinkText(parent, text);
+  if (!whole || !PlaceBehind(parent, text)) LinkText(parent, text);
   FTextRun = std::move(text);
 }
 

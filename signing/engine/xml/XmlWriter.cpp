@@ -1262,7 +1262,7 @@ DefaultPrefixes PrefixesOfDefaults(TBcXMLDOMElement* copy, const TBcXMLDOMElemen
 // whose binding in the copy differs from the one its user needs (`defaults`: the prefixes that
 // attribute defaults use, which are written with the element). The copy stands alone, so only
 // its own declarations are in scope.
-void PrepareExclusiveCopy(TBcXMLDOMElement* root, const DefaultPrefixes& defaults = {}) {
+void PrepareExclusiveCopy(TBcXMLDOMElement* root, const DefaultPrefixes& defaults) {
     TBcXMLNamespaceScope scope;
     ForEachElementInScope(root, scope, [&](TBcXMLDOMElement* e, TBcXMLNamespaceScope& s) {
         e->SetExclusiveCopy(true);
