@@ -35,24 +35,24 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-void replaceFile(const std::string& path, std::string_view data, const ReplaceOptions& options) {
+PendingReplacement::PendingReplacement(const std::string& path, std::string_view data, const ReplaceOptions& options)
+    : path_(path), target_(path) {
     if (path.empty()) throw FileError("Cannot write a file without a name", EINVAL);
-    std::string target = path;
     if (options.followLinks) {
         if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            target = resolved;
+            target_ = resolved;
             std::free(resolved);
         }
     }
     mode_t mode = options.newFileMode ? *options.newFileMode : defaultMode();
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
+    if (::stat(target_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) fail(path, "is a folder", EISDIR);
         if (options.keepExistingMode) mode = st.st_mode & 07777;
     }
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::size_t slash = target_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_.substr(0, slash));
+    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     std::string temp = folder + "/." + base + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) fail(path, "temporary file", errno);
@@ -68,14 +68,30 @@ void replaceFile(const std::string& path, std::string_view data, const ReplaceOp
         step = "close";
         err = errno;
     }
-    if (!step && ::rename(temp.c_str(), target.c_str()) != 0) {
-        step = "rename";
-        err = errno;
-    }
     if (step) {
         ::unlink(temp.c_str());
         fail(path, step, err);
     }
+    temp_ = std::move(temp);
+}
+
+PendingReplacement::~PendingReplacement() {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void PendingReplacement::commit() {
+    if (temp_.empty()) return;
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        fail(path_, "rename", err);
+    }
+    temp_.clear();
+}
+
+void replaceFile(const std::string& path, std::string_view data, const ReplaceOptions& options) {
+    PendingReplacement(path, data, options).commit();
 }
 
 }  // namespace esocial::files

@@ -37,4 +37,22 @@ bool writeAll(int fd, std::string_view data);
 // Writes `data` whole to `path`. Throws FileError.
 void replaceFile(const std::string& path, std::string_view data, const ReplaceOptions& options = {});
 
+// replaceFile in two steps, for a caller with something left to settle before the new contents
+// may stand: made, the bytes are written to the temporary file and flushed (FileError when they
+// cannot be); commit() renames it over the target. Dropped without commit, the temporary file is
+// removed and the target stays as it was.
+class PendingReplacement {
+public:
+    PendingReplacement(const std::string& path, std::string_view data, const ReplaceOptions& options = {});
+    ~PendingReplacement();
+    PendingReplacement(const PendingReplacement&) = delete;
+    PendingReplacement& operator=(const PendingReplacement&) = delete;
+    void commit();
+
+private:
+    std::string path_;    // as given, for messages
+    std::string target_;  // the file replaced (a link followed)
+    std::string temp_;    // empty once renamed
+};
+
 }  // namespace esocial::files

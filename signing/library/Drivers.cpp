@@ -4,13 +4,12 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 
-#include "BcXMLDOM.h"
+#include "BcXMLKeyInfo.h"
 #include "form/SignatureProfile.h"
 #include "form/TfrmMain.h"
 #include "platform/crypto/Certificate.h"
+#include "platform/files/AtomicFile.h"
 #include "signing/library/common/CallTempFile.h"
 
 namespace belcora {
@@ -78,35 +77,6 @@ void lineFeedsToCrLf(std::string& text) {
     }
 }
 
-// Frees a document's tree on a thread of its own while the call goes on to check what it wrote
-// (the check keeps no tree of the document); the thread is joined when this goes. The tree of a
-// document under 2 MB (`bytes` long), or one where no thread can be started, is freed at once:
-// the check then reads into the blocks the tree gave back, where beside a tree still being freed
-// it would take a few fresh ones, which at those sizes lifts the peak more than the time gained
-// is worth.
-class TreeDisposal {
-public:
-    TreeDisposal(std::unique_ptr<esocial::engine::TBcXMLDOMDocument> document, std::size_t bytes) {
-        if (bytes < kOnItsOwn) return;
-        try {
-            auto* tree = document.get();
-            thread_ = std::thread([tree] { delete tree; });
-            document.release();
-        } catch (const std::system_error&) {
-            document.reset();
-        }
-    }
-    ~TreeDisposal() {
-        if (thread_.joinable()) thread_.join();
-    }
-    TreeDisposal(const TreeDisposal&) = delete;
-    TreeDisposal& operator=(const TreeDisposal&) = delete;
-
-private:
-    static constexpr std::size_t kOnItsOwn = std::size_t{2} << 20;
-    std::thread thread_;
-};
-
 }  // namespace
 
 void toCrLf(std::string& text) {
@@ -143,15 +113,14 @@ void toCrLf(std::string& text) {
 TextOutcome signText(std::string& text) {
     try {
         std::string bytes;
-        std::optional<esocial::crypto::Certificate> signer;
-        std::optional<TreeDisposal> disposal;
         {
             TfrmMain form;
             // Signed in memory; the temporary file appears only if the call has to ask the user,
-            // which ends with the signature.
+            // which ends with the choice of the certificate.
             std::optional<CallTempFile> temp(std::in_place, std::move(text));
             form.loadFromBytes(temp->contents());
-            if (!form.btnSignClick()) {
+            std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data> key;
+            if (!chooseSigningKey(form, key)) {
                 text = std::string(kCancelledText) + "\r\n";
                 return TextOutcome::Cancelled;
             }
@@ -159,13 +128,8 @@ TextOutcome signText(std::string& text) {
             // memory.
             form.keepTextMemory(temp->takeContents());
             temp.reset();
-            bytes = form.serialize();
-            if (form.signedWith()) signer = *form.signedWith();
-            disposal.emplace(form.takeDocument(), bytes.size());
+            bytes = signWriteAndCheck(form, key.get());
         }
-        // The caller's text is gone, and the tree goes, while the check reads the bytes again.
-        checkSignedOutput(bytes, signer ? &*signer : nullptr);
-        disposal.reset();
         toCrLf(bytes);
         text = std::move(bytes);
         return TextOutcome::Signed;
@@ -191,13 +155,17 @@ int fncAssinaArquivo(const std::string& fileName) {
     try {
         form.FileName = fileName;
         form.prcCarregaXML();
-        if (!form.prcAssinaXML()) return -1;
-        const std::string bytes = form.serialize();
-        // The tree goes while the check reads the bytes again.
-        std::optional<TreeDisposal> disposal(std::in_place, form.takeDocument(), bytes.size());
-        checkSignedOutput(bytes, form.signedWith());
-        disposal.reset();
-        form.saveBytes(bytes);
+        std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data> key;
+        if (!chooseSigningKey(form, key)) return -1;
+        try {
+            // The file is written (beside the old one) while the check reads the bytes; it takes
+            // the old one's place once they are found good.
+            signWriteAndCheck(form, key.get(), [&](std::string_view bytes) { form.prepareSave(bytes); });
+            form.commitSave();
+        } catch (const esocial::files::FileError& e) {
+            showErrorBox(e.what());
+            throw;
+        }
         return 1;
     } catch (const std::exception& e) {
         report(e.what());

@@ -87,6 +87,8 @@ const std::u16string* FixedName(FixedKind kind) {
 struct TBcXMLNodeBlock {
   static constexpr std::size_t kFirst = 4 * 1024;
   static constexpr std::size_t kSize = 2 * 1024 * 1024;
+  // The largest block of a document whose nodes are dropped as they are read.
+  static constexpr std::size_t kDropped = 16 * 1024;
   std::size_t Capacity = 0;
   std::size_t Live = 0;
   std::size_t Used = 0;
@@ -360,7 +362,8 @@ void* TBcXMLDOMNode::operator new(std::size_t size, TBcXMLDOMDocument* blocks, s
   if (blocks == nullptr || need > TBcXMLNodeBlock::kSize / 4) return operator new(size);
   TBcXMLNodeBlock*& b = blocks->FBlock;
   if (b == nullptr || b->Used + need > b->Capacity) {
-    const std::size_t capacity = b == nullptr ? TBcXMLNodeBlock::kFirst : std::min(2 * b->Capacity, TBcXMLNodeBlock::kSize);
+    const std::size_t largest = blocks->FSmallBlocks ? TBcXMLNodeBlock::kDropped : TBcXMLNodeBlock::kSize;
+    const std::size_t capacity = b == nullptr ? TBcXMLNodeBlock::kFirst : std::min(2 * b->Capacity, largest);
     auto* fresh = TBcXMLNodeBlock::Make(std::max(capacity, need));
     if (b != nullptr) TBcXMLNodeBlock::Retire(b);
     b = fresh;

@@ -585,6 +585,9 @@ class TBcXMLParseWatcher {
   virtual ~TBcXMLParseWatcher() = default;
   virtual void ElementStarted(TBcXMLDOMElement* element) = 0;
   virtual void ElementEnded(TBcXMLDOMElement* element) = 0;
+  // Whether the watcher takes out what it is told is whole (so that the tree never holds much):
+  // the nodes are then placed in small blocks, which go as soon as their nodes have gone.
+  virtual bool DropsWhatIsRead() const { return false; }
 };
 
 class TBcXMLDOMDocument : public TBcXMLDOMNode {
@@ -667,6 +670,7 @@ class TBcXMLDOMDocument : public TBcXMLDOMNode {
   friend class TBcXMLDOMNode;
   std::unique_ptr<TBcXMLNamePool> FNames;  // the document's names and URIs, one copy of each
   TBcXMLNodeBlock* FBlock = nullptr;        // the block new parsed nodes are placed in
+  bool FSmallBlocks = false;                // the reading watcher drops what it is told is whole
   std::u16string FVersion = u"1.0";
   std::u16string FEncoding;
   int FStandalone = -1;

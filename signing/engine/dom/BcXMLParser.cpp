@@ -1535,6 +1535,7 @@ void TBcXMLDOMDocument::LoadFromStream(TBcStream& stream, const std::u16string& 
     std::unique_ptr<TBcXMLCodecSource> source = MakeSource(std::move(codec));
     TBcXMLCodecSource* raw = source.get();
     TBcXMLInput input(std::move(source), start);
+    FSmallBlocks = watcher != nullptr && watcher->DropsWhatIsRead();
     TBcXMLParser parser(this, input, watcher);
     parser.ParseDocument(raw);
   } catch (...) {

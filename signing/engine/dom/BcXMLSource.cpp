@@ -1,4 +1,5 @@
 #include "BcXMLSource.h"
+#include "ByteRelay.h"
 #include "SpareBuffer.h"
 
 #include "UnicodeCharsets.h"
@@ -195,7 +196,77 @@ TBcXMLUTF8Source::TBcXMLUTF8Source(TBcXMLCodecPtr codec, std::string_view bytes,
   if (!FOwned.empty()) FBytes = FOwned;
 }
 
+TBcXMLUTF8Source::TBcXMLUTF8Source(TBcXMLCodecPtr codec, TBcByteRelay& relay, int64_t start)
+    : TBcXMLCodecSource(std::move(codec)), FRelay(&relay), FBase(0), FAt(static_cast<size_t>(std::max<int64_t>(start, 0))) {}
+
+namespace {
+
+// Where the last whole character of `bytes` ends: a lead byte among the last three whose
+// character goes on past the end starts what is cut off. A CR at the end is held back too, until
+// the next byte tells whether it ends the line alone or with an LF.
+size_t WholeCharactersEnd(std::string_view bytes) {
+  const size_t n = bytes.size();
+  if (n > 0 && bytes[n - 1] == '\r') return n - 1;
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    const auto c = static_cast<uint8_t>(bytes[n - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
+    const int length = c < 0x80 ? 1 : ClassifyUTF8Lead(c).Length;
+    return length > static_cast<int>(back) ? n - back : n;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool TBcXMLUTF8Source::Hold() {
+  for (size_t from = FAt;;) {
+    bool closed = false;
+    const std::string_view view = FRelay->BeginRead(from, closed);
+    const size_t whole = closed ? view.size() : WholeCharactersEnd(view);
+    if (whole > FAt || closed) {
+      FBytes = view.substr(0, whole);
+      if (FAt < FBytes.size()) return true;
+      Release();
+      return false;
+    }
+    // Only part of a character has arrived past FAt: wait for the rest.
+    FRelay->EndRead();
+    from = view.size();
+  }
+}
+
+void TBcXMLUTF8Source::Release() {
+  FBytes = {};
+  FRelay->EndRead();
+}
+
 bool TBcXMLUTF8Source::Next(char16_t& unit, int64_t& positionAfter) {
+  if (FRelay == nullptr || FLow != 0) return NextHeld(unit, positionAfter);
+  if (!Hold()) return false;
+  try {
+    const bool got = NextHeld(unit, positionAfter);
+    Release();
+    return got;
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+size_t TBcXMLUTF8Source::Fill(std::u16string& units, TBcXMLPositionMarks& marks, size_t base) {
+  if (FRelay == nullptr) return FillHeld(units, marks, base);
+  if (!Hold()) return 0;
+  try {
+    const size_t got = FillHeld(units, marks, base);
+    Release();
+    return got;
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+bool TBcXMLUTF8Source::NextHeld(char16_t& unit, int64_t& positionAfter) {
   // Unit by unit (line ends as they stand), for a reader that does not take batches.
   if (FLow != 0) {
     unit = FLow;
@@ -223,7 +294,7 @@ bool TBcXMLUTF8Source::Next(char16_t& unit, int64_t& positionAfter) {
   return true;
 }
 
-size_t TBcXMLUTF8Source::Fill(std::u16string& units, TBcXMLPositionMarks& marks, size_t base) {
+size_t TBcXMLUTF8Source::FillHeld(std::u16string& units, TBcXMLPositionMarks& marks, size_t base) {
   const auto* b = reinterpret_cast<const uint8_t*>(FBytes.data());
   const size_t n = FBytes.size();
   const size_t first = units.size();
@@ -325,6 +396,8 @@ std::unique_ptr<TBcXMLCodecSource> MakeBatchedSource(TBcXMLCodecPtr& codec) {
     whole = view->Bytes();
     borrowed = true;
   }
+  if (TBcByteRelay* relay = TBcByteRelay::OfOutput(*stream))
+    return std::make_unique<TBcXMLUTF8Source>(std::move(codec), *relay, start);
   if (borrowed) {
     const size_t from = std::min(static_cast<size_t>(std::max<int64_t>(start, 0)), whole.size());
     stream->Seek(0, TSeekOrigin::soEnd);  // read to the end, as the codec would

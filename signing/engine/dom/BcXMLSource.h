@@ -16,6 +16,10 @@
 #include "XmlCodec.h"
 
 namespace esocial::engine {
+class TBcByteRelay;
+}
+
+namespace esocial::engine {
 
 // The position after unit `Index` (counted from the start of the input), for a unit whose
 // position is not the one after the unit before it plus one.
@@ -64,11 +68,23 @@ class TBcXMLCodecSource : public TBcXMLCharSource {
 class TBcXMLUTF8Source : public TBcXMLCodecSource {
  public:
   TBcXMLUTF8Source(TBcXMLCodecPtr codec, std::string_view bytes, int64_t base, std::string owned = {});
+  // The bytes of a relay from stream position `start` on, read as they arrive: where the reader
+  // has caught up with the writer it waits, and a character the bytes so far end inside is
+  // decoded once it is whole.
+  TBcXMLUTF8Source(TBcXMLCodecPtr codec, TBcByteRelay& relay, int64_t start);
   bool Next(char16_t& unit, int64_t& positionAfter) override;
   bool Batched() const override { return true; }
   size_t Fill(std::u16string& units, TBcXMLPositionMarks& marks, size_t base) override;
 
  private:
+  bool NextHeld(char16_t& unit, int64_t& positionAfter);
+  size_t FillHeld(std::u16string& units, TBcXMLPositionMarks& marks, size_t base);
+  // Relay only: waits for bytes past FAt (or the end) and holds them in FBytes until Release;
+  // false at the end.
+  bool Hold();
+  void Release();
+
+  TBcByteRelay* FRelay = nullptr;
   std::string FOwned;
   std::string_view FBytes;
   int64_t FBase;

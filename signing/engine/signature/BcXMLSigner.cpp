@@ -289,18 +289,41 @@ void TBcXMLSigner::ComputeSignatureValue(const std::string& bytes) {
     SignatureData().SignatureValue().Value = value;
 }
 
+namespace {
+
+bool IsOldSignature(const TBcXMLDOMNode* child) {
+    return child->NodeType() == ntElement && child->LocalName() == u"Signature" && child->NamespaceURI() == kDsigNs;
+}
+
+}  // namespace
+
 bool TBcXMLSigner::RemoveOldSignatures(TBcXMLDOMElement* holder) {
     bool removed = false;
     TBcXMLDOMNode* child = holder->FirstChild();
     while (child != nullptr) {
         TBcXMLDOMNode* next = child->NextSibling();
-        if (child->NodeType() == ntElement && child->LocalName() == u"Signature" && child->NamespaceURI() == kDsigNs) {
+        if (IsOldSignature(child)) {
             holder->RemoveChild(child);
             removed = true;
         }
         child = next;
     }
     return removed;
+}
+
+bool TBcXMLSigner::HoldsOldSignatures(const TBcXMLDOMElement* holder) {
+    // Elements only: text kept in place is no signature, and stays in place.
+    for (const TBcXMLDOMNode* child = holder->FirstChildNode(); child != nullptr; child = child->NextSibling())
+        if (IsOldSignature(child)) return true;
+    return false;
+}
+
+TBcXMLDOMNode* TBcXMLSigner::EnvelopedSignatureBefore(TBcXMLDOMNode* holder) {
+    TBcXMLDOMNode* last = holder->LastChild();
+    if (last == nullptr || last->NodeType() != ntText) return nullptr;
+    for (char16_t c : last->GetNodeValue())
+        if (c > u' ') return nullptr;
+    return last;
 }
 
 TBcXMLDOMNode* TBcXMLSigner::WriteSignature(TBcXMLDOMNode* node) {
@@ -362,13 +385,8 @@ TBcXMLDOMNode* TBcXMLSigner::WriteSignature(TBcXMLDOMNode* node) {
             ComputeReferenceDigests();
         }
         std::unique_ptr<TBcXMLDOMElement> written = writeElement();
-        TBcXMLDOMNode* last = holder->LastChild();
-        bool blankLast = false;
-        if (last != nullptr && last->NodeType() == ntText) {
-            blankLast = true;
-            for (char16_t c : last->GetNodeValue()) blankLast = blankLast && c <= u' ';
-        }
-        signatureElement = blankLast ? holder->InsertBefore(std::move(written), last) : holder->AppendChild(std::move(written));
+        TBcXMLDOMNode* before = EnvelopedSignatureBefore(holder);
+        signatureElement = before ? holder->InsertBefore(std::move(written), before) : holder->AppendChild(std::move(written));
     }
 
     TBcXMLDOMElement* signedInfoElement = FindSigChild(signatureElement, u"SignedInfo");

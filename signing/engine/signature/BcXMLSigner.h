@@ -122,6 +122,13 @@ public:
     // for a detached signature written without node (into a document the signer keeps).
     TBcXMLDOMNode* WriteSignature(TBcXMLDOMNode* node);
 
+    // Where WriteSignature puts an enveloped signature into `holder`: before the node returned,
+    // its last child when that is blank text (so the holder's closing line stays last), or after
+    // every child when none is returned.
+    static TBcXMLDOMNode* EnvelopedSignatureBefore(TBcXMLDOMNode* holder);
+    // Whether `holder` holds signatures that an enveloped one written into it replaces.
+    static bool HoldsOldSignatures(const TBcXMLDOMElement* holder);
+
 private:
     void CheckKeyAgainstMethod();
     void ComputeSignatureValue(const std::string& bytes);

@@ -174,6 +174,9 @@ protected:
         : bytes_(direct != nullptr ? direct : &block_), used_(bytes_->size()), direct_(direct != nullptr),
           lone_(lone) {
         TakeSpare(block_, SpareBlock());
+        // Room for a full block and the slice that fills it, taken at once: grown from nothing,
+        // a block would leave a trail of smaller freed copies behind.
+        if (!direct_ && block_.capacity() < kBlockRoom) block_.reserve(kBlockRoom);
     }
     // A full block (block mode only).
     virtual void Deliver(std::string_view bytes) = 0;
@@ -205,10 +208,11 @@ protected:
     }
 
 private:
-    static constexpr std::size_t kBlock = 65536;
+    static constexpr std::size_t kBlock = 16384;
     static constexpr std::size_t kSpareBlock = 4 * kBlock;
-    static constexpr std::size_t kSlice = 16384;
-    static constexpr std::size_t kStep = 65536;
+    static constexpr std::size_t kSlice = 4096;
+    static constexpr std::size_t kStep = 16384;
+    static constexpr std::size_t kBlockRoom = kBlock + kSlice * kUtf8PerUnit;
 
     // Room for `n` octets at the end of what is written. The string's storage grows by
     // doubling, but its size only a step at a time beyond what is asked for, so that memory
@@ -331,6 +335,14 @@ public:
     void Finish() {
         Flush();
         out_.Flush();
+    }
+
+    // `handOver` runs once, when the writer reaches `child` of `element`, or the end of the
+    // element's content when `child` is none (see SaveToStream).
+    void HandOverBefore(TBcXMLDOMElement* element, TBcXMLDOMNode* child, std::function<void()> handOver) {
+        handOverAt_ = element;
+        handOverBefore_ = child;
+        handOver_ = std::move(handOver);
     }
 
     // Writes `root` canonically where it stands, as the copying path writes a copy of it that
@@ -682,6 +694,14 @@ private:
         bindings_ = ++bindingsMade_;
         TBcXMLDOMNode* n = root;
         while (n != nullptr) {
+            if (n == handOverBefore_ && handOverAt_ != nullptr) {
+                // What the hand-over puts before `n` is written first.
+                TBcXMLDOMNode* const written = n->PreviousSibling();
+                TBcXMLDOMNode* const parent = n->ParentNode();
+                HandOver();
+                n = written != nullptr ? written->NextSibling() : parent->FirstChild();
+                if (n == nullptr) throw EBcXMLError("The node to be written next was taken out of the document");
+            }
             if (n == skip_ && n != root) {
                 // Left out as if removed; its namespaces are completed as a copy would have them.
                 CompleteSubtreeNamespaces(skip_);
@@ -689,6 +709,11 @@ private:
                 if (open_.size() >= kMaxElementDepth)
                     throw EBcXMLError("Elements nested too deeply to be written");
                 auto* e = static_cast<TBcXMLDOMElement*>(n);
+                if (e == handOverAt_) {
+                    // Holding no child to write after, it hands over before its start tag.
+                    std::u16string_view text;
+                    if (e->TextInPlace(text) || e->FirstChildNode() == nullptr) HandOver();
+                }
                 if (StartTag(e)) {
                     std::u16string_view text;
                     if (!e->TextInPlace(text)) {
@@ -704,6 +729,10 @@ private:
             }
             // `n` is written: close the elements it ends, up to one with a later sibling.
             while (n != root && n->NextSibling() == nullptr) {
+                if (n->ParentNode() == handOverAt_ && handOverBefore_ == nullptr) {
+                    HandOver();
+                    if (n->NextSibling() != nullptr) break;  // what it appended is written next
+                }
                 n = n->ParentNode();
                 EndTag(static_cast<TBcXMLDOMElement*>(n));
             }
@@ -712,6 +741,15 @@ private:
         while (scope_.Depth() > base) scope_.Leave();
         bindings_ = ++bindingsMade_;
         open_.clear();
+    }
+
+    // Everything written so far goes to the output, then the hand-over runs (once).
+    void HandOver() {
+        handOverAt_ = nullptr;
+        handOverBefore_ = nullptr;
+        const std::function<void()> run = std::move(handOver_);
+        Finish();
+        run();
     }
 
     // An element's name as NodeName gives it, written without building it.
@@ -1151,6 +1189,9 @@ private:
     std::uint64_t budget_;
     std::uint64_t expanded_ = 0;
     TBcXMLDOMElement* inPlaceRoot_ = nullptr;
+    TBcXMLDOMElement* handOverAt_ = nullptr;  // see HandOverBefore
+    TBcXMLDOMNode* handOverBefore_ = nullptr;
+    std::function<void()> handOver_;
     bool streaming_ = false;       // between StreamBegin and StreamEnd
     std::size_t streamBase_ = 0;   // the scope's depth before StreamBegin
     std::vector<std::unique_ptr<TBcXMLDOMAttr>> carried_;
@@ -1708,6 +1749,20 @@ void SaveToStream(TBcXMLDOMDocument* document, TBcStream& stream, TBcXMLCanonica
                   const std::u16string& encodingName) {
     std::unique_ptr<TBcXMLOutput> out = CreateStreamOutput(stream, encodingName);
     WriteNode(document, mode, *out);
+}
+
+void SaveToStream(TBcXMLDOMDocument* document, TBcStream& stream, TBcXMLCanonicalizationMethod mode,
+                  const std::u16string& encodingName, TBcXMLDOMNode* before, std::function<void()> handOver) {
+    if (IsCanonicalMode(mode)) throw EBcXMLError("A canonical form is written in one piece");
+    TBcXMLDOMElement* element = document->DocumentElement();
+    if (element == nullptr) throw EBcXMLError("The document has no element to write");
+    if (before != nullptr && before->ParentNode() != element)
+        throw EBcXMLError("The write can stop only before a child of the document element");
+    std::unique_ptr<TBcXMLOutput> out = CreateStreamOutput(stream, encodingName);
+    Writer w(*out, mode, document);
+    w.HandOverBefore(element, before, std::move(handOver));
+    w.Node(document);
+    w.Finish();
 }
 
 std::string SaveToBytes(TBcXMLDOMDocument* document, TBcXMLCanonicalizationMethod mode,

@@ -66,6 +66,15 @@ void WriteNode(TBcXMLDOMNode* node, TBcXMLCanonicalizationMethod mode, TBcXMLOut
 // The stream is left open at its new position.
 void SaveToStream(TBcXMLDOMDocument* document, TBcStream& stream, TBcXMLCanonicalizationMethod mode,
                   const std::u16string& encodingName);
+// SaveToStream in a plain mode that stops once inside the document element: when everything
+// before `before` (a child of the document element), or before the element's end tag when
+// `before` is none, has been written and handed to the stream, `handOver` runs, then the write
+// goes on with what now follows the last node written: nodes it inserts there, or appends at the
+// end, are written too. An element holding no child hands over before its start tag. What
+// `handOver` throws ends the write. A document without an element, a `before` elsewhere, or a
+// canonical mode is refused.
+void SaveToStream(TBcXMLDOMDocument* document, TBcStream& stream, TBcXMLCanonicalizationMethod mode,
+                  const std::u16string& encodingName, TBcXMLDOMNode* before, std::function<void()> handOver);
 // The octets SaveToStream writes into an empty memory stream, made in one growing buffer that is
 // handed over as it is (no copy of the output).
 std::string SaveToBytes(TBcXMLDOMDocument* document, TBcXMLCanonicalizationMethod mode,
@@ -114,6 +123,7 @@ public:
     TBcXMLCanonicalReader& operator=(const TBcXMLCanonicalReader&) = delete;
     void ElementStarted(TBcXMLDOMElement* element) override;
     void ElementEnded(TBcXMLDOMElement* element) override;
+    bool DropsWhatIsRead() const override { return true; }
     // The instructions after the document element; throws when the parse did not end.
     void Finish(TBcXMLDOMDocument* document);
 

@@ -5,10 +5,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "Drivers.h"
 #include "BcXMLDOM.h"
+#include "ByteRelay.h"
 #include "BcXMLKeyInfo.h"
 #include "BcXMLReference.h"
 #include "BcXMLSigner.h"
@@ -100,12 +103,17 @@ void setCertificate(TBcXMLKeyInfoX509Data& keyData, const esocial::crypto::Certi
 
 }  // namespace
 
+std::unique_ptr<TBcXMLKeyInfoX509Data> signingKey(const esocial::crypto::Certificate& certificate,
+                                                  std::shared_ptr<esocial::crypto::PrivateKey> key) {
+    auto keyData = std::make_unique<TBcXMLKeyInfoX509Data>();
+    setCertificate(*keyData, certificate, std::move(key));
+    return keyData;
+}
+
 void signWithKey(TfrmMain& form, const esocial::crypto::Certificate& certificate,
                  std::shared_ptr<esocial::crypto::PrivateKey> key) {
     checkSignable(form);
-    TBcXMLKeyInfoX509Data keyData;
-    setCertificate(keyData, certificate, std::move(key));
-    sign(form, &keyData);
+    sign(form, signingKey(certificate, std::move(key)).get());
 }
 
 namespace {
@@ -197,11 +205,13 @@ bool isWholeDocumentReference(TBcXMLVerifier& verifier) {
 // only the signature stays. True when the signature the library writes is there and verifies
 // (digest and signature value); false when the bytes hold anything else, and the whole-tree
 // check then decides and says why.
-bool verifiedWhileReading(const std::string& bytes, const esocial::crypto::Certificate& signer) {
+// `load` reads the bytes into the document given, with the watcher given.
+template <typename Load>
+bool verifiedWhileReading(const Load& load, const esocial::crypto::Certificate& signer) {
     TBcXMLDOMDocument document;
     TBcXMLDigestSink digest(xdmSHA256);
     TBcXMLCanonicalReader reader(digest, isSignature);
-    document.LoadFromBytes(bytes, u"utf-8", true, &reader);
+    load(document, reader);
     reader.Finish(&document);
     const std::string computed = digest.Finish();
     TBcXMLVerifier verifier;
@@ -232,7 +242,10 @@ void verifyTree(const std::string& bytes, const esocial::crypto::Certificate* si
 SignedOutputCheck checkSignedOutput(const std::string& bytes, const esocial::crypto::Certificate* signer) {
     if (signer) {
         try {
-            if (verifiedWhileReading(bytes, *signer)) return SignedOutputCheck::WhileReading;
+            const auto load = [&](TBcXMLDOMDocument& document, TBcXMLCanonicalReader& reader) {
+                document.LoadFromBytes(bytes, u"utf-8", true, &reader);
+            };
+            if (verifiedWhileReading(load, *signer)) return SignedOutputCheck::WhileReading;
         } catch (const std::exception&) {
             // The check over the whole tree below finds the fault again and names it.
         }
@@ -263,6 +276,14 @@ esocial::crypto::PasswordPrompt callPasswordPrompt() {
 }  // namespace
 
 bool signDocument(TfrmMain& form) {
+    std::unique_ptr<TBcXMLKeyInfoX509Data> key;
+    if (!chooseSigningKey(form, key)) return false;
+    sign(form, key.get());
+    return true;
+}
+
+bool chooseSigningKey(TfrmMain& form, std::unique_ptr<TBcXMLKeyInfoX509Data>& key) {
+    key.reset();
     checkSignable(form);
     // One opened store and one key for the whole call; the dialog (and the application object
     // that widgets need) is made only when the user has to choose: no explicit row and no usable
@@ -282,13 +303,139 @@ bool signDocument(TfrmMain& form) {
     }
     esocial::crypto::CertStore& chosenStore = dialog ? dialog->store() : *store;
 
-    TBcXMLKeyInfoX509Data keyData;
     if (row >= 0) {
         const auto index = static_cast<std::size_t>(row);
-        setCertificate(keyData, chosenStore.At(index).certificate, chosenStore.PrivateKeyOf(index));
+        key = signingKey(chosenStore.At(index).certificate, chosenStore.PrivateKeyOf(index));
     }
-    sign(form, row >= 0 ? &keyData : nullptr);
     return true;
+}
+
+namespace {
+
+// Frees a document's tree on a thread of its own while the call goes on to check what it wrote
+// (the check keeps no tree of the document); the thread is joined when this goes. The tree of a
+// document under 2 MB (`bytes` long), or one where no thread can be started, is freed at once:
+// the check then reads into the blocks the tree gave back, where beside a tree still being freed
+// it would take a few fresh ones, which at those sizes lifts the peak more than the time gained
+// is worth.
+class TreeDisposal {
+public:
+    TreeDisposal(std::unique_ptr<TBcXMLDOMDocument> document, std::size_t bytes) {
+        if (bytes < kOnItsOwn) return;
+        try {
+            auto* tree = document.get();
+            thread_ = std::thread([tree] { delete tree; });
+            document.release();
+        } catch (const std::system_error&) {
+            document.reset();
+        }
+    }
+    ~TreeDisposal() {
+        if (thread_.joinable()) thread_.join();
+    }
+    TreeDisposal(const TreeDisposal&) = delete;
+    TreeDisposal& operator=(const TreeDisposal&) = delete;
+
+private:
+    static constexpr std::size_t kOnItsOwn = std::size_t{2} << 20;
+    std::thread thread_;
+};
+
+// Signs, writes, then checks what was written.
+std::string signWriteThenCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
+                               const std::function<void(std::string_view)>& meanwhile) {
+    sign(form, key);
+    std::string bytes = form.serialize();
+    if (meanwhile) meanwhile(bytes);
+    std::optional<esocial::crypto::Certificate> signer;
+    if (form.signedWith()) signer = *form.signedWith();
+    {
+        // The tree goes while the check reads the bytes again.
+        TreeDisposal disposal(form.takeDocument(), bytes.size());
+        checkSignedOutput(bytes, signer ? &*signer : nullptr);
+    }
+    return bytes;
+}
+
+// Writes the form's document into a relay on a thread of its own, signing it on the way (the
+// signature is made once everything before its place is written, and written next), then frees
+// the tree and hands the bytes to `meanwhile`. Meanwhile the calling thread reads the bytes as
+// they arrive; until `finish` the form is the writing thread's. What fails on that thread ends
+// the relay (the reader stops) and is raised again by `finish`.
+class WriteBeside {
+public:
+    WriteBeside(TfrmMain& form, TBcXMLKeyInfoX509Data* key, TBcByteRelay& relay,
+                const std::function<void(std::string_view)>& meanwhile)
+        : form_(form), key_(key), relay_(relay), meanwhile_(meanwhile), thread_([this] { run(); }) {}
+    ~WriteBeside() { join(); }
+    WriteBeside(const WriteBeside&) = delete;
+    WriteBeside& operator=(const WriteBeside&) = delete;
+    void finish() {
+        join();
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    void run() {
+        try {
+            TBcXMLDOMElement* holder = form_.document().DocumentElement();
+            form_.serializeInto(relay_.Input(), TBcXMLSigner::EnvelopedSignatureBefore(holder),
+                                [this] { sign(form_, key_); });
+            relay_.Close();
+            form_.takeDocument().reset();
+            if (meanwhile_) meanwhile_(relay_.Whole());
+        } catch (...) {
+            failure_ = std::current_exception();
+            relay_.Abandon();
+        }
+    }
+    void join() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    TfrmMain& form_;
+    TBcXMLKeyInfoX509Data* key_;
+    TBcByteRelay& relay_;
+    const std::function<void(std::string_view)>& meanwhile_;
+    std::exception_ptr failure_;
+    std::thread thread_;  // last: it starts once the rest is set
+};
+
+}  // namespace
+
+std::string signWriteAndCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
+                              const std::function<void(std::string_view)>& meanwhile) {
+    TBcXMLDOMElement* holder = form.document().DocumentElement();
+    // A signature already there is taken out when the new one is made: the document is written
+    // after that.
+    if (key == nullptr || !key->Certificate || form.loadedSize() < kCheckBesideFrom || holder == nullptr ||
+        TBcXMLSigner::HoldsOldSignatures(holder))
+        return signWriteThenCheck(form, key, meanwhile);
+    // The check's own copy: the key is the writing thread's until it is done.
+    const esocial::crypto::Certificate signer = *key->Certificate;
+    TBcByteRelay relay(form.takeOutputMemory());
+    std::optional<WriteBeside> writing;
+    try {
+        writing.emplace(form, key, relay, meanwhile);
+    } catch (const std::system_error&) {
+        return signWriteThenCheck(form, key, meanwhile);  // no second thread to be had
+    }
+    // The check reads the document while the rest of it is written and signed; this thread has
+    // just read the document, and its reading memory is at hand.
+    bool verified = false;
+    try {
+        const auto load = [&](TBcXMLDOMDocument& document, TBcXMLCanonicalReader& reader) {
+            document.LoadFromStream(relay.Output(), u"utf-8", true, &reader);
+        };
+        verified = verifiedWhileReading(load, signer);
+    } catch (...) {
+        // The check over the whole tree below finds the fault again and names it.
+    }
+    writing->finish();
+    writing.reset();
+    std::string bytes = relay.Take();
+    if (!verified) verifyTree(bytes, &signer);
+    return bytes;
 }
 
 }  // namespace belcora

@@ -4,13 +4,20 @@
 // X509Certificate; the Signature element declares the XML-Signature namespace as the default.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace esocial::crypto {
 class Certificate;
 class PrivateKey;
 }  // namespace esocial::crypto
+
+namespace esocial::engine {
+class TBcXMLKeyInfoX509Data;
+}  // namespace esocial::engine
 
 namespace belcora {
 
@@ -20,6 +27,30 @@ class TfrmMain;
 // default-certificate file, else the user's choice in the dialog). True when a signature was
 // made; false when the choice was cancelled. Raises on every failure.
 bool signDocument(TfrmMain& form);
+
+// signDocument up to the signature: checks that the document can be signed (raises when not),
+// then finds the certificate and private key of the library's certificate row, asking the user
+// when that takes the dialog. False when the choice was cancelled; `key` stays empty when no
+// certificate was chosen (signing then fails as signDocument does).
+bool chooseSigningKey(TfrmMain& form, std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data>& key);
+
+// What a signing call does once the key is chosen: signs the form's document with `key`, writes
+// it, and checks the bytes written as checkSignedOutput does; returns them. The form's document
+// is gone afterwards (the tree is freed as soon as it is written). From a document of
+// kCheckBesideFrom bytes on, the check reads the bytes on a second thread as they are written:
+// the document is written up to the end of its document element, the check reads that while
+// the signature is made, and the signature and the rest follow. `meanwhile`, when given, is
+// handed the bytes once they are written whole, while the check may still be reading them (it
+// must not keep them: what it does with them stands only if the call returns). Raises on every
+// failure.
+std::string signWriteAndCheck(TfrmMain& form, esocial::engine::TBcXMLKeyInfoX509Data* key,
+                              const std::function<void(std::string_view)>& meanwhile = {});
+constexpr std::size_t kCheckBesideFrom = std::size_t{64} << 10;
+
+// The key information the profile signs with: `certificate` (written alone into the signature)
+// and its private key.
+std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data> signingKey(const esocial::crypto::Certificate& certificate,
+                                                                   std::shared_ptr<esocial::crypto::PrivateKey> key);
 
 // The two halves of signDocument around the certificate choice, for callers that hold their
 // key already (benchmarks): checks that the document can be signed (raises when not), then

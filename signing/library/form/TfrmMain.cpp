@@ -21,6 +21,7 @@
 #include "signing/library/common/LibraryFiles.h"
 #include "form/SignatureProfile.h"
 #include "platform/crypto/Certificate.h"
+#include "platform/files/AtomicFile.h"
 
 namespace belcora {
 
@@ -134,14 +135,24 @@ void TfrmMain::loadFromBytes(const std::string& bytes) {
     prcAtualizaArvore();
 }
 
-std::string TfrmMain::serialize() const {
-    // Written into memory already touched when the text read is at hand: a fresh buffer the size
-    // of the document costs the system a cleared page every 4 KB.
-    TBcMemoryStream stream(std::exchange(textMemory_, {}));
+std::string TfrmMain::takeOutputMemory() const {
+    // Memory already touched when the text read is at hand: a fresh buffer the size of the
+    // document costs the system a cleared page every 4 KB.
+    std::string memory = std::exchange(textMemory_, {});
+    memory.clear();
     // The saved document is about as long as the one read, and the signature adds a little.
-    common::reserveLarge(stream.Data(), loadedBytes_ + kSignatureRoom);
+    common::reserveLarge(memory, loadedBytes_ + kSignatureRoom);
+    return memory;
+}
+
+std::string TfrmMain::serialize() const {
+    TBcMemoryStream stream(takeOutputMemory());
     SaveToStream(FDocument.get(), stream, xcmNone, u"utf-8");
     return std::move(stream.Data());  // the written bytes themselves, not a copy
+}
+
+void TfrmMain::serializeInto(TBcStream& stream, TBcXMLDOMNode* before, std::function<void()> handOver) const {
+    SaveToStream(FDocument.get(), stream, xcmNone, u"utf-8", before, std::move(handOver));
 }
 
 std::unique_ptr<TBcXMLDOMDocument> TfrmMain::takeDocument() {
@@ -160,11 +171,24 @@ void TfrmMain::prcSalvaXML() { saveBytes(serialize()); }
 
 void TfrmMain::saveBytes(const std::string& bytes) {
     try {
-        common::replaceFileContents(FileName, bytes, 0600);
+        prepareSave(bytes);
+        commitSave();
     } catch (const std::exception& e) {
         showErrorBox(e.what());
         throw;
     }
+}
+
+void TfrmMain::prepareSave(std::string_view bytes) {
+    pendingSave_.reset();
+    esocial::files::ReplaceOptions options;
+    options.newFileMode = 0600;
+    pendingSave_ = std::make_unique<esocial::files::PendingReplacement>(FileName, bytes, options);
+}
+
+void TfrmMain::commitSave() {
+    const std::unique_ptr<esocial::files::PendingReplacement> pending = std::move(pendingSave_);
+    if (pending) pending->commit();
 }
 
 int TfrmMain::fncgetNode(std::string_view name, int start) const {

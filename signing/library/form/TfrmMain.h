@@ -5,6 +5,7 @@
 // found through it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,12 @@ namespace esocial::crypto {
 class Certificate;
 }  // namespace esocial::crypto
 
+namespace esocial::files {
+class PendingReplacement;
+}  // namespace esocial::files
+
 namespace esocial::engine {
+class TBcStream;
 class TBcXMLDOMDocument;
 class TBcXMLDOMNode;
 }  // namespace esocial::engine
@@ -51,6 +57,13 @@ public:
     void prcSalvaXML();
     // prcSalvaXML with bytes already serialized from the document.
     void saveBytes(const std::string& bytes);
+    // saveBytes in two steps, for a call with a check still to finish: prepareSave writes the
+    // bytes beside FileName and flushes them (on whatever thread the call writes on), commitSave
+    // puts them in its place. Failures raise esocial::files::FileError without the error box,
+    // which is the caller's to show; a prepared save never committed (a new prepareSave, or the
+    // form gone) leaves FileName as it was.
+    void prepareSave(std::string_view bytes);
+    void commitSave();
     // Signs the document with the certificate of the library's certificate row (or the user's
     // choice); true when a signature was made, false when the choice was cancelled. Raises on
     // any error (no certificate, no private key, missing nodes).
@@ -79,6 +92,15 @@ public:
     // The bytes prcSalvaXML writes. They are written into the memory of the text the document
     // was read from (prcCarregaXML, or keepTextMemory) when that text is no longer needed.
     std::string serialize() const;
+    // The bytes serialize makes, written to `stream` instead, with a stop inside the document
+    // element before its child `before` (or its end): the writer's SaveToStream with a hand-over.
+    void serializeInto(esocial::engine::TBcStream& stream, esocial::engine::TBcXMLDOMNode* before,
+                       std::function<void()> handOver) const;
+    // The memory serialize writes into (the text read last, when kept), ready for the document
+    // and a signature; the form keeps none.
+    std::string takeOutputMemory() const;
+    // The length of the document read last.
+    std::size_t loadedSize() const { return loadedBytes_; }
     // Hands the form a text the document was read from, for serialize to write into.
     void keepTextMemory(std::string text);
     // What a signature adds to a document, about: the room a text is read into beyond its length.
@@ -99,6 +121,7 @@ private:
 
     std::unique_ptr<esocial::engine::TBcXMLDOMDocument> FDocument;
     std::unique_ptr<esocial::crypto::Certificate> signedWith_;
+    std::unique_ptr<esocial::files::PendingReplacement> pendingSave_;  // see prepareSave
     std::size_t loadedBytes_ = 0;  // the length of the document read last
     mutable std::string textMemory_;  // see keepTextMemory
     // The entries listed so far, and the nodes still to list (the next one last) with the entry

@@ -8,9 +8,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "Drivers.h"
 #include "BcXMLDOM.h"
+#include "BcXMLKeyInfo.h"
 #include "form/SignatureProfile.h"
 #include "form/TfrmMain.h"
 #include "platform/forms/Dialogs.h"
@@ -186,6 +190,95 @@ TEST(BelcoraSigningForm, OnlyOneSignatureThatVerifiesCountsAsSigned) {
         EXPECT_THROW(belcora::checkSignedOutput(bytes), std::exception);
         EXPECT_THROW(belcora::checkSignedOutput(bytes, &certificate), std::exception);
     }
+}
+
+// Items of accented text, at least `bytes` long, for documents large enough to be written beside
+// the check.
+std::string items(std::size_t bytes) {
+    std::string out;
+    for (int i = 0; out.size() < bytes; ++i)
+        out += "<item n=\"" + std::to_string(i) + "\">S\xC3\xA3o Paulo &amp; Concei\xC3\xA7\xC3\xA3o</item>\n";
+    return out;
+}
+
+// A large document is written beside the check of what is written (the signature made once
+// everything before its place is written): the bytes are those signing and then writing gives,
+// wherever the signature goes (before a closing line, after text, in a document with entities,
+// in place of an old signature), and the tree is gone afterwards. A small one is signed and then
+// written.
+TEST(BelcoraSigningForm, WritingBesideTheCheckGivesWhatWritingAfterSigningGives) {
+    const ts::TestIdentity& signer = ts::TestPki::Shared().Signer();
+    const std::string large = items(belcora::kCheckBesideFrom);
+    std::vector<std::string> documents = {
+        "<eSocial><evt Id=\"E\">" + large + "</evt></eSocial>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before --><eSocial xmlns=\"u:e\">\n  <evt Id=\"E\">" + large +
+            "</evt>\n</eSocial>\n<?after this?>",
+        "<eSocial><evt Id=\"E\">" + large + "</evt>text last</eSocial>",
+        "<!DOCTYPE eSocial [<!ENTITY e \"S\xC3\xA3o\"><!ATTLIST evt v CDATA \"1\">]><eSocial><evt Id=\"E\">&e;" + large +
+            "</evt>\n</eSocial>",
+        "<eSocial><evt Id=\"E\">" + items(100) + "</evt>\n</eSocial>",
+    };
+    {
+        belcora::TfrmMain form;  // a signed document, signed again
+        form.loadFromBytes(documents[1]);
+        belcora::signWithKey(form, signer.certificate, signer.key);
+        documents.push_back(form.serialize());
+    }
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document.substr(0, 120));
+        belcora::TfrmMain after;
+        after.loadFromBytes(document);
+        belcora::signWithKey(after, signer.certificate, signer.key);
+        const std::string expected = after.serialize();
+
+        belcora::TfrmMain beside;
+        beside.loadFromBytes(document);
+        const auto key = belcora::signingKey(signer.certificate, signer.key);
+        std::string handed;
+        const std::string written =
+            belcora::signWriteAndCheck(beside, key.get(), [&](std::string_view bytes) { handed = bytes; });
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(handed, expected);
+        EXPECT_EQ(beside.document().DocumentElement(), nullptr);
+        ASSERT_NE(beside.signedWith(), nullptr);
+        EXPECT_NO_THROW(belcora::checkSignedOutput(written, beside.signedWith()));
+    }
+}
+
+// What fails while a large document is written beside the check ends the call with that failure
+// (the check stops with it): a key the profile cannot sign with fails as it fails when signing
+// first, and what the call does with the bytes meanwhile fails the call too.
+TEST(BelcoraSigningForm, WhatFailsWhileWritingBesideTheCheckEndsTheCall) {
+    const std::string document = "<eSocial><evt Id=\"E\">" + items(2 * belcora::kCheckBesideFrom) + "</evt></eSocial>";
+    const ts::TestIdentity ec = ts::TestPki::Shared().NonRsa();
+    auto failure = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("no failure");
+    };
+    belcora::TfrmMain first;
+    first.loadFromBytes(document);
+    const std::string expected = failure([&] { belcora::signWithKey(first, ec.certificate, ec.key); });
+    EXPECT_NE(expected, "no failure");
+    belcora::TfrmMain beside;
+    beside.loadFromBytes(document);
+    const auto key = belcora::signingKey(ec.certificate, ec.key);
+    bool handed = false;
+    EXPECT_EQ(failure([&] { belcora::signWriteAndCheck(beside, key.get(), [&](std::string_view) { handed = true; }); }),
+              expected);
+    EXPECT_FALSE(handed);
+
+    const ts::TestIdentity& signer = ts::TestPki::Shared().Signer();
+    belcora::TfrmMain saving;
+    saving.loadFromBytes(document);
+    const auto good = belcora::signingKey(signer.certificate, signer.key);
+    EXPECT_EQ(failure([&] {
+                  belcora::signWriteAndCheck(saving, good.get(), [](std::string_view) { throw std::runtime_error("disk full"); });
+              }),
+              "disk full");
 }
 
 // With the certificate that signed, the check also asks that the key information holds exactly

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <chrono>
+#include <thread>
 
+#include "ByteRelay.h"
 #include "DomTestUtil.h"
 #include "XmlLimits.h"
 
@@ -1008,6 +1011,62 @@ TEST(ParserRules, LoadFromStreamReadsFromTheCurrentPositionAndCountsStreamOffset
   TBcMemoryStream good(std::string("<a>x</a>"));
   doc.LoadFromStream(good);
   EXPECT_EQ(Content(doc.DocumentElement()), "x");
+}
+
+
+// The tree below `n` as text: kind, name and value of every node, attributes with their element.
+std::string Dump(const TBcXMLDOMNode* n) {
+  std::string out = std::to_string(n->NodeType()) + " " + A(n->NodeName()) + "=" + A(n->GetNodeValue()) + "\n";
+  if (auto* map = const_cast<TBcXMLDOMNode*>(n)->Attributes())
+    for (int i = 0; i < map->Count(); ++i) out += "@" + A(map->Item(i)->NodeName()) + "=" + A(map->Item(i)->GetNodeValue()) + "\n";
+  for (const TBcXMLDOMNode* c = n->FirstChild(); c; c = c->NextSibling()) out += Dump(c);
+  return out;
+}
+
+// A document read from a relay while another thread writes it, a byte or a few at a time (so that
+// characters, line ends and the declaration are cut everywhere), is read as it is from the whole
+// bytes: the same tree, the same errors at the same places; a writer that gives up ends the read.
+TEST(ParserRelay, ADocumentReadAsItArrivesIsReadAsFromTheWholeBytes) {
+  const std::string accented = "\xC3\xA7\xC3\xA3o \xE2\x80\x94 \xF0\x9D\x84\x9E \xE4\xB8\xAD";
+  const std::string cases[] = {
+      "<a x=\"" + accented + "\">" + accented + "\r\n<b>\r" + accented + "</b>&amp;</a>",
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>" + accented + "</a>\n",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"\xE7\xE3\">\xE9\r\n</a>",
+      "<!DOCTYPE a [<!ENTITY e \"" + accented + "\"><!ATTLIST a d CDATA \"1\">]><a>&e;</a>",
+      "<a>" + accented + "\xC3\x28</a>",  // no character in the middle
+      "<a>" + accented + "</a",             // cut short
+      "<a>\xE2\x80",                         // cut inside a character
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    TBcXMLDOMDocument whole;
+    const std::string wholeError = ErrorOf([&] { whole.LoadFromBytes(bytes, u"utf-8", true); });
+    const std::string expected = wholeError.empty() ? Dump(&whole) : wholeError;
+    for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{7}}) {
+      TBcByteRelay relay;
+      std::thread writer([&] {
+        for (std::size_t at = 0; at < bytes.size(); at += piece) {
+          relay.Input().Write(bytes.data() + at, static_cast<int64_t>(std::min(piece, bytes.size() - at)));
+          // A byte at a time, the reader is given the time to catch up at every byte.
+          if (piece == 1) std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        relay.Close();
+      });
+      TBcXMLDOMDocument read;
+      const std::string error = ErrorOf([&] { read.LoadFromStream(relay.Output(), u"utf-8", true); });
+      writer.join();
+      EXPECT_EQ(error.empty() ? Dump(&read) : error, expected) << piece;
+    }
+  }
+  TBcByteRelay relay;
+  std::thread writer([&] {
+    relay.Input().Write("<a><b>", 6);
+    relay.Abandon();
+  });
+  TBcXMLDOMDocument read;
+  EXPECT_NE(ErrorOf([&] { read.LoadFromStream(relay.Output(), u"utf-8", true); }), "");
+  writer.join();
+  EXPECT_EQ(read.DocumentElement(), nullptr);
 }
 
 }  // namespace

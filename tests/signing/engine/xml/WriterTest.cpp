@@ -681,3 +681,86 @@ TEST(WriterRoundTrip, UndeclaredEntityReadsBackPlainAndHasNoCanonicalForm) {
         EXPECT_EQ(ToUtf8(GetXML(first, xcmCanon)), "<foo>text</foo>");
     }
 }
+
+namespace {
+
+// Takes what is written and nothing else (a stream that is no memory stream).
+struct CollectingStream : TBcStream {
+    std::string bytes;
+    int64_t Read(void*, int64_t) override { return 0; }
+    int64_t Write(const void* b, int64_t n) override {
+        bytes.append(static_cast<const char*>(b), static_cast<std::size_t>(n));
+        return n;
+    }
+    int64_t Seek(int64_t, TSeekOrigin) override { return static_cast<int64_t>(bytes.size()); }
+    void SetSize(int64_t) override {}
+};
+
+}  // namespace
+
+// A write that stops inside the document element: everything before the stop has reached the
+// stream when it comes, and what the stop puts there is written next, so that the whole is what a
+// write of the tree as it ends up gives.
+TEST(WriterHandOver, StopsInsideTheDocumentElementAndWritesWhatWasPutThere) {
+    struct Case {
+        const char* input;
+        bool beforeLast;             // stop before the element's last child (else at its end)
+        const char* handedOverUpTo;  // what the output holds at the stop ends where this begins
+    };
+    const Case cases[] = {
+        {"<a><b>1</b></a>", false, "<s/>"},
+        {"<a><b><c>1</c></b></a>", false, "<s/>"},
+        {"<a><b><c>1</c></b>\n</a>", true, "<s/>"},
+        {"<a>\n</a>", true, "<s/>"},
+        {"<a><b/><c/></a>", true, "<s/>"},
+        {"<a/>", false, "<a"},
+        {"<a x=\"1\"/>", false, "<a"},
+        {"<a>text kept in place</a>", false, "<a"},
+        {"<a>&amp;</a>", false, "<s/>"},
+        {"<!--c--><a xmlns=\"u:a\" x=\"1\"><b/>tail</a><?pi?><!--d-->", false, "<s/>"},
+        {"<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"v\">]><a>&e;<b/>\xc3\xa9\n</a>", true, "<s/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        for (bool memory : {true, false}) {
+            TBcXMLDOMDocument doc;
+            doc.LoadFromBytes(c.input);
+            TBcXMLDOMElement* a = doc.DocumentElement();
+            TBcXMLDOMNode* before = c.beforeLast ? a->LastChild() : nullptr;
+            TBcMemoryStream inPlace;
+            CollectingStream other;  // no memory stream: written a block at a time
+            TBcStream& stream = memory ? static_cast<TBcStream&>(inPlace) : other;
+            std::string atStop;
+            int stops = 0;
+            SaveToStream(&doc, stream, xcmNone, u"utf-8", before, [&] {
+                ++stops;
+                atStop = memory ? inPlace.Data() : other.bytes;
+                if (before) a->InsertBefore(doc.CreateElement(u"s"), before);
+                else a->AppendChild(doc.CreateElement(u"s"));
+            });
+            EXPECT_EQ(stops, 1);
+            const std::string written = memory ? inPlace.Data() : other.bytes;
+            const std::string whole = SaveToBytes(&doc, xcmNone);
+            EXPECT_EQ(written, whole);
+            EXPECT_EQ(atStop, whole.substr(0, whole.find(c.handedOverUpTo, whole.find("<a"))));
+        }
+    }
+    // A stop that changes nothing changes nothing; what it throws ends the write; a stop before a
+    // node that is no child of the document element, or one that takes out the node to write
+    // next, is refused.
+    TBcXMLDOMDocument doc;
+    doc.LoadFromBytes("<a><b/><c/></a>");
+    TBcMemoryStream stream;
+    SaveToStream(&doc, stream, xcmNone, u"utf-8", nullptr, [] {});
+    EXPECT_EQ(stream.Data(), SaveToBytes(&doc, xcmNone));
+    TBcMemoryStream failed;
+    EXPECT_THROW(SaveToStream(&doc, failed, xcmNone, u"utf-8", nullptr, [] { throw std::runtime_error("stop"); }),
+                 std::runtime_error);
+    EXPECT_THROW(SaveToStream(&doc, failed, xcmCanon, u"utf-8", nullptr, [] {}), EBcXMLError);
+    EXPECT_THROW(SaveToStream(&doc, failed, xcmNone, u"utf-8", doc.DocumentElement(), [] {}), EBcXMLError);
+    TBcXMLDOMNode* c = doc.DocumentElement()->LastChild();
+    EXPECT_THROW(SaveToStream(&doc, failed, xcmNone, u"utf-8", c, [&] { doc.DocumentElement()->RemoveChild(c); }),
+                 EBcXMLError);
+    TBcXMLDOMDocument empty;
+    EXPECT_THROW(SaveToStream(&empty, failed, xcmNone, u"utf-8", nullptr, [] {}), EBcXMLError);
+}
