@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "CHost.h"
@@ -261,13 +262,28 @@ TEST_F(BelcoraSigningCalls, ErrorsGiveTheErrorText) {
         {"no Id node", "<eSocial><evt><a>1</a></evt></eSocial>", kSigner},
         {"no node to sign", "<outro Id=\"x\"><a>1</a></outro>", kSigner},
     };
+    // A large document (one that would be written beside the check of what is written) fails the
+    // same way: a comment after it makes it large.
+    const std::string padding = "<!--" + std::string(100 << 10, ' ') + "-->";
+    // What the call reports, where it does not depend on the text's length (a parse error's place).
+    auto reported = [](const std::string& stderrText) {
+        std::string lines;
+        std::istringstream in(stderrText);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("belcora: ", 0) == 0 && line.find(" at position ") == std::string::npos) lines += line + "\n";
+        return lines;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::internal::CaptureStderr();
-        const TextResult r = signText(c.text, c.row);
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(r.status, BELCORA_S_OK);
-        EXPECT_EQ(r.output, kError);
+        std::string said[2];
+        for (const bool large : {false, true}) {
+            testing::internal::CaptureStderr();
+            const TextResult r = signText(large ? c.text + padding : c.text, c.row);
+            said[large] = reported(testing::internal::GetCapturedStderr());
+            EXPECT_EQ(r.status, BELCORA_S_OK);
+            EXPECT_EQ(r.output, kError);
+        }
+        EXPECT_EQ(said[true], said[false]);
     }
     writeDefaultFile("x\r\n");
     testing::internal::CaptureStderr();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,32 @@ std::vector<std::string> texts(const belcora::TfrmMain& form) {
     std::vector<std::string> out;
     for (const auto& node : form.tvXML()) out.push_back(node.text);
     return out;
+}
+
+// Items of accented text, at least `bytes` long, for documents large enough to be written beside
+// the check.
+std::string items(std::size_t bytes) {
+    std::string out;
+    for (int i = 0; out.size() < bytes; ++i)
+        out += "<item n=\"" + std::to_string(i) + "\">S\xC3\xA3o Paulo &amp; Concei\xC3\xA7\xC3\xA3o</item>\n";
+    return out;
+}
+
+// The lines of an event small enough to be signed and then written, or large enough to be written
+// beside the check of what is written.
+belcora::Lines eventLines(bool large) {
+    belcora::Lines lines = {"<eSocial>", "<evt Id=\"E\">x"};
+    if (large) {
+        const std::string many = items(belcora::kCheckBesideFrom);
+        for (std::size_t at = 0; at < many.size();) {
+            const std::size_t end = many.find('\n', at);
+            lines.push_back(many.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    lines.push_back("</evt>");
+    lines.push_back("</eSocial>");
+    return lines;
 }
 
 TEST(BelcoraSigningForm, TreeListsNodesInDocumentOrderAttributesFirst) {
@@ -192,15 +219,6 @@ TEST(BelcoraSigningForm, OnlyOneSignatureThatVerifiesCountsAsSigned) {
     }
 }
 
-// Items of accented text, at least `bytes` long, for documents large enough to be written beside
-// the check.
-std::string items(std::size_t bytes) {
-    std::string out;
-    for (int i = 0; out.size() < bytes; ++i)
-        out += "<item n=\"" + std::to_string(i) + "\">S\xC3\xA3o Paulo &amp; Concei\xC3\xA7\xC3\xA3o</item>\n";
-    return out;
-}
-
 // A large document is written beside the check of what is written (the signature made once
 // everything before its place is written): the bytes are those signing and then writing gives,
 // wherever the signature goes (before a closing line, after text, in a document with entities,
@@ -330,37 +348,48 @@ TEST(BelcoraSigningForm, ResultTextEndsEveryLineWithCrLf) {
 // private temporary file exists and no certificate dialog does (the row is known); the file is
 // gone afterwards.
 TEST(BelcoraSigningForm, TextCallUsesAPrivateTemporaryFileAndAsksForThePassword) {
-    ts::TestStore store;
-    ts::TestStore::Pkcs12Options locked;
-    locked.password = "senha";
-    locked.encryptCertificates = false;
-    store.AddPkcs12("0-locked.pfx", ts::TestPki::Shared().Signer(), locked);
-    ts::TempFolder temp, config;
-    ts::ScopedStoreEnvironment storeEnvironment(store.Folder());
-    ::setenv("TMPDIR", temp.Path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "small");
+        esocial::crypto::ForgetUnlockedKeys();
+        ts::TestStore store;
+        ts::TestStore::Pkcs12Options locked;
+        locked.password = "senha";
+        locked.encryptCertificates = false;
+        store.AddPkcs12("0-locked.pfx", ts::TestPki::Shared().Signer(), locked);
+        ts::TempFolder temp, config;
+        ts::ScopedStoreEnvironment storeEnvironment(store.Folder());
+        ::setenv("TMPDIR", temp.Path().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
 
-    std::vector<std::string> seen;  // name and mode of each temporary file during the prompt
-    int dialogs = 0;                // certificate dialogs in existence during the prompt
-    esocial::forms::CallbackDialogs answer([&](const esocial::forms::DialogRequest& r) {
-        seen = temporaryFiles(temp.Path());
-        dialogs = certificateDialogs();
-        EXPECT_EQ(r.kind, esocial::forms::DialogKind::Password);
-        return esocial::forms::DialogResult::ok("senha");
-    });
-    esocial::forms::ScopedDialogProvider scope(answer);
-    belcora::Lines lines = {"<eSocial>", "<evt Id=\"E\">x</evt>", "</eSocial>"};
-    belcora::setCertificateRow(0);
-    const std::string out = belcora::fncAssinaLista(lines);
-    ::unsetenv("TMPDIR");
-    ::unsetenv("XDG_CONFIG_HOME");
+        std::vector<std::string> seen;  // name and mode of each temporary file during the prompt
+        int dialogs = 0;                // certificate dialogs in existence during the prompt
+        int prompts = 0;
+        bool elsewhere = false;  // asked on another thread than the call's
+        const auto caller = std::this_thread::get_id();
+        esocial::forms::CallbackDialogs answer([&](const esocial::forms::DialogRequest& r) {
+            ++prompts;
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+            seen = temporaryFiles(temp.Path());
+            dialogs = certificateDialogs();
+            EXPECT_EQ(r.kind, esocial::forms::DialogKind::Password);
+            return esocial::forms::DialogResult::ok("senha");
+        });
+        esocial::forms::ScopedDialogProvider scope(answer);
+        belcora::Lines lines = eventLines(large);
+        belcora::setCertificateRow(0);
+        const std::string out = belcora::fncAssinaLista(lines);
+        ::unsetenv("TMPDIR");
+        ::unsetenv("XDG_CONFIG_HOME");
 
-    EXPECT_EQ(out.rfind("\xEF\xBB\xBF<eSocial>", 0), 0u) << out;
-    EXPECT_NE(out.find("</Signature>"), std::string::npos);
-    ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen);
-    EXPECT_EQ(seen[0].substr(seen[0].size() - 8), ".xml 384");  // mode 0600
-    EXPECT_TRUE(temporaryFiles(temp.Path()).empty());
-    EXPECT_EQ(dialogs, 0);  // a known row builds no certificate dialog
+        EXPECT_EQ(out.rfind("\xEF\xBB\xBF<eSocial>", 0), 0u) << out.substr(0, 200);
+        EXPECT_NE(out.find("</Signature>"), std::string::npos);
+        EXPECT_EQ(prompts, 1);
+        EXPECT_FALSE(elsewhere);
+        ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen);
+        EXPECT_EQ(seen[0].substr(seen[0].size() - 8), ".xml 384");  // mode 0600
+        EXPECT_TRUE(temporaryFiles(temp.Path()).empty());
+        EXPECT_EQ(dialogs, 0);  // a known row builds no certificate dialog
+    }
 }
 
 // A call that asks nobody needs no window: without a host application object it makes none.
@@ -380,33 +409,40 @@ TEST(BelcoraSigningForm, KnownRowNeedsNoApplicationObject) {
 // A call that has to ask for the certificate builds the dialog over the store it opened, and its
 // private temporary file exists while the dialog is up; the choice made there signs.
 TEST(BelcoraSigningForm, DefaultCallAsksInTheDialogWhileItsTemporaryFileExists) {
-    ts::TestStore store;
-    store.AddPem("0-signer.pem", ts::TestPki::Shared().Signer());
-    ts::TempFolder temp, config;
-    ts::ScopedStoreEnvironment storeEnvironment(store.Folder());
-    ::setenv("TMPDIR", temp.Path().c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "small");
+        ts::TestStore store;
+        store.AddPem("0-signer.pem", ts::TestPki::Shared().Signer());
+        ts::TempFolder temp, config;
+        ts::ScopedStoreEnvironment storeEnvironment(store.Folder());
+        ::setenv("TMPDIR", temp.Path().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
 
-    std::vector<std::string> seen;
-    int rows = -1;
-    const auto previous = cd::setDialogRunner([&](cd::TfrmSelWinCert& dialog) {
-        seen = temporaryFiles(temp.Path());
-        rows = dialog.rowCount();
-        dialog.selectRow(0);
-        return static_cast<int>(QDialog::Accepted);
-    });
-    belcora::Lines lines = {"<eSocial>", "<evt Id=\"E\">x</evt>", "</eSocial>"};
-    belcora::setCertificateRow(-1);
-    const std::string out = belcora::fncAssinaLista(lines);
-    cd::setDialogRunner(previous);
-    ::unsetenv("TMPDIR");
-    ::unsetenv("XDG_CONFIG_HOME");
+        std::vector<std::string> seen;
+        int rows = -1;
+        bool elsewhere = false;  // shown on another thread than the call's
+        const auto caller = std::this_thread::get_id();
+        const auto previous = cd::setDialogRunner([&](cd::TfrmSelWinCert& dialog) {
+            elsewhere = std::this_thread::get_id() != caller;
+            seen = temporaryFiles(temp.Path());
+            rows = dialog.rowCount();
+            dialog.selectRow(0);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        belcora::Lines lines = eventLines(large);
+        belcora::setCertificateRow(-1);
+        const std::string out = belcora::fncAssinaLista(lines);
+        cd::setDialogRunner(previous);
+        ::unsetenv("TMPDIR");
+        ::unsetenv("XDG_CONFIG_HOME");
 
-    EXPECT_NE(out.find("</Signature>"), std::string::npos) << out;
-    EXPECT_EQ(rows, 1);
-    ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen);
-    EXPECT_EQ(seen[0].substr(seen[0].size() - 8), ".xml 384");
-    EXPECT_TRUE(temporaryFiles(temp.Path()).empty());
+        EXPECT_NE(out.find("</Signature>"), std::string::npos) << out.substr(0, 200);
+        EXPECT_EQ(rows, 1);
+        EXPECT_FALSE(elsewhere);
+        ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen);
+        EXPECT_EQ(seen[0].substr(seen[0].size() - 8), ".xml 384");
+        EXPECT_TRUE(temporaryFiles(temp.Path()).empty());
+    }
 }
 
 // Four signatures in a row, the certificate chosen once with "Usar este certificado como
