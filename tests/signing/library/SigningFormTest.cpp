@@ -54,6 +54,14 @@ std::vector<std::string> texts(const belcora::TfrmMain& form) {
     return out;
 }
 
+// The signer's certificate and key in the store, the key locked with the password "senha".
+void addLockedSigner(ts::TestStore& store) {
+    ts::TestStore::Pkcs12Options locked;
+    locked.password = "senha";
+    locked.encryptCertificates = false;
+    store.AddPkcs12("0-locked.pfx", ts::TestPki::Shared().Signer(), locked);
+}
+
 // Items of accented text, at least `bytes` long, for documents large enough to be written beside
 // the check.
 std::string items(std::size_t bytes) {
@@ -352,10 +360,7 @@ TEST(BelcoraSigningForm, TextCallUsesAPrivateTemporaryFileAndAsksForThePassword)
         SCOPED_TRACE(large ? "large" : "small");
         esocial::crypto::ForgetUnlockedKeys();
         ts::TestStore store;
-        ts::TestStore::Pkcs12Options locked;
-        locked.password = "senha";
-        locked.encryptCertificates = false;
-        store.AddPkcs12("0-locked.pfx", ts::TestPki::Shared().Signer(), locked);
+        addLockedSigner(store);
         ts::TempFolder temp, config;
         ts::ScopedStoreEnvironment storeEnvironment(store.Folder());
         ::setenv("TMPDIR", temp.Path().c_str(), 1);
@@ -450,10 +455,7 @@ TEST(BelcoraSigningForm, DefaultCallAsksInTheDialogWhileItsTemporaryFileExists) 
 TEST(BelcoraSigningForm, OnePasswordServesEverySignatureOfTheProcess) {
     esocial::crypto::ForgetUnlockedKeys();
     ts::TestStore store;
-    ts::TestStore::Pkcs12Options locked;
-    locked.password = "senha";
-    locked.encryptCertificates = false;
-    store.AddPkcs12("0-locked.pfx", ts::TestPki::Shared().Signer(), locked);
+    addLockedSigner(store);
     ts::TempFolder config;
     ts::ScopedStoreEnvironment storeEnvironment(store.Folder());
     ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
