@@ -701,6 +701,25 @@ class TBcXMLBlockReadying {
   TBcXMLBlockReadying& operator=(const TBcXMLBlockReadying&) = delete;
 };
 
+// The memory a thread keeps for decoding the next document it reads, lent to another thread
+// for one read: made on the lending thread (which keeps none meanwhile) and destroyed there,
+// which gives the memory back to it; the borrowing thread calls Borrow before it reads and
+// GiveBack once it is done. A thread that reads beside one which does not read meanwhile then
+// needs no decoding memory of its own.
+class TBcXMLLentReadingMemory {
+ public:
+  TBcXMLLentReadingMemory();
+  ~TBcXMLLentReadingMemory();
+  TBcXMLLentReadingMemory(const TBcXMLLentReadingMemory&) = delete;
+  TBcXMLLentReadingMemory& operator=(const TBcXMLLentReadingMemory&) = delete;
+  void Borrow();
+  void GiveBack();
+
+ private:
+  struct Memory;
+  std::unique_ptr<Memory> FMemory;
+};
+
 // A live view of the children of one node, optionally filtered by local name and namespace URI
 // ("*" accepts every value). A list made as owner destroys its node with itself (taking it out
 // of its tree first when it is linked).

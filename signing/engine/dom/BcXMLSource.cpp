@@ -1,4 +1,5 @@
 #include "BcXMLSource.h"
+#include "BcXMLDOM.h"
 #include "ByteRelay.h"
 #include "SpareBuffer.h"
 
@@ -106,6 +107,27 @@ SpareBuffers& Spare() {
 }
 
 }  // namespace
+
+struct TBcXMLLentReadingMemory::Memory : SpareBuffers {};
+
+namespace {
+
+// Swaps the kept buffers of the calling thread with `other`.
+void SwapSpare(SpareBuffers& other) {
+  SpareBuffers& spare = Spare();
+  spare.Units.swap(other.Units);
+  spare.Marks.swap(other.Marks);
+}
+
+}  // namespace
+
+TBcXMLLentReadingMemory::TBcXMLLentReadingMemory() : FMemory(std::make_unique<Memory>()) { SwapSpare(*FMemory); }
+
+TBcXMLLentReadingMemory::~TBcXMLLentReadingMemory() { SwapSpare(*FMemory); }
+
+void TBcXMLLentReadingMemory::Borrow() { SwapSpare(*FMemory); }
+
+void TBcXMLLentReadingMemory::GiveBack() { SwapSpare(*FMemory); }
 
 void TBcXMLInput::TakeSpare() {
   SpareBuffers& spare = Spare();

@@ -357,47 +357,45 @@ std::string signWriteThenCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
     return bytes;
 }
 
-// Writes the form's document into a relay on a thread of its own, signing it on the way (the
-// signature is made once everything before its place is written, and written next), then frees
-// the tree and hands the bytes to `meanwhile`. Meanwhile the calling thread reads the bytes as
-// they arrive; until `finish` the form is the writing thread's. What fails on that thread ends
-// the relay (the reader stops) and is raised again by `finish`.
-class WriteBeside {
+// The check made while the bytes are read (verifiedWhileReading), on a thread of its own that
+// reads them from a relay as they are written; started before the first byte is written, it ends
+// once it has read what the relay holds when closed or abandoned. The calling thread, which has
+// just read the document and now writes it, lends the check the memory it keeps for reading.
+class CheckBeside {
 public:
-    WriteBeside(TfrmMain& form, TBcXMLKeyInfoX509Data* key, TBcByteRelay& relay,
-                const std::function<void(std::string_view)>& meanwhile)
-        : form_(form), key_(key), relay_(relay), meanwhile_(meanwhile), thread_([this] { run(); }) {}
-    ~WriteBeside() { join(); }
-    WriteBeside(const WriteBeside&) = delete;
-    WriteBeside& operator=(const WriteBeside&) = delete;
-    void finish() {
+    CheckBeside(TBcByteRelay& relay, const esocial::crypto::Certificate& signer)
+        : relay_(relay), signer_(signer), thread_([this] { run(); }) {}
+    ~CheckBeside() { join(); }
+    CheckBeside(const CheckBeside&) = delete;
+    CheckBeside& operator=(const CheckBeside&) = delete;
+    // Waits for the check: true when the signature this library writes is there and verifies.
+    bool verified() {
         join();
-        if (failure_) std::rethrow_exception(failure_);
+        return verified_;
     }
 
 private:
     void run() {
+        memory_.Borrow();
         try {
-            TBcXMLDOMElement* holder = form_.document().DocumentElement();
-            form_.serializeInto(relay_.Input(), TBcXMLSigner::EnvelopedSignatureBefore(holder),
-                                [this] { sign(form_, key_); });
-            relay_.Close();
-            form_.takeDocument().reset();
-            if (meanwhile_) meanwhile_(relay_.Whole());
+            const auto load = [this](TBcXMLDOMDocument& document, TBcXMLCanonicalReader& reader) {
+                document.LoadFromStream(relay_.Output(), u"utf-8", true, &reader);
+            };
+            verified_ = verifiedWhileReading(load, signer_);
         } catch (...) {
-            failure_ = std::current_exception();
-            relay_.Abandon();
+            // The check over the whole tree finds the fault again and names it.
+            verified_ = false;
         }
+        memory_.GiveBack();
     }
     void join() {
         if (thread_.joinable()) thread_.join();
     }
 
-    TfrmMain& form_;
-    TBcXMLKeyInfoX509Data* key_;
     TBcByteRelay& relay_;
-    const std::function<void(std::string_view)>& meanwhile_;
-    std::exception_ptr failure_;
+    const esocial::crypto::Certificate signer_;  // its own copy, read on the check's thread
+    TBcXMLLentReadingMemory memory_;
+    bool verified_ = false;
     std::thread thread_;  // last: it starts once the rest is set
 };
 
@@ -411,30 +409,30 @@ std::string signWriteAndCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
     if (key == nullptr || !key->Certificate || form.loadedSize() < kCheckBesideFrom || holder == nullptr ||
         TBcXMLSigner::HoldsOldSignatures(holder))
         return signWriteThenCheck(form, key, meanwhile);
-    // The check's own copy: the key is the writing thread's until it is done.
-    const esocial::crypto::Certificate signer = *key->Certificate;
     TBcByteRelay relay(form.takeOutputMemory());
-    std::optional<WriteBeside> writing;
+    std::optional<CheckBeside> check;
     try {
-        writing.emplace(form, key, relay, meanwhile);
+        check.emplace(relay, *key->Certificate);
     } catch (const std::system_error&) {
         return signWriteThenCheck(form, key, meanwhile);  // no second thread to be had
     }
-    // The check reads the document while the rest of it is written and signed; this thread has
-    // just read the document, and its reading memory is at hand.
-    bool verified = false;
     try {
-        const auto load = [&](TBcXMLDOMDocument& document, TBcXMLCanonicalReader& reader) {
-            document.LoadFromStream(relay.Output(), u"utf-8", true, &reader);
-        };
-        verified = verifiedWhileReading(load, signer);
+        // The check reads the document while its signature is made; the signature and what
+        // follows it come after.
+        form.serializeInto(relay.Input(), TBcXMLSigner::EnvelopedSignatureBefore(holder), [&] { sign(form, key); });
+        relay.Close();
+        // The tree goes while the check reads on.
+        form.takeDocument().reset();
+        if (meanwhile) meanwhile(relay.Whole());
     } catch (...) {
-        // The check over the whole tree below finds the fault again and names it.
+        relay.Abandon();
+        check.reset();
+        throw;
     }
-    writing->finish();
-    writing.reset();
+    const bool verified = check->verified();
+    check.reset();
     std::string bytes = relay.Take();
-    if (!verified) verifyTree(bytes, &signer);
+    if (!verified) verifyTree(bytes, form.signedWith());
     return bytes;
 }
 

@@ -38,8 +38,9 @@ bool chooseSigningKey(TfrmMain& form, std::unique_ptr<esocial::engine::TBcXMLKey
 // it, and checks the bytes written as checkSignedOutput does; returns them. The form's document
 // is gone afterwards (the tree is freed as soon as it is written). From a document of
 // kCheckBesideFrom bytes on, the check reads the bytes on a second thread as they are written:
-// the document is written up to the end of its document element, the check reads that while
-// the signature is made, and the signature and the rest follow. `meanwhile`, when given, is
+// the document is written up to the place of its signature, the check reads that while the
+// signature is made, and the signature and the rest follow; everything else stays on the calling
+// thread. `meanwhile`, when given, is
 // handed the bytes once they are written whole, while the check may still be reading them (it
 // must not keep them: what it does with them stands only if the call returns). Raises on every
 // failure.

@@ -58,10 +58,9 @@ public:
     // prcSalvaXML with bytes already serialized from the document.
     void saveBytes(const std::string& bytes);
     // saveBytes in two steps, for a call with a check still to finish: prepareSave writes the
-    // bytes beside FileName and flushes them (on whatever thread the call writes on), commitSave
-    // puts them in its place. Failures raise esocial::files::FileError without the error box,
-    // which is the caller's to show; a prepared save never committed (a new prepareSave, or the
-    // form gone) leaves FileName as it was.
+    // bytes beside FileName and flushes them, commitSave puts them in its place. Failures raise
+    // esocial::files::FileError without the error box, which is the caller's to show; a prepared
+    // save never committed (a new prepareSave, or the form gone) leaves FileName as it was.
     void prepareSave(std::string_view bytes);
     void commitSave();
     // Signs the document with the certificate of the library's certificate row (or the user's
