@@ -193,8 +193,8 @@ Sample measure(int runs, bool warm, const std::function<Work()>& prepare) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        // Every side runs on the same two processors (the calls free a large tree on a second
-        // thread while they check what they wrote): moved between the processors of a virtual
+        // Every side runs on the same two processors (from 64 KB the calls check what they write
+        // on a second thread while they write it): moved between the processors of a virtual
         // machine, the same work takes times that differ by half.
         cpu_set_t allowed;
         if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {

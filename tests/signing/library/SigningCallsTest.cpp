@@ -379,9 +379,9 @@ TEST_F(BelcoraSigningCalls, FileCallSignsInPlaceAndKeepsTheMode) {
     EXPECT_EQ(verify(second), "OK");
 }
 
-// Documents of 2 MB and more take the calls' way for large trees (freed on a thread of their own
-// while the output is checked as it is read); from 16 MB the memory also goes back before the
-// results are made: the signatures verify elsewhere.
+// Large documents are written beside the check of what is written (the check reading on a
+// second thread as the document is written, then signed, then finished); from 16 MB the memory
+// also goes back before the results are made: the signatures verify elsewhere.
 TEST_F(BelcoraSigningCalls, LargeDocumentsAreSignedByBothCalls) {
     for (const std::size_t megabytes : {3, 17}) {
         SCOPED_TRACE(testing::Message() << megabytes << " MB");
@@ -394,6 +394,14 @@ TEST_F(BelcoraSigningCalls, LargeDocumentsAreSignedByBothCalls) {
         const TextResult r = signText(event, kSigner);
         ASSERT_EQ(r.status, BELCORA_S_OK);
         EXPECT_EQ(verifyText(r.output), "OK");
+        if (megabytes == 3) {
+            // Signed again: the old signature goes first, and the call signs, writes and checks
+            // one after another (the tree freed on a thread of its own).
+            const TextResult again = signText(r.output, kSigner);
+            ASSERT_EQ(again.status, BELCORA_S_OK);
+            EXPECT_EQ(verifyText(again.output), "OK");
+            EXPECT_EQ(again.output.find("<Signature "), again.output.rfind("<Signature "));
+        }
 
         const fs::path file = writeEvent("grande.xml", event, fs::perms::owner_read | fs::perms::owner_write);
         int32_t code = 0;
