@@ -9,7 +9,6 @@
 #include "form/SignatureProfile.h"
 #include "form/TfrmMain.h"
 #include "platform/crypto/Certificate.h"
-#include "platform/files/AtomicFile.h"
 #include "signing/library/common/CallTempFile.h"
 
 namespace belcora {
@@ -157,15 +156,10 @@ int fncAssinaArquivo(const std::string& fileName) {
         form.prcCarregaXML();
         std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data> key;
         if (!chooseSigningKey(form, key)) return -1;
-        try {
-            // The file is written (beside the old one) while the check reads the bytes; it takes
-            // the old one's place once they are found good.
-            signWriteAndCheck(form, key.get(), [&](std::string_view bytes) { form.prepareSave(bytes); });
-            form.commitSave();
-        } catch (const esocial::files::FileError& e) {
-            showErrorBox(e.what());
-            throw;
-        }
+        // The file is written (beside the old one) while the check reads the bytes; it takes the
+        // old one's place once they are found good.
+        signWriteAndCheck(form, key.get(), [&](std::string_view bytes) { form.prepareSave(bytes); });
+        form.commitSave();
         return 1;
     } catch (const std::exception& e) {
         report(e.what());

@@ -262,30 +262,24 @@ void TBcXMLUTF8Source::Release() {
   FRelay->EndRead();
 }
 
+// Lets go of the relay's bytes when the decoding that held them ends, however it ends.
+struct TBcXMLUTF8Source::Holding {
+  TBcXMLUTF8Source& source;
+  ~Holding() { source.Release(); }
+};
+
 bool TBcXMLUTF8Source::Next(char16_t& unit, int64_t& positionAfter) {
   if (FRelay == nullptr || FLow != 0) return NextHeld(unit, positionAfter);
   if (!Hold()) return false;
-  try {
-    const bool got = NextHeld(unit, positionAfter);
-    Release();
-    return got;
-  } catch (...) {
-    Release();
-    throw;
-  }
+  const Holding held{*this};
+  return NextHeld(unit, positionAfter);
 }
 
 size_t TBcXMLUTF8Source::Fill(std::u16string& units, TBcXMLPositionMarks& marks, size_t base) {
   if (FRelay == nullptr) return FillHeld(units, marks, base);
   if (!Hold()) return 0;
-  try {
-    const size_t got = FillHeld(units, marks, base);
-    Release();
-    return got;
-  } catch (...) {
-    Release();
-    throw;
-  }
+  const Holding held{*this};
+  return FillHeld(units, marks, base);
 }
 
 bool TBcXMLUTF8Source::NextHeld(char16_t& unit, int64_t& positionAfter) {

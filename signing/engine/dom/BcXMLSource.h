@@ -16,10 +16,8 @@
 #include "XmlCodec.h"
 
 namespace esocial::engine {
-class TBcByteRelay;
-}
 
-namespace esocial::engine {
+class TBcByteRelay;
 
 // The position after unit `Index` (counted from the start of the input), for a unit whose
 // position is not the one after the unit before it plus one.
@@ -83,6 +81,7 @@ class TBcXMLUTF8Source : public TBcXMLCodecSource {
   // false at the end.
   bool Hold();
   void Release();
+  struct Holding;
 
   TBcByteRelay* FRelay = nullptr;
   std::string FOwned;

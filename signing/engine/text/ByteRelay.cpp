@@ -20,7 +20,6 @@ void TBcByteRelay::Append(const void* bytes, std::size_t n) {
     }
     // Past what the reader may look at, so it can go on meanwhile.
     bytes_.append(static_cast<const char*>(bytes), n);
-    size_ = bytes_.size();
     lock.unlock();
     arrived_.notify_one();
 }
@@ -49,17 +48,16 @@ std::string_view TBcByteRelay::Whole() const {
 
 std::string TBcByteRelay::Take() {
     std::lock_guard lock(mutex_);
-    size_ = 0;
     return std::move(bytes_);
 }
 
 std::string_view TBcByteRelay::BeginRead(std::size_t from, bool& closed) {
     std::unique_lock lock(mutex_);
-    arrived_.wait(lock, [&] { return size_ > from || closed_ || abandoned_; });
+    arrived_.wait(lock, [&] { return bytes_.size() > from || closed_ || abandoned_; });
     if (abandoned_) throw EBcXMLError("The output ended before it was written whole");
     reading_ = true;
     closed = closed_;
-    return std::string_view(bytes_.data(), size_);
+    return std::string_view(bytes_.data(), bytes_.size());
 }
 
 void TBcByteRelay::EndRead() {
@@ -137,7 +135,7 @@ int64_t TBcByteRelay::OutputStream::GetSize() {
     std::unique_lock lock(relay_.mutex_);
     relay_.arrived_.wait(lock, [this] { return relay_.closed_ || relay_.abandoned_; });
     if (relay_.abandoned_) throw EBcXMLError("The output ended before it was written whole");
-    return static_cast<int64_t>(relay_.size_);
+    return static_cast<int64_t>(relay_.bytes_.size());
 }
 
 }  // namespace esocial::engine

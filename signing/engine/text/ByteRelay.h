@@ -79,7 +79,6 @@ private:
     std::condition_variable arrived_;  // bytes arrived, or the end
     std::condition_variable released_; // the reader let go of its view
     std::string bytes_;
-    std::size_t size_ = 0;  // bytes_.size(), for the reader (which does not look at bytes_ itself)
     bool closed_ = false;
     bool abandoned_ = false;
     bool reading_ = false;

@@ -694,7 +694,7 @@ private:
         bindings_ = ++bindingsMade_;
         TBcXMLDOMNode* n = root;
         while (n != nullptr) {
-            if (n == handOverBefore_ && handOverAt_ != nullptr) {
+            if (n == handOverBefore_) {
                 // What the hand-over puts before `n` is written first.
                 TBcXMLDOMNode* const written = n->PreviousSibling();
                 TBcXMLDOMNode* const parent = n->ParentNode();

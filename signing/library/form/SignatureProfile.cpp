@@ -347,12 +347,10 @@ std::string signWriteThenCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
     sign(form, key);
     std::string bytes = form.serialize();
     if (meanwhile) meanwhile(bytes);
-    std::optional<esocial::crypto::Certificate> signer;
-    if (form.signedWith()) signer = *form.signedWith();
     {
         // The tree goes while the check reads the bytes again.
         TreeDisposal disposal(form.takeDocument(), bytes.size());
-        checkSignedOutput(bytes, signer ? &*signer : nullptr);
+        checkSignedOutput(bytes, form.signedWith());
     }
     return bytes;
 }

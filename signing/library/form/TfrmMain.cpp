@@ -139,7 +139,6 @@ std::string TfrmMain::takeOutputMemory() const {
     // Memory already touched when the text read is at hand: a fresh buffer the size of the
     // document costs the system a cleared page every 4 KB.
     std::string memory = std::exchange(textMemory_, {});
-    memory.clear();
     // The saved document is about as long as the one read, and the signature adds a little.
     common::reserveLarge(memory, loadedBytes_ + kSignatureRoom);
     return memory;
@@ -170,25 +169,31 @@ void TfrmMain::setSignedWith(const esocial::crypto::Certificate& certificate) {
 void TfrmMain::prcSalvaXML() { saveBytes(serialize()); }
 
 void TfrmMain::saveBytes(const std::string& bytes) {
+    prepareSave(bytes);
+    commitSave();
+}
+
+void TfrmMain::prepareSave(std::string_view bytes) {
+    pendingSave_.reset();
     try {
-        prepareSave(bytes);
-        commitSave();
+        esocial::files::ReplaceOptions options;
+        options.newFileMode = 0600;
+        pendingSave_ = std::make_unique<esocial::files::PendingReplacement>(FileName, bytes, options);
     } catch (const std::exception& e) {
         showErrorBox(e.what());
         throw;
     }
 }
 
-void TfrmMain::prepareSave(std::string_view bytes) {
-    pendingSave_.reset();
-    esocial::files::ReplaceOptions options;
-    options.newFileMode = 0600;
-    pendingSave_ = std::make_unique<esocial::files::PendingReplacement>(FileName, bytes, options);
-}
-
 void TfrmMain::commitSave() {
     const std::unique_ptr<esocial::files::PendingReplacement> pending = std::move(pendingSave_);
-    if (pending) pending->commit();
+    if (!pending) return;
+    try {
+        pending->commit();
+    } catch (const std::exception& e) {
+        showErrorBox(e.what());
+        throw;
+    }
 }
 
 int TfrmMain::fncgetNode(std::string_view name, int start) const {

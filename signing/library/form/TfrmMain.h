@@ -59,8 +59,8 @@ public:
     void saveBytes(const std::string& bytes);
     // saveBytes in two steps, for a call with a check still to finish: prepareSave writes the
     // bytes beside FileName and flushes them, commitSave puts them in its place. Failures raise
-    // esocial::files::FileError without the error box, which is the caller's to show; a prepared
-    // save never committed (a new prepareSave, or the form gone) leaves FileName as it was.
+    // after the error box, as saveBytes; a prepared save never committed (a new prepareSave, or
+    // the form gone) leaves FileName as it was.
     void prepareSave(std::string_view bytes);
     void commitSave();
     // Signs the document with the certificate of the library's certificate row (or the user's
