@@ -55,6 +55,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BenchDocuments.h"
@@ -247,15 +248,20 @@ Sample measure(int runs, bool warm, const std::function<Work()>& prepare) {
     return s;
 }
 
-void writeFile(const fs::path& p, const std::string& bytes) {
+void writeFile(const fs::path& p, std::string_view bytes) {
     std::ofstream out(p, std::ios::binary);
-    out << bytes;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
+// Read in one piece of its own size: grown a character at a time, the string would pass through
+// copies of up to twice the file's size, which would count in the peak of the side that reads it.
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes(static_cast<std::size_t>(fs::file_size(p)), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) throw std::runtime_error("cannot read " + p.string());
+    return bytes;
 }
 
 std::string verdict(const Paths& p, const fs::path& signedFile) {
@@ -397,7 +403,7 @@ int main(int argc, char** argv) {
                                         throw std::runtime_error("the text call failed");
                                 },
                                 [=](bool first) {
-                                    if (first && record) writeFile(out, std::string(text->data, text->length));
+                                    if (first && record) writeFile(out, std::string_view(text->data, text->length));
                                     std::free(text->data);
                                     *text = {nullptr, 0};
                                     belcora_list_clear(list.get());

@@ -42,6 +42,26 @@ void setText(BelcoraText* slot, const std::string& text) {
     slot->length = text.size();
 }
 
+// The lines of `list` joined, each followed by CR LF.
+void setText(BelcoraText* slot, const BelcoraStringList& list) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < list.count; ++i) size += std::strlen(list.lines[i]) + 2;
+    auto* text = static_cast<char*>(std::malloc(size + 1));
+    if (!text) throw std::bad_alloc();
+    belcora::common::adviseHugePages(text, size + 1);
+    char* at = text;
+    for (std::size_t i = 0; i < list.count; ++i) {
+        const std::size_t length = std::strlen(list.lines[i]);
+        std::memcpy(at, list.lines[i], length);
+        at[length] = '\r';
+        at[length + 1] = '\n';
+        at += length + 2;
+    }
+    *at = '\0';
+    slot->data = text;
+    slot->length = size;
+}
+
 // The caller's lines joined, each followed by CR LF, in one piece of memory.
 std::string readList(const BelcoraStringList& list) {
     std::vector<std::size_t> lengths(list.count);
@@ -156,8 +176,21 @@ int32_t signList(const char* where, BelcoraStringList* list, int32_t row, Belcor
         // keeps what it held.
         const belcora::TextOutcome outcome = belcora::signText(text);
         memory.treesDone();
-        if (outcome != belcora::TextOutcome::Failed) writeList(*list, text);
-        setText(result, text);
+        if (outcome == belcora::TextOutcome::Failed) {
+            setText(result, text);
+            return;
+        }
+        writeList(*list, text);
+        // The text is the new lines, each followed by CR LF: it goes before the caller's copy of
+        // it is made from them, which then takes its memory instead of more. (Lines are C
+        // strings: a text with a NUL in it is copied as it is.)
+        if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0 ||
+            std::memchr(text.data(), '\0', text.size()) != nullptr) {
+            setText(result, text);
+            return;
+        }
+        std::string().swap(text);
+        setText(result, *list);
     });
 }
 
