@@ -19,6 +19,10 @@
 #include "XmlLimits.h"
 #include "XmlNamespaceScope.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace esocial::engine {
 
 namespace {
@@ -284,6 +288,89 @@ void TBcXMLParser::Fail(const std::string& message) {
   throw EXMLDOMSyntax(buf + message + where);
 }
 
+namespace {
+
+// The scans over runs of units: how many units from the start of [p, p + count) the parser takes
+// as they are in a name, an attribute value or character data. Eight units are tested at a time;
+// the rest (and any unit past ASCII in a name) one by one, with the same rules.
+#if defined(__SSE2__)
+// A mask with two bits for each of the eight units where `stop` holds.
+inline unsigned StopBits(__m128i stop) { return static_cast<unsigned>(_mm_movemask_epi8(stop)); }
+// Units of 0xD800 and above (surrogates, and what follows them, are checked one by one).
+inline __m128i AtOrAboveD800(__m128i v) {
+  return _mm_cmpgt_epi16(_mm_xor_si128(v, _mm_set1_epi16(static_cast<short>(0x8000))), _mm_set1_epi16(0x57FF));
+}
+// Units below 0x20.
+inline __m128i Control(__m128i v) {
+  return _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFFE0))), _mm_setzero_si128());
+}
+inline __m128i Is(__m128i v, char16_t c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(static_cast<short>(c))); }
+// Units in [low, low + n) (unsigned).
+inline __m128i InRange(__m128i v, char16_t low, short n) {
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000 - low));
+  return _mm_cmplt_epi16(_mm_add_epi16(v, bias), _mm_set1_epi16(static_cast<short>(-0x8000 + n)));
+}
+#endif
+
+// Name characters.
+size_t NameRunEnd(const char16_t* p, size_t count) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 8 <= count; k += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    // ASCII letters (either case), digits, ":", ".", "-" and "_"; anything else ends the fast
+    // scan (a unit past ASCII is then judged on its own).
+    const __m128i letter = InRange(_mm_or_si128(v, _mm_set1_epi16(0x20)), u'a', 26);
+    const __m128i digitOrColon = InRange(v, u'0', 11);
+    const __m128i dashOrDot = InRange(v, u'-', 2);
+    const __m128i name = _mm_or_si128(_mm_or_si128(letter, digitOrColon), _mm_or_si128(dashOrDot, Is(v, u'_')));
+    if (const unsigned stop = ~StopBits(name) & 0xFFFFu; stop != 0) {
+      k += static_cast<size_t>(__builtin_ctz(stop)) / 2;
+      break;
+    }
+  }
+#endif
+  while (k < count && IsXMLNameChar(p[k])) ++k;
+  return k;
+}
+
+// Characters of an attribute value quoted with `quote`: none below 0x20, none from 0xD800, and
+// neither the quote, "<" nor "&".
+size_t AttributeRunEnd(const char16_t* p, size_t count, char16_t quote) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 8 <= count; k += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const __m128i stop = _mm_or_si128(_mm_or_si128(Control(v), AtOrAboveD800(v)),
+                                      _mm_or_si128(Is(v, quote), _mm_or_si128(Is(v, u'<'), Is(v, u'&'))));
+    if (const unsigned bits = StopBits(stop); bits != 0) return k + static_cast<size_t>(__builtin_ctz(bits)) / 2;
+  }
+#endif
+  while (k < count && p[k] >= 0x20 && p[k] < 0xD800 && p[k] != quote && p[k] != u'<' && p[k] != u'&') ++k;
+  return k;
+}
+
+// Character data: line feeds, tabs, and the characters from 0x20 below 0xD800 other than "<", "&"
+// and "]".
+size_t TextRunEnd(const char16_t* p, size_t count) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 8 <= count; k += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const __m128i control = _mm_andnot_si128(_mm_or_si128(Is(v, u'\n'), Is(v, u'\t')), Control(v));
+    const __m128i stop = _mm_or_si128(_mm_or_si128(control, AtOrAboveD800(v)),
+                                      _mm_or_si128(Is(v, u'<'), _mm_or_si128(Is(v, u'&'), Is(v, u']'))));
+    if (const unsigned bits = StopBits(stop); bits != 0) return k + static_cast<size_t>(__builtin_ctz(bits)) / 2;
+  }
+#endif
+  while (k < count && ((p[k] >= 0x20 && p[k] < 0xD800 && p[k] != u'<' && p[k] != u'&' && p[k] != u']') ||
+                       p[k] == u'\n' || p[k] == u'\t'))
+    ++k;
+  return k;
+}
+
+}  // namespace
+
 bool TBcXMLParser::MatchAhead(std::u16string_view text) {
   for (size_t k = 0; k < text.size(); ++k)
     if (!FIn->Has(FPos + k) || FIn->At(FPos + k) != text[k]) return false;
@@ -314,8 +401,7 @@ bool TBcXMLParser::ReadName(std::u16string& name) {
   while (FIn->Has(FPos)) {
     size_t count;
     const char16_t* p = FIn->Run(FPos, count);
-    size_t k = 0;
-    while (k < count && IsXMLNameChar(p[k])) ++k;
+    const size_t k = NameRunEnd(p, count);
     if (name.size() + k > kMaxNameLength) {
       FPos += kMaxNameLength - name.size();
       Fail("name longer than the limit");
@@ -739,8 +825,7 @@ void TBcXMLParser::ReadAttributeValue(TBcXMLDOMAttr* a, bool inDTD) {
       // A run of plain characters at once.
       size_t count;
       const char16_t* p = FIn->Run(FPos, count);
-      size_t k = 0;
-      while (k < count && p[k] >= 0x20 && p[k] < 0xD800 && p[k] != q && p[k] != u'<' && p[k] != u'&') ++k;
+      const size_t k = AttributeRunEnd(p, count, q);
       if (k > 0) {
         text.append(p, k);
         FPos += k;
@@ -930,10 +1015,7 @@ void TBcXMLParser::ParseText(TBcXMLDOMNode* parent) {
     // A run of plain characters at once; markup, "]", controls and surrogates one by one.
     size_t count;
     const char16_t* p = FIn->Run(FPos, count);
-    size_t k = 0;
-    while (k < count && ((p[k] >= 0x20 && p[k] < 0xD800 && p[k] != u'<' && p[k] != u'&' && p[k] != u']') ||
-                         p[k] == u'\n' || p[k] == u'\t'))
-      ++k;
+    const size_t k = TextRunEnd(p, count);
     if (k > 0) {
       text.append(p, k);
       FPos += k;

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace esocial::engine {
 
 namespace {
@@ -314,28 +318,51 @@ size_t TBcXMLUTF8Source::FillHeld(std::u16string& units, TBcXMLPositionMarks& ma
   const auto* b = reinterpret_cast<const uint8_t*>(FBytes.data());
   const size_t n = FBytes.size();
   const size_t first = units.size();
-  const size_t limit = first + kBatch;
-  auto mark = [&](int64_t after) { marks.push_back({base + units.size() - 1, after}); };
-  while (units.size() < limit && FAt < n) {
-    // A run of ASCII other than CR: one unit and one byte each, widened at once.
-    const size_t runEnd = std::min(n, FAt + (limit - units.size()));
-    size_t end = FAt;
-    // Eight bytes at a time while none has its high bit set and none is a CR.
-    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
-    for (uint64_t w; end + 8 <= runEnd; end += 8) {
-      std::memcpy(&w, b + end, 8);
-      const uint64_t cr = w ^ (kOnes * '\r');
-      if (((w | ((cr - kOnes) & ~cr)) & kHigh) != 0) break;
+  // The batch is decoded straight into room made for it at once (a surrogate pair may pass the
+  // batch's end by one unit); whatever way this ends, the units keep only what was decoded.
+  units.resize(first + kBatch + 1);
+  char16_t* const start = units.data();
+  char16_t* out = start + first;
+  char16_t* const limit = out + kBatch;
+  struct Settle {
+    std::u16string& units;
+    const char16_t* start;
+    char16_t*& out;
+    ~Settle() { units.resize(static_cast<size_t>(out - start)); }
+  } settle{units, start, out};
+  auto mark = [&](int64_t after) { marks.push_back({base + static_cast<size_t>(out - start) - 1, after}); };
+  while (out < limit && FAt < n) {
+    // A run of ASCII other than CR: one unit and one byte each.
+    const size_t room = std::min(n - FAt, static_cast<size_t>(limit - out));
+    const uint8_t* from = b + FAt;
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, widened and stored whole; only those before the first byte that
+    // ends the run count.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (k + 16 <= room) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(v, zero));
+      const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr))));
+      if (stop != 0) {
+        k += static_cast<size_t>(__builtin_ctz(stop));
+        goto run_done;
+      }
+      k += 16;
     }
-    while (end < runEnd && b[end] < 0x80 && b[end] != '\r') ++end;
-    if (end > FAt) {
-      const size_t old = units.size();
-      units.resize(old + (end - FAt));
-      char16_t* out = units.data() + old;
-      for (size_t k = FAt; k < end; ++k) *out++ = b[k];
-      FAt = end;
-      continue;
+#endif
+    while (k < room && from[k] < 0x80 && from[k] != '\r') {
+      out[k] = from[k];
+      ++k;
     }
+#if defined(__SSE2__)
+  run_done:
+#endif
+    FAt += k;
+    out += k;
+    if (k == room) continue;
     const uint8_t c = b[FAt];
     uint32_t cp;
     bool cut;
@@ -345,38 +372,38 @@ size_t TBcXMLUTF8Source::FillHeld(std::u16string& units, TBcXMLPositionMarks& ma
       const size_t next = FAt + 1;
       const bool pair = next < n && b[next] == '\n';
       if (!pair && next < n && DecodeUTF8(b, n, next, cp, cut) == 0) {
-        if (units.size() > first) break;
+        if (out > start + first) break;
         NoCharacter(cut);
       }
-      units.push_back(u'\n');
+      *out++ = u'\n';
       FAt = pair ? next + 1 : next;
       if (pair) mark(FBase + static_cast<int64_t>(FAt));
       continue;
     }
     // Two-byte characters (Latin accents, the common case past ASCII) without the general decoder.
     if (c >= 0xC2 && c <= 0xDF && FAt + 1 < n && (b[FAt + 1] & 0xC0) == 0x80) {
-      units.push_back(static_cast<char16_t>(((c & 0x1F) << 6) | (b[FAt + 1] & 0x3F)));
+      *out++ = static_cast<char16_t>(((c & 0x1F) << 6) | (b[FAt + 1] & 0x3F));
       FAt += 2;
       mark(FBase + static_cast<int64_t>(FAt));
       continue;
     }
     const int length = DecodeUTF8(b, n, FAt, cp, cut);
     if (length == 0) {
-      if (units.size() > first) break;
+      if (out > start + first) break;
       NoCharacter(cut);
     }
     const int64_t firstByte = FBase + static_cast<int64_t>(FAt);
     FAt += static_cast<size_t>(length);
     if (cp < 0x10000) {
-      units.push_back(static_cast<char16_t>(cp));
+      *out++ = static_cast<char16_t>(cp);
     } else {
       // Two units; the first ends one byte into the character.
-      units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+      *out++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
     }
     mark(firstByte + length);
   }
-  return units.size() - first;
+  return static_cast<size_t>(out - (start + first));
 }
 
 // ---- bytes read in place ----

@@ -752,6 +752,51 @@ TEST(ParserEncoding, ErrorPositionsCountEveryByteOfWhatCameBefore) {
   EXPECT_EQ(ErrorOf([&] { doc.DocumentElement()->SetInnerXML(u"<a>\r\n\r\uFFFD</b> "); }), P(11, mismatch));
 }
 
+// The decoder takes runs of ASCII many bytes at a time: runs of every length, ending in every
+// kind of character (two to four bytes, CR LF, a lone CR) at every place of a many-byte step and
+// across batch ends, give the text the bytes hold.
+TEST(ParserEncoding, TextOfEveryRunLengthIsReadAsWritten) {
+  const std::pair<const char*, const char*> wide[] = {
+      {"\xC3\xA9", "\xC3\xA9"}, {"\xE2\x82\xAC", "\xE2\x82\xAC"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"\r\n", "\n"}, {"\r", "\n"}, {"\x7F", "\x7F"}};
+  std::string bytes, expected;
+  unsigned seed = 7;
+  while (bytes.size() < 3 * 16384) {
+    seed = seed * 1103515245 + 12345;
+    const size_t run = (seed >> 16) % 41;
+    for (size_t i = 0; i < run; ++i) {
+      const char c = static_cast<char>('a' + (i + bytes.size()) % 26);
+      bytes += c;
+      expected += c;
+    }
+    const auto& [in, out] = wide[(seed >> 8) % std::size(wide)];
+    bytes += in;
+    expected += out;
+  }
+  TBcXMLDOMDocument doc;
+  doc.LoadFromBytes("<a>" + bytes + "</a>");
+  EXPECT_EQ(Content(doc.DocumentElement()), expected);
+}
+
+// Names, attribute values and character data are scanned many units at a time: whatever ends
+// or interrupts a run is found at every place in such a step.
+TEST(ParserEncoding, RunsEndWhereTheirFirstOtherCharacterStands) {
+  for (size_t lead = 0; lead < 20; ++lead) {
+    SCOPED_TRACE(lead);
+    const std::string x(lead, 'x');
+    const std::string name = "n" + x + "-._9Z\xC3\xA9";  // name characters, one past ASCII
+    TBcXMLDOMDocument doc;
+    doc.LoadFromBytes("<" + name + " " + name + "=\"" + x + "\xC3\xA9&amp;\t'\xE2\x80\x94\xF0\x9F\x98\x80\">" + x +
+                      "]y\xF0\x9F\x98\x80\t</" + name + ">");
+    const TBcXMLDOMElement* e = doc.DocumentElement();
+    EXPECT_EQ(A(e->NodeName()), name);
+    EXPECT_EQ(A(e->GetAttribute(U(name))), x + "\xC3\xA9& '\xE2\x80\x94\xF0\x9F\x98\x80");
+    EXPECT_EQ(Content(e), x + "]y\xF0\x9F\x98\x80\t");
+    EXPECT_EQ(LoadError("<a>" + x + "]]></a>"), P(static_cast<int>(lead) + 4, "TBcXMLDOMElement: \"]]>\" in character data"));
+    EXPECT_EQ(LoadError("<a v='" + x + "<'/>"), P(static_cast<int>(lead) + 7, "TBcXMLDOMAttr: '<' in an attribute value"));
+  }
+}
+
 TEST(ParserEncoding, CharactersAboveTheBasicPlane) {
   TBcXMLDOMDocument doc;
   doc.LoadFromBytes("<a v='\xF0\x9D\x84\x9E'>\xF0\x9F\x98\x80&#x10FFFF;</a>");
