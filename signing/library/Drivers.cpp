@@ -109,7 +109,7 @@ void toCrLf(std::string& text) {
     }
 }
 
-TextOutcome signText(std::string& text) {
+TextOutcome signText(std::string& text, const std::function<void(std::string_view)>& written) {
     try {
         std::string bytes;
         {
@@ -127,7 +127,7 @@ TextOutcome signText(std::string& text) {
             // memory.
             form.keepTextMemory(temp->takeContents());
             temp.reset();
-            bytes = signWriteAndCheck(form, key.get());
+            bytes = signWriteAndCheck(form, key.get(), written);
         }
         toCrLf(bytes);
         text = std::move(bytes);

@@ -2,7 +2,9 @@
 // text, the other signs a file in place. Both run a fresh signing form for the call.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace belcora {
@@ -24,9 +26,11 @@ std::string fncAssinaLista(Lines& lines);
 
 // What fncAssinaLista does, on the document's whole text: `text` goes in as the joined lines
 // of the caller's list and comes out as the call's result text (the signed document with every
-// line ending in CR LF, the cancel text + CR LF, or the error text).
+// line ending in CR LF, the cancel text + CR LF, or the error text). `written`, when given, is
+// handed the signed document as it was written (line feeds not yet made CR LF) while the call
+// may still be checking it; what it does with it stands only if the outcome is Signed.
 enum class TextOutcome { Signed, Cancelled, Failed };
-TextOutcome signText(std::string& text);
+TextOutcome signText(std::string& text, const std::function<void(std::string_view)>& written = {});
 // Makes every line break of `text` (CR, LF or CR LF) a CR LF and ends a last line that has none
 // with CR LF.
 void toCrLf(std::string& text);

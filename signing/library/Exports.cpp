@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BcXMLDOM.h"
@@ -74,34 +76,74 @@ std::string readList(const BelcoraStringList& list) {
     return text;
 }
 
+// Lines made for a caller's list and not yet in it, each a malloc'd C string.
+class NewLines {
+public:
+    NewLines() = default;
+    ~NewLines() { clear(); }
+    NewLines(NewLines&& other) noexcept { *this = std::move(other); }
+    NewLines& operator=(NewLines&& other) noexcept {
+        if (this != &other) {
+            clear();
+            lines_ = std::exchange(other.lines_, nullptr);
+            count_ = std::exchange(other.count_, 0);
+            made_ = std::exchange(other.made_, false);
+        }
+        return *this;
+    }
+    // The lines of `text` split after every `end`; with `open`, what follows the last `end` is a
+    // line too unless it is empty.
+    static NewLines Of(std::string_view text, std::string_view end, bool open) {
+        NewLines made;
+        std::size_t count = 0;
+        for (std::size_t at = text.find(end); at != std::string_view::npos; at = text.find(end, at + end.size())) ++count;
+        const std::size_t lastEnd = text.rfind(end);
+        const std::size_t tail = lastEnd == std::string_view::npos ? 0 : lastEnd + end.size();
+        if (open && tail < text.size()) ++count;
+        if (count > 0) {
+            made.lines_ = static_cast<char**>(std::calloc(count, sizeof(char*)));
+            if (!made.lines_) throw std::bad_alloc();
+            made.count_ = count;
+            std::size_t start = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t stop = std::min(text.find(end, start), text.size());
+                char* line = static_cast<char*>(std::malloc(stop - start + 1));
+                if (!line) throw std::bad_alloc();
+                std::memcpy(line, text.data() + start, stop - start);
+                line[stop - start] = '\0';
+                made.lines_[i] = line;
+                start = stop + end.size();
+            }
+        }
+        made.made_ = true;
+        return made;
+    }
+    bool made() const { return made_; }
+    // Replaces the lines of `list` with these (the old ones are freed).
+    void into(BelcoraStringList& list) {
+        for (std::size_t i = 0; i < list.count; ++i) std::free(list.lines[i]);
+        std::free(list.lines);
+        list.lines = std::exchange(lines_, nullptr);
+        list.count = std::exchange(count_, 0);
+        made_ = false;
+    }
+
+private:
+    void clear() {
+        for (std::size_t i = 0; i < count_; ++i) std::free(lines_[i]);
+        std::free(lines_);
+        lines_ = nullptr;
+        count_ = 0;
+    }
+
+    char** lines_ = nullptr;
+    std::size_t count_ = 0;
+    bool made_ = false;
+};
+
 // Replaces the caller's list with the lines of `text`, each of which ends in CR LF; the new
 // contents are built before the old are freed, so a failure leaves the caller's list as it was.
-void writeList(BelcoraStringList& list, std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) ++count;
-    char** fresh = nullptr;
-    if (count > 0) {
-        fresh = static_cast<char**>(std::calloc(count, sizeof(char*)));
-        if (!fresh) throw std::bad_alloc();
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t end = text.find("\r\n", start);
-            fresh[i] = static_cast<char*>(std::malloc(end - start + 1));
-            if (!fresh[i]) {
-                for (std::size_t k = 0; k < i; ++k) std::free(fresh[k]);
-                std::free(fresh);
-                throw std::bad_alloc();
-            }
-            std::memcpy(fresh[i], text.data() + start, end - start);
-            fresh[i][end - start] = '\0';
-            start = end + 2;
-        }
-    }
-    for (std::size_t i = 0; i < list.count; ++i) std::free(list.lines[i]);
-    std::free(list.lines);
-    list.lines = fresh;
-    list.count = count;
-}
+void writeList(BelcoraStringList& list, std::string_view text) { NewLines::Of(text, "\r\n", false).into(list); }
 
 // The memory of one signing call: the trees the call builds one after another reuse each other's
 // blocks, and after a large document (16 MB or more) the kept blocks and the memory the C library
@@ -174,13 +216,24 @@ int32_t signList(const char* where, BelcoraStringList* list, int32_t row, Belcor
         memory.document(text.size());
         // The list holds the signed document or the cancel line afterwards; after an error it
         // keeps what it held.
-        const belcora::TextOutcome outcome = belcora::signText(text);
+        // The signed document's lines are made while the call still checks what it wrote (a
+        // document with CRs in it is split the general way below, once it is checked).
+        NewLines early;
+        const belcora::TextOutcome outcome = belcora::signText(text, [&](std::string_view written) {
+            if (std::memchr(written.data(), '\r', written.size()) != nullptr) return;
+            try {
+                early = NewLines::Of(written, "\n", true);
+            } catch (const std::bad_alloc&) {
+                early = NewLines();
+            }
+        });
         memory.treesDone();
         if (outcome == belcora::TextOutcome::Failed) {
             setText(result, text);
             return;
         }
-        writeList(*list, text);
+        if (outcome == belcora::TextOutcome::Signed && early.made()) early.into(*list);
+        else writeList(*list, text);
         // The text is the new lines, each followed by CR LF: it goes before the caller's copy of
         // it is made from them, which then takes its memory instead of more. (Lines are C
         // strings: a text with a NUL in it is copied as it is.)

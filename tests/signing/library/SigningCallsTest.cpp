@@ -115,6 +115,16 @@ protected:
         std::free(list);
         return r;
     }
+    // The lines of a list (as TextResult holds them, joined with LF), each followed by CR LF.
+    static std::string crLfText(const std::string& list) {
+        std::string joined;
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t end = std::min(list.find('\n', start), list.size());
+            joined += list.substr(start, end - start) + "\r\n";
+            start = end + 1;
+        }
+        return joined;
+    }
     std::string verify(const fs::path& file) {
         return run("xmlsec1 --verify --trusted-pem " + (*ca_ / "ca.pem").string() + " " +
                    file.string());
@@ -151,13 +161,7 @@ TEST_F(BelcoraSigningCalls, TextCallSignsWithTheProfile) {
     EXPECT_EQ(verifyText(r.output), "OK");
 
     // The output is the list's text: every line followed by CR LF.
-    std::string joined;
-    for (std::size_t start = 0; start <= r.list.size();) {
-        const std::size_t end = std::min(r.list.find('\n', start), r.list.size());
-        joined += r.list.substr(start, end - start) + "\r\n";
-        start = end + 1;
-    }
-    EXPECT_EQ(r.output, joined);
+    EXPECT_EQ(r.output, crLfText(r.list));
 
     // The profile: default namespace, no prefixes, certificate only, signature last in root.
     EXPECT_NE(r.output.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"),
@@ -351,6 +355,29 @@ TEST_F(BelcoraSigningCalls, NodesAroundTheRootDoNotTakeTheSignature) {
         EXPECT_EQ(verify(file), "OK");
         const std::string written = readFile(file);
         EXPECT_NE(written.find("</Signature></eSocial>"), std::string::npos) << written;
+    }
+}
+
+// The text a call hands back is its new lines, each followed by CR LF, whatever the shape of the
+// document: small or large (the large ones' lines are made while the call still checks them),
+// with CR LF or lone CRs in it, a carriage return kept as a reference, a last line without a line
+// end, or nodes after the document element.
+TEST_F(BelcoraSigningCalls, TheResultTextIsTheNewLinesEachEndedWithCrLf) {
+    std::string large;
+    for (int i = 0; large.size() < (200u << 10); ++i) large += "<i n=\"" + std::to_string(i) + "\">S\xC3\xA3o &amp; x</i>\n";
+    const std::string documents[] = {
+        "<eSocial><evt Id=\"E\">x</evt></eSocial>",
+        "<eSocial>\r\n<evt Id=\"E\">a\rb&#13;c</evt>\r\n</eSocial>\r\n",
+        "<eSocial><evt Id=\"E\">x</evt></eSocial><!-- after --><?pi after?>",
+        "<eSocial><evt Id=\"E\">" + large + "</evt></eSocial>",
+        "<eSocial>\r\n<evt Id=\"E\">" + large + "a&#13;b</evt>\r\n</eSocial>",
+    };
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document.substr(0, 60));
+        const TextResult r = signText(document, kSigner);
+        ASSERT_EQ(r.status, BELCORA_S_OK);
+        EXPECT_EQ(r.output, crLfText(r.list));
+        EXPECT_EQ(verifyText(r.output), "OK");
     }
 }
 
