@@ -2,7 +2,7 @@
 # Runs one fuzzer of tests/fuzz for a given time under the address and undefined-behaviour
 # sanitizers.
 #
-#   bash scripts/fuzz.sh TARGET [SECONDS]      TARGET: parser, verifier, codecs or answers
+#   bash scripts/fuzz.sh TARGET [SECONDS]      TARGET: parser, verifier, bytecanonical, codecs or answers
 #
 # The build (clang with libFuzzer) goes to $ESOCIAL_FUZZ_BUILD_DIR (default build-fuzz). The
 # fuzzer starts from the committed corpus (tests/fuzz/corpus/TARGET) and keeps what it finds in
@@ -15,7 +15,7 @@ target=${1:?usage: fuzz.sh TARGET [SECONDS]}
 seconds=${2:-600}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ESOCIAL_FUZZ_BUILD_DIR:-$root/build-fuzz}
-case "$target" in parser|verifier|codecs|answers) ;; *) echo "unknown target: $target" >&2; exit 2 ;; esac
+case "$target" in parser|verifier|bytecanonical|codecs|answers) ;; *) echo "unknown target: $target" >&2; exit 2 ;; esac
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   launcher=()

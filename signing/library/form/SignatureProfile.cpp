@@ -16,6 +16,7 @@
 #include "BcXMLReference.h"
 #include "BcXMLSigner.h"
 #include "XmlBase64.h"
+#include "XmlByteCanonical.h"
 #include "XmlElementText.h"
 #include "platform/crypto/Certificate.h"
 #include "XmlErrors.h"
@@ -221,6 +222,42 @@ bool verifiedWhileReading(const Load& load, const esocial::crypto::Certificate& 
     return verifier.LoadedReferences()->Item(0)->DigestValue == computed && verifier.ValidateSignature();
 }
 
+// The signature of a document whose canonical form (its digest `computed`) was worked out on its
+// bytes: read on its own, inside its document element's start and end tags as they stand (so
+// that what its signed information inherits is there), and checked as verifiedWhileReading does.
+bool signatureVerifies(const std::string& computed, const std::string& standing, const esocial::crypto::Certificate& signer) {
+    TBcXMLDOMDocument document;
+    document.LoadFromBytes(standing, u"utf-8", true);
+    TBcXMLVerifier verifier;
+    TBcXMLKeyInfoX509Data known;
+    loadSignature(verifier, known, onlySignature(document), &signer);
+    if (!isWholeDocumentReference(verifier)) return false;
+    return verifier.LoadedReferences()->Item(0)->DigestValue == computed && verifier.ValidateSignature();
+}
+
+// The signature where it stands, for signatureVerifies, once the canonicalizer is through.
+std::string signatureStanding(const TBcXMLByteCanonicalizer& canonical) {
+    std::string standing(canonical.RootStartTag());
+    standing += canonical.SignatureBytes();
+    standing += "</";
+    standing += canonical.RootName();
+    standing += '>';
+    return standing;
+}
+
+// The check made on the bytes themselves, without the parser: their canonical form is worked out
+// as they are read (TBcXMLByteCanonicalizer) and the signature is then read on its own. None when
+// the bytes are not of the plain form that reads (the check with the parser decides then).
+// `feed` hands the canonicalizer the bytes and, once it is done, the signature where it stands.
+template <typename Feed>
+std::optional<bool> verifiedOnTheBytes(const Feed& feed, const esocial::crypto::Certificate& signer) {
+    TBcXMLDigestSink digest(xdmSHA256);
+    TBcXMLByteCanonicalizer canonical(digest);
+    std::string standing;
+    if (!feed(canonical, standing)) return std::nullopt;
+    return signatureVerifies(digest.Finish(), standing, signer);
+}
+
 // The check over the whole document read back into a tree.
 void verifyTree(const std::string& bytes, const esocial::crypto::Certificate* signer) {
     TBcXMLDOMDocument document;
@@ -242,10 +279,18 @@ void verifyTree(const std::string& bytes, const esocial::crypto::Certificate* si
 SignedOutputCheck checkSignedOutput(const std::string& bytes, const esocial::crypto::Certificate* signer) {
     if (signer) {
         try {
+            const auto whole = [&](TBcXMLByteCanonicalizer& canonical, std::string& standing) {
+                if (canonical.Feed(bytes, true) != TBcXMLByteCanonicalizer::TStep::Done) return false;
+                standing = signatureStanding(canonical);
+                return true;
+            };
+            const std::optional<bool> onTheBytes = verifiedOnTheBytes(whole, *signer);
+            if (onTheBytes == true) return SignedOutputCheck::OnTheBytes;
             const auto load = [&](TBcXMLDOMDocument& document, TBcXMLCanonicalReader& reader) {
                 document.LoadFromBytes(bytes, u"utf-8", true, &reader);
             };
-            if (verifiedWhileReading(load, *signer)) return SignedOutputCheck::WhileReading;
+            // A document read on its bytes that does not verify goes to the check over the tree.
+            if (!onTheBytes && verifiedWhileReading(load, *signer)) return SignedOutputCheck::WhileReading;
         } catch (const std::exception&) {
             // The check over the whole tree below finds the fault again and names it.
         }
@@ -355,10 +400,11 @@ std::string signWriteThenCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
     return bytes;
 }
 
-// The check made while the bytes are read (verifiedWhileReading), on a thread of its own that
-// reads them from a relay as they are written; started before the first byte is written, it ends
-// once it has read what the relay holds when closed or abandoned. The calling thread, which has
-// just read the document and now writes it, lends the check the memory it keeps for reading.
+// The check made while the bytes are read (on the bytes themselves, else verifiedWhileReading),
+// on a thread of its own that reads them from a relay as they are written; started before the
+// first byte is written, it ends once it has read what the relay holds when closed or abandoned.
+// The calling thread, which has just read the document and now writes it, lends the check the
+// memory it keeps for reading.
 class CheckBeside {
 public:
     CheckBeside(TBcByteRelay& relay, const esocial::crypto::Certificate& signer)
@@ -376,10 +422,16 @@ private:
     void run() {
         memory_.Borrow();
         try {
-            const auto load = [this](TBcXMLDOMDocument& document, TBcXMLCanonicalReader& reader) {
-                document.LoadFromStream(relay_.Output(), u"utf-8", true, &reader);
-            };
-            verified_ = verifiedWhileReading(load, signer_);
+            if (const std::optional<bool> verified = verifiedOnTheBytes(
+                    [this](TBcXMLByteCanonicalizer& canonical, std::string& standing) { return feed(canonical, standing); }, signer_)) {
+                verified_ = *verified;
+            } else {
+                // Not of the plain form: the parser reads the bytes again from the start.
+                const auto load = [this](TBcXMLDOMDocument& document, TBcXMLCanonicalReader& reader) {
+                    document.LoadFromStream(relay_.Output(), u"utf-8", true, &reader);
+                };
+                verified_ = verifiedWhileReading(load, signer_);
+            }
         } catch (...) {
             // The check over the whole tree finds the fault again and names it.
             verified_ = false;
@@ -388,6 +440,25 @@ private:
     }
     void join() {
         if (thread_.joinable()) thread_.join();
+    }
+    // Hands the canonicalizer the bytes as they arrive; true once it is done (with the signature
+    // where it stands), false when it gave up.
+    bool feed(TBcXMLByteCanonicalizer& canonical, std::string& standing) {
+        for (std::size_t from = 0;;) {
+            bool closed = false;
+            const std::string_view view = relay_.BeginRead(from, closed);
+            TBcXMLByteCanonicalizer::TStep step;
+            try {
+                step = canonical.Feed(view, closed);
+                if (step == TBcXMLByteCanonicalizer::TStep::Done) standing = signatureStanding(canonical);
+            } catch (...) {
+                relay_.EndRead();
+                throw;
+            }
+            relay_.EndRead();
+            if (step != TBcXMLByteCanonicalizer::TStep::More) return step == TBcXMLByteCanonicalizer::TStep::Done;
+            from = view.size();
+        }
     }
 
     TBcByteRelay& relay_;

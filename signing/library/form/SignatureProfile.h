@@ -65,9 +65,10 @@ void signWithKey(TfrmMain& form, const esocial::crypto::Certificate& certificate
 // reference and the signature value). Raises when not, so no call reports a signature it did
 // not make. With `signer`, the key information must hold exactly that certificate, and the
 // signature value is checked with it; a signature of this profile is then checked as the bytes
-// are read, without a second tree of the document (anything else is read into a tree whole).
-// Returns how the bytes were checked.
-enum class SignedOutputCheck { WhileReading, WholeTree };
+// are read, without a second tree of the document: on the bytes themselves when the document is
+// of the plain form the canonicalizer of bytes reads, else by the parser as they are read
+// (anything else is read into a tree whole). Returns how the bytes were checked.
+enum class SignedOutputCheck { OnTheBytes, WhileReading, WholeTree };
 SignedOutputCheck checkSignedOutput(const std::string& bytes, const esocial::crypto::Certificate* signer = nullptr);
 
 }  // namespace belcora

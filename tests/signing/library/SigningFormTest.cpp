@@ -227,6 +227,46 @@ TEST(BelcoraSigningForm, OnlyOneSignatureThatVerifiesCountsAsSigned) {
     }
 }
 
+// A document of the plain form the library writes is checked on its bytes, without the parser
+// reading it again; whatever is changed in it is found all the same, and what the bytes check
+// does not read goes to the parser.
+TEST(BelcoraSigningForm, PlainDocumentsAreCheckedOnTheirBytes) {
+    belcora::TfrmMain form;
+    form.loadFromBytes("<eSocial xmlns=\"u:e\"><evt Id=\"E\" b=\"S\xC3\xA3o &amp; x\"><a>1 &lt; 2</a><c/></evt>\n</eSocial>");
+    const ts::TestIdentity& signer = ts::TestPki::Shared().Signer();
+    belcora::signWithKey(form, signer.certificate, signer.key);
+    const std::string good = form.serialize();
+    const esocial::crypto::Certificate& certificate = signer.certificate;
+    EXPECT_EQ(belcora::checkSignedOutput(good, &certificate), belcora::SignedOutputCheck::OnTheBytes);
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string bytes = good;
+        const std::size_t at = bytes.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) bytes.replace(at, from.size(), to);
+        return bytes;
+    };
+    // The same canonical form: still good, on the bytes.
+    EXPECT_EQ(belcora::checkSignedOutput(changed("<c/>", "<c></c>"), &certificate), belcora::SignedOutputCheck::OnTheBytes);
+    EXPECT_EQ(belcora::checkSignedOutput(changed("Id=\"E\" b=\"S\xC3\xA3o &amp; x\"", "b='S\xC3\xA3o &#38; x' Id=\"E\""), &certificate),
+              belcora::SignedOutputCheck::OnTheBytes);
+    // Read by the parser: a comment.
+    EXPECT_EQ(belcora::checkSignedOutput(changed("<c/>", "<c/><!-- x -->"), &certificate), belcora::SignedOutputCheck::WhileReading);
+    const std::string bad[] = {
+        changed("<a>1", "<a>2"),
+        changed("b=\"S", "b=\"T"),
+        changed(" xmlns=\"u:e\"", ""),
+        changed("&lt; 2", "&gt; 2"),
+        changed("<c/>", "<c/><c/>"),
+        changed("<DigestValue>", "<DigestValue>A"),
+        changed("<SignatureValue>", "<SignatureValue>A"),
+        changed("</evt>", "</evt>x"),
+    };
+    for (const std::string& bytes : bad) {
+        SCOPED_TRACE(bytes);
+        EXPECT_THROW(belcora::checkSignedOutput(bytes, &certificate), std::exception);
+    }
+}
+
 // A large document is written beside the check of what is written (the signature made once
 // everything before its place is written): the bytes are those signing and then writing gives,
 // wherever the signature goes (before a closing line, after text, in a document with entities,
