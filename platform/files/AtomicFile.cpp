@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace esocial::files {
 
@@ -36,6 +37,12 @@ bool writeAll(int fd, std::string_view data) {
 }
 
 PendingReplacement::PendingReplacement(const std::string& path, std::string_view data, const ReplaceOptions& options)
+    : PendingReplacement(path, options) {
+    append(data);
+    flush();
+}
+
+PendingReplacement::PendingReplacement(const std::string& path, const ReplaceOptions& options)
     : path_(path), target_(path) {
     if (path.empty()) throw FileError("Cannot write a file without a name", EINVAL);
     if (options.followLinks) {
@@ -56,31 +63,42 @@ PendingReplacement::PendingReplacement(const std::string& path, std::string_view
     std::string temp = folder + "/." + base + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) fail(path, "temporary file", errno);
-    const char* step = nullptr;
-    if (::fchmod(fd, mode) != 0)
-        step = "permissions";
-    else if (!writeAll(fd, data))
-        step = "write";
-    else if (::fsync(fd) != 0)
-        step = "flush";
-    int err = errno;
-    if (::close(fd) != 0 && !step) {
-        step = "close";
-        err = errno;
-    }
-    if (step) {
-        ::unlink(temp.c_str());
-        fail(path, step, err);
-    }
+    fd_ = fd;
     temp_ = std::move(temp);
+    if (::fchmod(fd_, mode) != 0) failAndDrop("permissions", errno);
 }
 
 PendingReplacement::~PendingReplacement() {
+    if (fd_ >= 0) ::close(fd_);
     if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void PendingReplacement::failAndDrop(const char* step, int err) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+    fail(path_, step, err);
+}
+
+void PendingReplacement::append(std::string_view data) {
+    if (fd_ < 0) fail(path_, "write", EBADF);
+    if (!writeAll(fd_, data)) failAndDrop("write", errno);
+    // Written out from now on, so that flushing at the end has little left to wait for.
+    if (!data.empty()) ::sync_file_range(fd_, written_, static_cast<off_t>(data.size()), SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<off_t>(data.size());
+}
+
+void PendingReplacement::flush() {
+    if (fd_ < 0) fail(path_, "flush", EBADF);
+    if (::fsync(fd_) != 0) failAndDrop("flush", errno);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) failAndDrop("close", errno);
 }
 
 void PendingReplacement::commit() {
     if (temp_.empty()) return;
+    if (fd_ >= 0) fail(path_, "rename", EBADF);  // not flushed
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp_.c_str());

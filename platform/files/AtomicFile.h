@@ -44,15 +44,25 @@ void replaceFile(const std::string& path, std::string_view data, const ReplaceOp
 class PendingReplacement {
 public:
     PendingReplacement(const std::string& path, std::string_view data, const ReplaceOptions& options = {});
+    // The new contents written a piece at a time: made, the temporary file is there and empty;
+    // append() adds to it (the system starts writing each piece out at once) and flush() puts it
+    // on disk and closes it, which commit() then needs.
+    explicit PendingReplacement(const std::string& path, const ReplaceOptions& options = {});
     ~PendingReplacement();
     PendingReplacement(const PendingReplacement&) = delete;
     PendingReplacement& operator=(const PendingReplacement&) = delete;
+    void append(std::string_view data);
+    void flush();
     void commit();
 
 private:
+    [[noreturn]] void failAndDrop(const char* step, int err);
+
     std::string path_;    // as given, for messages
     std::string target_;  // the file replaced (a link followed)
     std::string temp_;    // empty once renamed
+    int fd_ = -1;         // the temporary file while it is written
+    off_t written_ = 0;
 };
 
 }  // namespace esocial::files

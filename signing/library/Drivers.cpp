@@ -156,9 +156,11 @@ int fncAssinaArquivo(const std::string& fileName) {
         form.prcCarregaXML();
         std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data> key;
         if (!chooseSigningKey(form, key)) return -1;
-        // The file is written (beside the old one) while the check reads the bytes; it takes the
-        // old one's place once they are found good.
-        signWriteAndCheck(form, key.get(), [&](std::string_view bytes) { form.prepareSave(bytes); });
+        // The file is written beside the old one as the bytes are (by the check's thread, if
+        // there is one); it takes the old one's place once they are found good.
+        form.beginSave();
+        const WrittenBytes toFile{[&](std::string_view bytes) { form.savePiece(bytes); }, [&] { form.endSave(); }};
+        signWriteAndCheck(form, key.get(), {}, &toFile);
         form.commitSave();
         return 1;
     } catch (const std::exception& e) {

@@ -388,9 +388,13 @@ private:
 
 // Signs, writes, then checks what was written.
 std::string signWriteThenCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
-                               const std::function<void(std::string_view)>& meanwhile) {
+                               const std::function<void(std::string_view)>& meanwhile, const WrittenBytes* also) {
     sign(form, key);
     std::string bytes = form.serialize();
+    if (also) {
+        also->piece(bytes);
+        also->end();
+    }
     if (meanwhile) meanwhile(bytes);
     {
         // The tree goes while the check reads the bytes again.
@@ -407,8 +411,8 @@ std::string signWriteThenCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
 // memory it keeps for reading.
 class CheckBeside {
 public:
-    CheckBeside(TBcByteRelay& relay, const esocial::crypto::Certificate& signer)
-        : relay_(relay), signer_(signer), thread_([this] { run(); }) {}
+    CheckBeside(TBcByteRelay& relay, const esocial::crypto::Certificate& signer, const WrittenBytes* also)
+        : relay_(relay), signer_(signer), also_(also), thread_([this] { run(); }) {}
     ~CheckBeside() { join(); }
     CheckBeside(const CheckBeside&) = delete;
     CheckBeside& operator=(const CheckBeside&) = delete;
@@ -426,7 +430,9 @@ private:
                     [this](TBcXMLByteCanonicalizer& canonical, std::string& standing) { return feed(canonical, standing); }, signer_)) {
                 verified_ = *verified;
             } else {
-                // Not of the plain form: the parser reads the bytes again from the start.
+                // Not of the plain form: the parser reads the bytes again from the start, once they
+                // have all been handed on.
+                handOnTheRest();
                 const auto load = [this](TBcXMLDOMDocument& document, TBcXMLCanonicalReader& reader) {
                     document.LoadFromStream(relay_.Output(), u"utf-8", true, &reader);
                 };
@@ -435,6 +441,11 @@ private:
         } catch (...) {
             // The check over the whole tree finds the fault again and names it.
             verified_ = false;
+        }
+        try {
+            // The bytes go on whole whatever the check found; a writer that gave up ends that too.
+            handOnTheRest();
+        } catch (...) {
         }
         memory_.GiveBack();
     }
@@ -449,6 +460,7 @@ private:
             const std::string_view view = relay_.BeginRead(from, closed);
             TBcXMLByteCanonicalizer::TStep step;
             try {
+                handOn(view, closed);
                 step = canonical.Feed(view, closed);
                 if (step == TBcXMLByteCanonicalizer::TStep::Done) standing = signatureStanding(canonical);
             } catch (...) {
@@ -460,9 +472,33 @@ private:
             from = view.size();
         }
     }
+    // Hands `also_` what has arrived since the last time (in pieces of kPiece bytes at least, but
+    // the last), and the end once all has.
+    void handOn(std::string_view view, bool closed) {
+        if (also_ == nullptr || handedEnd_ || (!closed && view.size() - handed_ < kPiece)) return;
+        if (view.size() > handed_) also_->piece(view.substr(handed_));
+        handed_ = view.size();
+        if (closed) {
+            handedEnd_ = true;
+            also_->end();
+        }
+    }
+    void handOnTheRest() {
+        for (std::size_t from = handed_; also_ != nullptr && !handedEnd_;) {
+            bool closed = false;
+            const std::string_view view = relay_.BeginRead(from, closed);
+            from = view.size();
+            handOn(view, closed);
+            relay_.EndRead();
+        }
+    }
 
     TBcByteRelay& relay_;
     const esocial::crypto::Certificate signer_;  // its own copy, read on the check's thread
+    static constexpr std::size_t kPiece = std::size_t{256} << 10;
+    const WrittenBytes* also_;
+    std::size_t handed_ = 0;  // how many bytes also_ has had
+    bool handedEnd_ = false;
     TBcXMLLentReadingMemory memory_;
     bool verified_ = false;
     std::thread thread_;  // last: it starts once the rest is set
@@ -471,19 +507,19 @@ private:
 }  // namespace
 
 std::string signWriteAndCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
-                              const std::function<void(std::string_view)>& meanwhile) {
+                              const std::function<void(std::string_view)>& meanwhile, const WrittenBytes* also) {
     TBcXMLDOMElement* holder = form.document().DocumentElement();
     // A signature already there is taken out when the new one is made: the document is written
     // after that.
     if (key == nullptr || !key->Certificate || form.loadedSize() < kCheckBesideFrom || holder == nullptr ||
         TBcXMLSigner::HoldsOldSignatures(holder))
-        return signWriteThenCheck(form, key, meanwhile);
+        return signWriteThenCheck(form, key, meanwhile, also);
     TBcByteRelay relay(form.takeOutputMemory());
     std::optional<CheckBeside> check;
     try {
-        check.emplace(relay, *key->Certificate);
+        check.emplace(relay, *key->Certificate, also);
     } catch (const std::system_error&) {
-        return signWriteThenCheck(form, key, meanwhile);  // no second thread to be had
+        return signWriteThenCheck(form, key, meanwhile, also);  // no second thread to be had
     }
     try {
         // The check reads the document while its signature is made; the signature and what

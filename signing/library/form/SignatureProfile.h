@@ -40,12 +40,18 @@ bool chooseSigningKey(TfrmMain& form, std::unique_ptr<esocial::engine::TBcXMLKey
 // kCheckBesideFrom bytes on, the check reads the bytes on a second thread as they are written:
 // the document is written up to the place of its signature, the check reads that while the
 // signature is made, and the signature and the rest follow; everything else stays on the calling
-// thread. `meanwhile`, when given, is
-// handed the bytes once they are written whole, while the check may still be reading them (it
-// must not keep them: what it does with them stands only if the call returns). Raises on every
-// failure.
+// thread. `meanwhile`, when given, is handed the bytes once they are written whole, while the
+// check may still be reading them (it must not keep them: what it does with them stands only if
+// the call returns). `also`, when given, takes the bytes as they are written, in pieces and in
+// order, and hears of the end after the last; with a second thread it is that thread that hands
+// them over, so neither may raise or show anything. Raises on every failure.
+struct WrittenBytes {
+    std::function<void(std::string_view)> piece;
+    std::function<void()> end;
+};
 std::string signWriteAndCheck(TfrmMain& form, esocial::engine::TBcXMLKeyInfoX509Data* key,
-                              const std::function<void(std::string_view)>& meanwhile = {});
+                              const std::function<void(std::string_view)>& meanwhile = {},
+                              const WrittenBytes* also = nullptr);
 constexpr std::size_t kCheckBesideFrom = std::size_t{64} << 10;
 
 // The key information the profile signs with: `certificate` (written alone into the signature)

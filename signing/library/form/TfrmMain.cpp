@@ -173,12 +173,61 @@ void TfrmMain::saveBytes(const std::string& bytes) {
     commitSave();
 }
 
+namespace {
+
+esocial::files::ReplaceOptions saveOptions() {
+    esocial::files::ReplaceOptions options;
+    options.newFileMode = 0600;
+    return options;
+}
+
+}  // namespace
+
 void TfrmMain::prepareSave(std::string_view bytes) {
     pendingSave_.reset();
+    saveFailure_ = nullptr;
     try {
-        esocial::files::ReplaceOptions options;
-        options.newFileMode = 0600;
-        pendingSave_ = std::make_unique<esocial::files::PendingReplacement>(FileName, bytes, options);
+        pendingSave_ = std::make_unique<esocial::files::PendingReplacement>(FileName, bytes, saveOptions());
+    } catch (const std::exception& e) {
+        showErrorBox(e.what());
+        throw;
+    }
+}
+
+void TfrmMain::beginSave() {
+    pendingSave_.reset();
+    saveFailure_ = nullptr;
+    try {
+        pendingSave_ = std::make_unique<esocial::files::PendingReplacement>(FileName, saveOptions());
+    } catch (const std::exception& e) {
+        showErrorBox(e.what());
+        throw;
+    }
+}
+
+void TfrmMain::savePiece(std::string_view bytes) noexcept {
+    if (saveFailure_ || !pendingSave_) return;
+    try {
+        pendingSave_->append(bytes);
+    } catch (...) {
+        saveFailure_ = std::current_exception();
+    }
+}
+
+void TfrmMain::endSave() noexcept {
+    if (saveFailure_ || !pendingSave_) return;
+    try {
+        pendingSave_->flush();
+    } catch (...) {
+        saveFailure_ = std::current_exception();
+    }
+}
+
+void TfrmMain::raiseSaveFailure() {
+    if (!saveFailure_) return;
+    pendingSave_.reset();
+    try {
+        std::rethrow_exception(std::exchange(saveFailure_, nullptr));
     } catch (const std::exception& e) {
         showErrorBox(e.what());
         throw;
@@ -186,6 +235,7 @@ void TfrmMain::prepareSave(std::string_view bytes) {
 }
 
 void TfrmMain::commitSave() {
+    raiseSaveFailure();
     const std::unique_ptr<esocial::files::PendingReplacement> pending = std::move(pendingSave_);
     if (!pending) return;
     try {

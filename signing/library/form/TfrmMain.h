@@ -5,6 +5,7 @@
 // found through it.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,13 @@ public:
     // the form gone) leaves FileName as it was.
     void prepareSave(std::string_view bytes);
     void commitSave();
+    // prepareSave a piece at a time, for bytes saved as they are written: beginSave makes the
+    // new file beside FileName (raising after the error box when it cannot); savePiece and
+    // endSave (which flushes it) may run on another thread, show nothing and keep a failure,
+    // which commitSave then shows and raises.
+    void beginSave();
+    void savePiece(std::string_view bytes) noexcept;
+    void endSave() noexcept;
     // Signs the document with the certificate of the library's certificate row (or the user's
     // choice); true when a signature was made, false when the choice was cancelled. Raises on
     // any error (no certificate, no private key, missing nodes).
@@ -120,7 +128,11 @@ private:
 
     std::unique_ptr<esocial::engine::TBcXMLDOMDocument> FDocument;
     std::unique_ptr<esocial::crypto::Certificate> signedWith_;
+    // Shows the failure savePiece or endSave kept, if any, and raises it.
+    void raiseSaveFailure();
+
     std::unique_ptr<esocial::files::PendingReplacement> pendingSave_;  // see prepareSave
+    std::exception_ptr saveFailure_;                                   // see beginSave
     std::size_t loadedBytes_ = 0;  // the length of the document read last
     mutable std::string textMemory_;  // see keepTextMemory
     // The entries listed so far, and the nodes still to list (the next one last) with the entry

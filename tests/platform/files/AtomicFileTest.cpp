@@ -82,4 +82,37 @@ TEST(AtomicFile, FailuresSayWhyAndLeaveNothingBehind) {
     EXPECT_EQ(entries(dir.Path()), 0u);
 }
 
+// Written a piece at a time, the new contents stand only once flushed and committed; dropped
+// before, or committed unflushed, they leave the old file as it was and nothing beside it.
+TEST(AtomicFile, PiecesStandOnlyOnceFlushedAndCommitted) {
+    esocial::testsupport::TempFolder dir;
+    const fs::path file = dir / "a.xml";
+    replaceFile(file.string(), "old");
+    {
+        esocial::files::PendingReplacement pending(file.string());
+        pending.append("new ");
+        pending.append("");
+        pending.append("contents");
+        EXPECT_EQ(read(file), "old");
+        EXPECT_EQ(entries(dir.Path()), 2u);
+    }
+    EXPECT_EQ(read(file), "old");
+    EXPECT_EQ(entries(dir.Path()), 1u);
+    {
+        esocial::files::PendingReplacement pending(file.string());
+        pending.append("half");
+        EXPECT_THROW(pending.commit(), FileError);
+    }
+    EXPECT_EQ(read(file), "old");
+    EXPECT_EQ(entries(dir.Path()), 1u);
+    esocial::files::PendingReplacement pending(file.string());
+    pending.append("new ");
+    pending.append("contents");
+    pending.flush();
+    EXPECT_THROW(pending.append("late"), FileError);
+    pending.commit();
+    EXPECT_EQ(read(file), "new contents");
+    EXPECT_EQ(entries(dir.Path()), 1u);
+}
+
 }  // namespace

@@ -464,24 +464,33 @@ TEST_F(BelcoraSigningCalls, FailedFileCallLeavesTheFileByteForByte) {
 }
 
 TEST_F(BelcoraSigningCalls, WriteFailureGivesMinusOneAndKeepsTheFile) {
-    const fs::path file = writeEvent("evento.xml", kEvent, fs::perms::owner_read | fs::perms::owner_write);
-    // Files may not grow beyond the unsigned event: writing the signed one fails midway.
-    struct rlimit previous {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = previous;
-    limited.rlim_cur = kEvent.size() + 100;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    int32_t code = 0;
-    testing::internal::CaptureStderr();
-    const int32_t status = api_.fncAssinarXMLPathidx(file.c_str(), kSigner, &code);
-    testing::internal::GetCapturedStderr();
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(status, BELCORA_S_OK);
-    EXPECT_EQ(code, -1);
-    EXPECT_EQ(readFile(file), kEvent);
-    EXPECT_EQ(std::distance(fs::directory_iterator(work_.Path()), fs::directory_iterator()), 1);
+    // Small, and large enough to be saved a piece at a time as it is written.
+    std::string large = kEvent;
+    std::string items;
+    for (int i = 0; items.size() < (300u << 10); ++i) items += "<item n=\"" + std::to_string(i) + "\">x</item>\n";
+    large.insert(large.find("  </evtInfoEmpregador>"), items);
+    for (const std::string& event : {kEvent, large}) {
+        SCOPED_TRACE(event.size());
+        const fs::path file = writeEvent("evento.xml", event, fs::perms::owner_read | fs::perms::owner_write);
+        // Files may not grow beyond the unsigned event: writing the signed one fails midway.
+        struct rlimit previous {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = previous;
+        limited.rlim_cur = event.size() + 100;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        int32_t code = 0;
+        testing::internal::CaptureStderr();
+        const int32_t status = api_.fncAssinarXMLPathidx(file.c_str(), kSigner, &code);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_EQ(status, BELCORA_S_OK);
+        EXPECT_EQ(code, -1);
+        EXPECT_NE(err.find("File too large"), std::string::npos) << err;
+        EXPECT_EQ(readFile(file), event);
+        EXPECT_EQ(std::distance(fs::directory_iterator(work_.Path()), fs::directory_iterator()), 1);
+    }
 }
 
 }  // namespace
