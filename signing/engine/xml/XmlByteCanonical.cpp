@@ -484,6 +484,28 @@ struct TBcXMLByteCanonicalizer::State {
         pos = end;
     }
 
+    // A comment at `pos` ("<!--"): checked, and left out of the canonical form.
+    void Comment() {
+        if (At(pos + 2) != '-' || At(pos + 3) != '-') throw Give{};  // a section or a declaration: the parser's
+        const std::size_t from = pos + 4;
+        const std::size_t dashes = b.find("--", from);
+        if (dashes == std::string_view::npos) throw Incomplete{};
+        if (At(dashes + 2) != '>') throw Give{};  // "--" inside a comment
+        const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+        for (std::size_t i = from; i < dashes;) {
+            const unsigned char c = p[i];
+            if (c >= 0x80) {
+                const std::size_t length = Utf8Char(p + i, dashes - i);
+                if (length == 0) throw Give{};
+                i += length;
+            } else {
+                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') throw Give{};
+                ++i;
+            }
+        }
+        pos = dashes + 3;
+    }
+
     void Prolog() {
         if (phase == Phase::Start) {
             if (b.size() < 3 && !whole) throw Incomplete{};
@@ -499,9 +521,13 @@ struct TBcXMLByteCanonicalizer::State {
             }
             phase = Phase::Prolog;
         }
-        pos = SkipSpace(pos);
-        const char next = At(pos + 1);
-        if (At(pos) != '<' || next == '!' || next == '?' || next == '/') throw Give{};
+        for (;;) {
+            pos = SkipSpace(pos);
+            const char next = At(pos + 1);
+            if (At(pos) != '<' || next == '?' || next == '/') throw Give{};
+            if (next != '!') break;
+            Comment();
+        }
         StartTag();
     }
 
@@ -512,12 +538,14 @@ struct TBcXMLByteCanonicalizer::State {
             case Phase::Content:
                 if (At(pos) != '<') return Text();
                 if (At(pos + 1) == '/') return EndTag();
-                if (b[pos + 1] == '!' || b[pos + 1] == '?') throw Give{};  // comments, sections, instructions: the parser's
+                if (b[pos + 1] == '!') return Comment();
+                if (b[pos + 1] == '?') throw Give{};  // instructions: the parser's
                 return StartTag();
             case Phase::Epilog:
                 while (pos < b.size() && IsSpace(b[pos])) ++pos;
-                if (pos < b.size()) throw Give{};
-                throw Incomplete{};
+                if (pos == b.size()) throw Incomplete{};
+                if (b[pos] != '<' || At(pos + 1) != '!') throw Give{};
+                return Comment();
             case Phase::Done: return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -421,6 +422,20 @@ public:
         join();
         return verified_;
     }
+    // Called once the bytes are written whole (`whole`): hands on what the check's thread left
+    // when it gave the bytes to the parser.
+    void handOverTheRest(std::string_view whole) {
+        {
+            std::lock_guard<std::mutex> guard(handLock_);
+            callerLooked_ = true;
+            if (!givenUp_) return;
+        }
+        if (also_ == nullptr || handedEnd_) return;
+        if (whole.size() > handed_) also_->piece(whole.substr(handed_));
+        handed_ = whole.size();
+        handedEnd_ = true;
+        also_->end();
+    }
 
 private:
     void run() {
@@ -430,9 +445,9 @@ private:
                     [this](TBcXMLByteCanonicalizer& canonical, std::string& standing) { return feed(canonical, standing); }, signer_)) {
                 verified_ = *verified;
             } else {
-                // Not of the plain form: the parser reads the bytes again from the start, once they
-                // have all been handed on.
-                handOnTheRest();
+                // Not of the plain form: the parser reads the bytes again from the start, as they
+                // arrive; what is left to hand on goes from the calling thread (giveUpTheRest).
+                giveUpTheRest();
                 const auto load = [this](TBcXMLDOMDocument& document, TBcXMLCanonicalReader& reader) {
                     document.LoadFromStream(relay_.Output(), u"utf-8", true, &reader);
                 };
@@ -444,7 +459,7 @@ private:
         }
         try {
             // The bytes go on whole whatever the check found; a writer that gave up ends that too.
-            handOnTheRest();
+            if (!givenUp_) handOnTheRest();
         } catch (...) {
         }
         memory_.GiveBack();
@@ -483,6 +498,18 @@ private:
             also_->end();
         }
     }
+    // This thread no longer hands the bytes on: the calling thread does, once they are written
+    // (handOverTheRest); unless it has looked already, and this thread hands them on now.
+    void giveUpTheRest() {
+        {
+            std::lock_guard<std::mutex> guard(handLock_);
+            if (!callerLooked_) {
+                givenUp_ = true;
+                return;
+            }
+        }
+        handOnTheRest();
+    }
     void handOnTheRest() {
         for (std::size_t from = handed_; also_ != nullptr && !handedEnd_;) {
             bool closed = false;
@@ -499,6 +526,9 @@ private:
     const WrittenBytes* also_;
     std::size_t handed_ = 0;  // how many bytes also_ has had
     bool handedEnd_ = false;
+    std::mutex handLock_;
+    bool givenUp_ = false;       // under handLock_: the calling thread hands the rest on
+    bool callerLooked_ = false;  // under handLock_: too late for that
     TBcXMLLentReadingMemory memory_;
     bool verified_ = false;
     std::thread thread_;  // last: it starts once the rest is set
@@ -528,6 +558,7 @@ std::string signWriteAndCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
         relay.Close();
         // The tree goes while the check reads on.
         form.takeDocument().reset();
+        check->handOverTheRest(relay.Whole());
         if (meanwhile) meanwhile(relay.Whole());
     } catch (...) {
         relay.Abandon();

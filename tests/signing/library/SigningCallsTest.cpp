@@ -438,6 +438,29 @@ TEST_F(BelcoraSigningCalls, LargeDocumentsAreSignedByBothCalls) {
     }
 }
 
+// A large file is saved as it is written whether the check reads its bytes itself (plain, or
+// with comments) or leaves them to the parser (a section, an instruction), and the saved file
+// verifies elsewhere.
+TEST_F(BelcoraSigningCalls, LargeFilesAreSavedWhicheverWayTheyAreChecked) {
+    std::string items;
+    for (int i = 0; items.size() < (300u << 10); ++i) items += "<item n=\"" + std::to_string(i) + "\">S\xC3\xA3o &amp; x</item>\n";
+    for (const std::string& extra : {std::string(), std::string("<!-- note -->"), std::string("<![CDATA[a < b]]>"),
+                                     std::string("<?pi data?>")}) {
+        SCOPED_TRACE(extra);
+        std::string event = kEvent;
+        event.insert(event.find("  </evtInfoEmpregador>"), items + "<item>" + extra + "</item>\n" + items);
+        const fs::path file = writeEvent("grande.xml", event, fs::perms::owner_read | fs::perms::owner_write);
+        int32_t code = 0;
+        ASSERT_EQ(api_.fncAssinarXMLPathidx(file.c_str(), kSigner, &code), BELCORA_S_OK);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(verify(file), "OK");
+        const std::string saved = readFile(file);
+        EXPECT_EQ(saved.find("<Signature "), saved.rfind("<Signature "));
+        EXPECT_NE(saved.find(extra), std::string::npos);
+        EXPECT_EQ(std::distance(fs::directory_iterator(work_.Path()), fs::directory_iterator()), 1);
+    }
+}
+
 TEST_F(BelcoraSigningCalls, FailedFileCallLeavesTheFileByteForByte) {
     const struct {
         const char* what;

@@ -249,8 +249,10 @@ TEST(BelcoraSigningForm, PlainDocumentsAreCheckedOnTheirBytes) {
     EXPECT_EQ(belcora::checkSignedOutput(changed("<c/>", "<c></c>"), &certificate), belcora::SignedOutputCheck::OnTheBytes);
     EXPECT_EQ(belcora::checkSignedOutput(changed("Id=\"E\" b=\"S\xC3\xA3o &amp; x\"", "b='S\xC3\xA3o &#38; x' Id=\"E\""), &certificate),
               belcora::SignedOutputCheck::OnTheBytes);
-    // Read by the parser: a comment.
-    EXPECT_EQ(belcora::checkSignedOutput(changed("<c/>", "<c/><!-- x -->"), &certificate), belcora::SignedOutputCheck::WhileReading);
+    // A comment is left out of the form; a section is read by the parser.
+    EXPECT_EQ(belcora::checkSignedOutput(changed("<c/>", "<c/><!-- x -->"), &certificate), belcora::SignedOutputCheck::OnTheBytes);
+    EXPECT_EQ(belcora::checkSignedOutput(changed("1 &lt; 2", "<![CDATA[1 < 2]]>"), &certificate),
+              belcora::SignedOutputCheck::WhileReading);
     const std::string bad[] = {
         changed("<a>1", "<a>2"),
         changed("b=\"S", "b=\"T"),

@@ -86,6 +86,8 @@ Outcome Byte(const std::string& xml, std::size_t piece = 0) {
 TEST(ByteCanonical, PlainDocumentsGiveTheCanonicalForm) {
     const std::string docs[] = {
         "<r>" + kSig + "</r>",
+        // comments anywhere are left out
+        "<!-- before --><r><!-- in -->a<!---->b<!-- S\xC3\xA3o\n - x -->" + kSig + "<x/><!--last--></r>\n<!-- after -->\n",
         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<eSocial xmlns=\"http://www.esocial.gov.br/schema/evt\">\n"
         "  <evt Id=\"ID1\"><a>S\xC3\xA3o Paulo &amp; Concei\xC3\xA7\xC3\xA3o</a><b/></evt>\n" + kSig + "\n</eSocial>\n",
         // attributes in every order, quotes of both kinds, values that need escaping
@@ -125,7 +127,7 @@ TEST(ByteCanonical, GeneratedDocumentsMatchLibxml2) {
         seed = seed * 1103515245 + 12345;
         return (seed >> 16) % n;
     };
-    const char* texts[] = {"plain", "a&amp;b", "&lt;x&gt;", "\xC3\xA9", "\r\n", "\t", "&#13;", " ]> ", "\xF0\x9F\x98\x80", "&#x20AC;"};
+    const char* texts[] = {"plain", "a&amp;b", "&lt;x&gt;", "\xC3\xA9", "\r\n", "\t", "&#13;", " ]> ", "\xF0\x9F\x98\x80", "<!-- c - \xC3\xA9 -->"};
     const char* values[] = {"1", "a b", "&quot;q&quot;", "x\ty", "&#10;", "&lt;&gt;", "'", "\xC3\xA7", "&amp;&lt;"};
     const char* names[] = {"a", "b", "zz", "Id", "x-y", "n.1", "_u"};
     const char* uris[] = {"u:a", "u:b", ""};
@@ -184,11 +186,18 @@ TEST(ByteCanonical, GeneratedDocumentsMatchLibxml2) {
 TEST(ByteCanonical, WhatItDoesNotReadMakesItGiveUp) {
     const std::string cases[] = {
         "<!DOCTYPE r><r>" + kSig + "</r>",
-        "<r><!-- c -->" + kSig + "</r>",
+        "<r><!-- a -- b -->" + kSig + "</r>",
+        "<r><!-- a --->" + kSig + "</r>",
+        "<r><!--->" + kSig + "</r>",
+        "<r><!-- \x01 -->" + kSig + "</r>",
+        "<r><!-- \xC3 -->" + kSig + "</r>",
+        "<r><!- x -->" + kSig + "</r>",
+        "<r><!-- open" + kSig + "</r>",
         "<r><?pi x?>" + kSig + "</r>",
         "<r><![CDATA[x]]>" + kSig + "</r>",
         "<?pi x?><r>" + kSig + "</r>",
-        "<r>" + kSig + "</r><!-- after -->",
+        "<r>" + kSig + "</r><!-- after --><!-- a -- b -->",
+        "<r>" + kSig + "</r><x/>",
         "<?xml version=\"1.1\"?><r>" + kSig + "</r>",
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>" + kSig + "</r>",
         "<r xmlns:p=\"u:p\" p:a=\"1\">" + kSig + "</r>",       // a prefixed attribute
