@@ -566,7 +566,8 @@ TBcXMLByteCanonicalizer::TStep TBcXMLByteCanonicalizer::Feed(std::string_view by
                 s.Step();
             } catch (const State::Incomplete&) {
                 if (!whole) return TStep::More;
-                if (s.phase != Phase::Epilog || !s.signatureFound) return TStep::GaveUp;
+                // Whole, the document ends well only after its element, with nothing cut short.
+                if (s.phase != Phase::Epilog || !s.signatureFound || s.pos != bytes.size()) return TStep::GaveUp;
                 s.Flush();
                 s.phase = Phase::Done;
                 return TStep::Done;

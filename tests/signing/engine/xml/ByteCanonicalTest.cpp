@@ -197,6 +197,8 @@ TEST(ByteCanonical, WhatItDoesNotReadMakesItGiveUp) {
         "<r><![CDATA[x]]>" + kSig + "</r>",
         "<?pi x?><r>" + kSig + "</r>",
         "<r>" + kSig + "</r><!-- after --><!-- a -- b -->",
+        "<r>" + kSig + "</r>\n<!-- after -%>\n",               // a comment cut short after the element
+        "<r>" + kSig + "</r><",
         "<r>" + kSig + "</r><x/>",
         "<?xml version=\"1.1\"?><r>" + kSig + "</r>",
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>" + kSig + "</r>",
