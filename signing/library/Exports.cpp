@@ -215,9 +215,8 @@ int32_t signList(const char* where, BelcoraStringList* list, int32_t row, Belcor
         std::string text = readList(*list);
         memory.document(text.size());
         // The list holds the signed document or the cancel line afterwards; after an error it
-        // keeps what it held.
-        // The signed document's lines are made while the call still checks what it wrote (a
-        // document with CRs in it is split the general way below, once it is checked).
+        // keeps what it held. The signed document's lines are made while the call still checks
+        // what it wrote (a document with CRs in it is split the general way below, once checked).
         NewLines early;
         const belcora::TextOutcome outcome = belcora::signText(text, [&](std::string_view written) {
             if (std::memchr(written.data(), '\r', written.size()) != nullptr) return;

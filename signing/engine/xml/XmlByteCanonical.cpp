@@ -200,6 +200,22 @@ struct TBcXMLByteCanonicalizer::State {
         return i;
     }
     std::string_view Bytes(std::size_t at, std::size_t length) const { return b.substr(at, length); }
+    // The length of the character past ASCII at `i` (ending before `to`); gives up on bytes that
+    // are not a well-formed UTF-8 XML character.
+    std::size_t CharAt(std::size_t i, std::size_t to) const {
+        const std::size_t length = Utf8Char(reinterpret_cast<const unsigned char*>(b.data()) + i, to - i);
+        if (length == 0) throw Give{};
+        return length;
+    }
+    // The code point of the reference at `i` ("&", ending before `to`), `i` moved past it; gives
+    // up on anything but the predefined entities and character references.
+    uint32_t ReferenceAt(std::size_t& i, std::size_t to) const {
+        uint32_t cp = 0;
+        const std::size_t length = Reference(b.substr(i + 1, to - i - 1), cp);
+        if (length == 0) throw Give{};
+        i += 1 + length;
+        return cp;
+    }
 
     // The value between the quotes at [from, to), decoded (references replaced, white space
     // characters made blanks as the parser does), appended to `values`.
@@ -213,12 +229,8 @@ struct TBcXMLByteCanonicalizer::State {
             if (i == to) break;
             const unsigned char c = p[i];
             if (c == '&') {
-                uint32_t cp = 0;
-                const std::size_t length = Reference(b.substr(i + 1, to - i - 1), cp);
-                if (length == 0) throw Give{};
                 char room[4];
-                values.append(Utf8Of(cp, room));
-                i += 1 + length;
+                values.append(Utf8Of(ReferenceAt(i, to), room));
             } else if (c == '"' || c == '\'') {
                 values += static_cast<char>(c);  // the other quote
                 ++i;
@@ -229,8 +241,7 @@ struct TBcXMLByteCanonicalizer::State {
                 values += ' ';
                 i += i + 1 < to && p[i + 1] == '\n' ? 2 : 1;
             } else if (c >= 0x80) {
-                const std::size_t length = Utf8Char(p + i, to - i);
-                if (length == 0) throw Give{};
+                const std::size_t length = CharAt(i, to);
                 values.append(b.data() + i, length);
                 i += length;
             } else {
@@ -281,11 +292,14 @@ struct TBcXMLByteCanonicalizer::State {
         Put('"');
     }
     // Whether the value as written at [from, to) is its own canonical form: printable ASCII
-    // without references or quotes, and characters past ASCII.
+    // without references or quotes, and characters past ASCII (which are checked).
     bool PlainValue(std::size_t from, std::size_t to) const {
         const auto* p = reinterpret_cast<const unsigned char*>(b.data());
-        for (std::size_t i = from; i < to; ++i)
-            if (!kPlainValue[p[i]] && p[i] < 0x80) return false;
+        for (std::size_t i = from; i < to;) {
+            if (p[i] >= 0x80) i += CharAt(i, to);
+            else if (kPlainValue[p[i]]) ++i;
+            else return false;
+        }
         return true;
     }
     std::string_view AttributeName(const Attribute& a) const { return Bytes(a.name, a.nameLength); }
@@ -322,19 +336,7 @@ struct TBcXMLByteCanonicalizer::State {
             if (close == nullptr) throw Incomplete{};
             const std::size_t valueEnd = static_cast<std::size_t>(static_cast<const char*>(close) - b.data());
             Attribute a{after, attributeEnd - after, at + 1, valueEnd - at - 1, PlainValue(at + 1, valueEnd)};
-            if (a.plain) {
-                // Characters past ASCII are still checked.
-                const auto* p = reinterpret_cast<const unsigned char*>(b.data());
-                for (std::size_t k = at + 1; k < valueEnd;) {
-                    if (p[k] < 0x80) {
-                        ++k;
-                        continue;
-                    }
-                    const std::size_t length = Utf8Char(p + k, valueEnd - k);
-                    if (length == 0) throw Give{};
-                    k += length;
-                }
-            } else {
+            if (!a.plain) {
                 const std::size_t decoded = values.size();
                 DecodeValue(at + 1, valueEnd);
                 a.value = decoded;
@@ -448,9 +450,7 @@ struct TBcXMLByteCanonicalizer::State {
             if (i == end) break;
             const unsigned char c = p[i];
             if (c == '&') {
-                uint32_t cp = 0;
-                const std::size_t length = Reference(b.substr(i + 1, end - i - 1), cp);
-                if (length == 0) throw Give{};
+                const uint32_t cp = ReferenceAt(i, end);
                 if (put) {
                     if (cp == '&') Put("&amp;");
                     else if (cp == '<') Put("&lt;");
@@ -461,7 +461,6 @@ struct TBcXMLByteCanonicalizer::State {
                         PutLong(Utf8Of(cp, room));
                     }
                 }
-                i += 1 + length;
             } else if (c == '>') {
                 if (i >= pos + 2 && p[i - 1] == ']' && p[i - 2] == ']') throw Give{};
                 if (put) Put("&gt;");
@@ -473,8 +472,7 @@ struct TBcXMLByteCanonicalizer::State {
                 if (put) Put('\n');
                 i += i + 1 < end && p[i + 1] == '\n' ? 2 : 1;
             } else if (c >= 0x80) {
-                const std::size_t length = Utf8Char(p + i, end - i);
-                if (length == 0) throw Give{};
+                const std::size_t length = CharAt(i, end);
                 if (put) Put(b.substr(i, length));
                 i += length;
             } else {
@@ -495,9 +493,7 @@ struct TBcXMLByteCanonicalizer::State {
         for (std::size_t i = from; i < dashes;) {
             const unsigned char c = p[i];
             if (c >= 0x80) {
-                const std::size_t length = Utf8Char(p + i, dashes - i);
-                if (length == 0) throw Give{};
-                i += length;
+                i += CharAt(i, dashes);
             } else {
                 if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') throw Give{};
                 ++i;

@@ -202,6 +202,17 @@ bool isWholeDocumentReference(TBcXMLVerifier& verifier) {
            static_cast<TBcXMLC14NTransform*>(chain.Items(1))->CanonicalizationMethod() == xcmCanon;
 }
 
+// Whether the one signature in `document`'s element is the one this library writes and verifies
+// with `signer`, the document's canonical form having the digest `computed` (worked out as it was
+// read): digest and signature value.
+bool signatureVerifies(TBcXMLDOMDocument& document, const std::string& computed, const esocial::crypto::Certificate& signer) {
+    TBcXMLVerifier verifier;
+    TBcXMLKeyInfoX509Data known;
+    loadSignature(verifier, known, onlySignature(document), &signer);
+    if (!isWholeDocumentReference(verifier)) return false;
+    return verifier.LoadedReferences()->Item(0)->DigestValue == computed && verifier.ValidateSignature();
+}
+
 // The check made while the bytes are read: each part of the document is canonicalised into the
 // digest as soon as it is read and then dropped, so no second tree of the document is built;
 // only the signature stays. True when the signature the library writes is there and verifies
@@ -215,28 +226,12 @@ bool verifiedWhileReading(const Load& load, const esocial::crypto::Certificate& 
     TBcXMLCanonicalReader reader(digest, isSignature);
     load(document, reader);
     reader.Finish(&document);
-    const std::string computed = digest.Finish();
-    TBcXMLVerifier verifier;
-    TBcXMLKeyInfoX509Data known;
-    loadSignature(verifier, known, onlySignature(document), &signer);
-    if (!isWholeDocumentReference(verifier)) return false;
-    return verifier.LoadedReferences()->Item(0)->DigestValue == computed && verifier.ValidateSignature();
+    return signatureVerifies(document, digest.Finish(), signer);
 }
 
-// The signature of a document whose canonical form (its digest `computed`) was worked out on its
-// bytes: read on its own, inside its document element's start and end tags as they stand (so
-// that what its signed information inherits is there), and checked as verifiedWhileReading does.
-bool signatureVerifies(const std::string& computed, const std::string& standing, const esocial::crypto::Certificate& signer) {
-    TBcXMLDOMDocument document;
-    document.LoadFromBytes(standing, u"utf-8", true);
-    TBcXMLVerifier verifier;
-    TBcXMLKeyInfoX509Data known;
-    loadSignature(verifier, known, onlySignature(document), &signer);
-    if (!isWholeDocumentReference(verifier)) return false;
-    return verifier.LoadedReferences()->Item(0)->DigestValue == computed && verifier.ValidateSignature();
-}
-
-// The signature where it stands, for signatureVerifies, once the canonicalizer is through.
+// The signature where it stands once the canonicalizer of bytes is through: inside its document
+// element's start and end tags as they are written, so that what its signed information inherits
+// is there when it is read on its own.
 std::string signatureStanding(const TBcXMLByteCanonicalizer& canonical) {
     std::string standing(canonical.RootStartTag());
     standing += canonical.SignatureBytes();
@@ -256,7 +251,9 @@ std::optional<bool> verifiedOnTheBytes(const Feed& feed, const esocial::crypto::
     TBcXMLByteCanonicalizer canonical(digest);
     std::string standing;
     if (!feed(canonical, standing)) return std::nullopt;
-    return signatureVerifies(digest.Finish(), standing, signer);
+    TBcXMLDOMDocument document;
+    document.LoadFromBytes(standing, u"utf-8", true);
+    return signatureVerifies(document, digest.Finish(), signer);
 }
 
 // The check over the whole document read back into a tree.

@@ -169,7 +169,9 @@ void TfrmMain::setSignedWith(const esocial::crypto::Certificate& certificate) {
 void TfrmMain::prcSalvaXML() { saveBytes(serialize()); }
 
 void TfrmMain::saveBytes(const std::string& bytes) {
-    prepareSave(bytes);
+    beginSave();
+    savePiece(bytes);
+    endSave();
     commitSave();
 }
 
@@ -182,17 +184,6 @@ esocial::files::ReplaceOptions saveOptions() {
 }
 
 }  // namespace
-
-void TfrmMain::prepareSave(std::string_view bytes) {
-    pendingSave_.reset();
-    saveFailure_ = nullptr;
-    try {
-        pendingSave_ = std::make_unique<esocial::files::PendingReplacement>(FileName, bytes, saveOptions());
-    } catch (const std::exception& e) {
-        showErrorBox(e.what());
-        throw;
-    }
-}
 
 void TfrmMain::beginSave() {
     pendingSave_.reset();

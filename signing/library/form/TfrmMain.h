@@ -58,19 +58,16 @@ public:
     void prcSalvaXML();
     // prcSalvaXML with bytes already serialized from the document.
     void saveBytes(const std::string& bytes);
-    // saveBytes in two steps, for a call with a check still to finish: prepareSave writes the
-    // bytes beside FileName and flushes them, commitSave puts them in its place. Failures raise
-    // after the error box, as saveBytes; a prepared save never committed (a new prepareSave, or
+    // saveBytes in steps, for bytes saved as they are written and a check still to finish:
+    // beginSave makes the new file beside FileName (raising after the error box when it cannot);
+    // savePiece and endSave (which flushes it) may run on another thread, show nothing and keep a
+    // failure; commitSave shows and raises that failure, or puts the new file in FileName's place
+    // (raising after the error box when it cannot). A save never committed (a new beginSave, or
     // the form gone) leaves FileName as it was.
-    void prepareSave(std::string_view bytes);
-    void commitSave();
-    // prepareSave a piece at a time, for bytes saved as they are written: beginSave makes the
-    // new file beside FileName (raising after the error box when it cannot); savePiece and
-    // endSave (which flushes it) may run on another thread, show nothing and keep a failure,
-    // which commitSave then shows and raises.
     void beginSave();
     void savePiece(std::string_view bytes) noexcept;
     void endSave() noexcept;
+    void commitSave();
     // Signs the document with the certificate of the library's certificate row (or the user's
     // choice); true when a signature was made, false when the choice was cancelled. Raises on
     // any error (no certificate, no private key, missing nodes).
@@ -125,13 +122,12 @@ private:
     void fncAdicionaNo(int parent, esocial::engine::TBcXMLDOMNode* node) const;
     // Lists entries until entry `index` exists; false when the index ends before it.
     bool listedUpTo(std::size_t index) const;
-
-    std::unique_ptr<esocial::engine::TBcXMLDOMDocument> FDocument;
-    std::unique_ptr<esocial::crypto::Certificate> signedWith_;
     // Shows the failure savePiece or endSave kept, if any, and raises it.
     void raiseSaveFailure();
 
-    std::unique_ptr<esocial::files::PendingReplacement> pendingSave_;  // see prepareSave
+    std::unique_ptr<esocial::engine::TBcXMLDOMDocument> FDocument;
+    std::unique_ptr<esocial::crypto::Certificate> signedWith_;
+    std::unique_ptr<esocial::files::PendingReplacement> pendingSave_;  // see beginSave
     std::exception_ptr saveFailure_;                                   // see beginSave
     std::size_t loadedBytes_ = 0;  // the length of the document read last
     mutable std::string textMemory_;  // see keepTextMemory
