@@ -722,9 +722,23 @@ std::unique_ptr<TBcXMLDOMAttr> TBcXMLDOMNamedNodeMap::Take(int index) {
   return std::unique_ptr<TBcXMLDOMAttr>(a);
 }
 
+void TBcXMLAttrItems::Grow(TBcXMLDOMDocument* blocks) {
+  const std::uint32_t capacity = FCapacity == 0 ? 4 : 2 * FCapacity;
+  auto* grown = static_cast<TBcXMLDOMAttr**>(TBcXMLDOMNode::operator new(capacity * sizeof(TBcXMLDOMAttr*), blocks));
+  if (FSize > 0) std::memcpy(grown, FData, FSize * sizeof(TBcXMLDOMAttr*));
+  Free(std::exchange(FData, grown));
+  FCapacity = capacity;
+}
+
+void TBcXMLAttrItems::Free(TBcXMLDOMAttr** data) { TBcXMLDOMNode::operator delete(data); }
+
 void TBcXMLDOMNamedNodeMap::Append(std::unique_ptr<TBcXMLDOMAttr> attr) {
   attr->FOwnerMap = this;
-  FItems.push_back(attr.release());
+  // The attributes of an element the parser placed in a block are listed in the blocks too: no
+  // allocation of their own to make as the document is read, nor to give back as it goes.
+  TBcXMLDOMDocument* blocks =
+      FOwnerElement != nullptr && HeaderOf(FOwnerElement) != nullptr ? FOwnerElement->OwnerDocument() : nullptr;
+  FItems.push_back(attr.release(), blocks);
 }
 
 void TBcXMLDOMNamedNodeMap::AppendNew(std::unique_ptr<TBcXMLDOMAttr>&& attr) {

@@ -316,7 +316,7 @@ class TBcXMLDOMAttr : public TBcXMLDOMNode {
 class TBcXMLAttrItems {
  public:
   TBcXMLAttrItems() = default;
-  ~TBcXMLAttrItems() { std::free(FData); }
+  ~TBcXMLAttrItems() { Free(FData); }
   TBcXMLAttrItems(const TBcXMLAttrItems&) = delete;
   TBcXMLAttrItems& operator=(const TBcXMLAttrItems&) = delete;
   bool empty() const { return FSize == 0; }
@@ -329,8 +329,9 @@ class TBcXMLAttrItems {
   TBcXMLDOMAttr* operator[](std::size_t i) const { return FData[i]; }
   TBcXMLDOMAttr* back() const { return FData[FSize - 1]; }
   void pop_back() { --FSize; }
-  void push_back(TBcXMLDOMAttr* a) {
-    if (FSize == FCapacity) Grow();
+  // With `blocks`, a larger list goes in the current block of that document, as nodes do.
+  void push_back(TBcXMLDOMAttr* a, TBcXMLDOMDocument* blocks = nullptr) {
+    if (FSize == FCapacity) Grow(blocks);
     FData[FSize++] = a;
   }
   void erase(TBcXMLDOMAttr** at) {
@@ -349,13 +350,9 @@ class TBcXMLAttrItems {
   }
 
  private:
-  void Grow() {
-    const std::uint32_t capacity = FCapacity == 0 ? 4 : 2 * FCapacity;
-    void* grown = std::realloc(FData, capacity * sizeof(TBcXMLDOMAttr*));
-    if (grown == nullptr) throw std::bad_alloc();
-    FData = static_cast<TBcXMLDOMAttr**>(grown);
-    FCapacity = capacity;
-  }
+  // The list's memory is taken and given back as a node's is (TBcXMLDOMNode::operator new).
+  void Grow(TBcXMLDOMDocument* blocks);
+  static void Free(TBcXMLDOMAttr** data);
   TBcXMLDOMAttr** FData = nullptr;
   std::uint32_t FSize = 0;
   std::uint32_t FCapacity = 0;

@@ -380,6 +380,41 @@ TEST_F(Dom, ParsedAttributeValuesOfEveryLengthReadBack) {
   EXPECT_EQ(A(static_cast<TBcXMLDOMElement*>(n)->GetAttribute(u"v")), huge);
 }
 
+// The attribute lists of parsed elements lie in the document's blocks: lists of every length,
+// grown further through the tree, cut, and freed with an element taken out of its document read
+// back whole and go once (a list given back twice, or read after it went, shows under the
+// sanitizers).
+TEST_F(Dom, ParsedAttributeListsOfEveryLengthGrowAndGoWithTheirElement) {
+  std::string bytes = "<r>";
+  for (int count = 0; count <= 20; ++count) {
+    bytes += "<e";
+    for (int i = 0; i < count; ++i) bytes += " a" + std::to_string(i) + "='" + std::to_string(count * 100 + i) + "'";
+    bytes += "/>";
+  }
+  bytes += "</r>";
+  TBcXMLDOMDocument parsed;
+  parsed.LoadFromBytes(bytes);
+  int count = 0;
+  for (TBcXMLDOMNode* n = parsed.DocumentElement()->FirstChild(); n; n = n->NextSibling(), ++count) {
+    auto* e = static_cast<TBcXMLDOMElement*>(n);
+    ASSERT_EQ(e->Attributes()->Count(), count);
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(A(e->GetAttribute(u"a" + U(std::to_string(i)))), std::to_string(count * 100 + i));
+    for (int i = 0; i < 6; ++i) e->SetAttribute(u"b" + U(std::to_string(i)), u"x");
+    if (count > 0) e->RemoveAttribute(u"a0");
+    ASSERT_EQ(e->Attributes()->Count(), count + 6 - (count > 0 ? 1 : 0));
+  }
+  std::unique_ptr<TBcXMLDOMNode> taken = parsed.DocumentElement()->DetachChild(parsed.DocumentElement()->LastChild());
+  auto* e = static_cast<TBcXMLDOMElement*>(taken.get());
+  EXPECT_EQ(e->Attributes()->Count(), 25);
+  EXPECT_EQ(A(e->GetAttribute(u"a19")), "2019");
+  EXPECT_EQ(A(e->GetAttribute(u"b5")), "x");
+  e->SetAttribute(u"c", u"after");
+  EXPECT_EQ(A(e->GetAttribute(u"c")), "after");
+  taken.reset();
+  EXPECT_EQ(static_cast<TBcXMLDOMElement*>(parsed.DocumentElement()->LastChild())->Attributes()->Count(), 24);
+}
+
 // Plain runs of values and text are decoded and taken whole: what ends a run (markup, a
 // reference, white space to normalise, a character outside the BMP or above the surrogates) is
 // still read as such wherever it stands after runs of accented (two-octet) and ASCII letters.
