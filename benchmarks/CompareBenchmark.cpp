@@ -35,6 +35,7 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -254,6 +255,13 @@ void writeFile(const fs::path& p, std::string_view bytes) {
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
+void syncToDisk(const fs::path& p) {
+    const int fd = open(p.c_str(), O_RDONLY);
+    const bool flushed = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    if (!flushed) throw std::runtime_error("cannot flush " + p.string());
+}
+
 // Read in one piece of its own size: grown a character at a time, the string would pass through
 // copies of up to twice the file's size, which would count in the peak of the side that reads it.
 std::string readFile(const fs::path& p) {
@@ -411,7 +419,12 @@ int main(int argc, char** argv) {
                     }
                     if (side == kFile) {
                         const fs::path file = p.dir / "call.xml";
-                        return {[=] { fs::copy_file(input, file, fs::copy_options::overwrite_existing); },
+                        return {[=] {
+                                    fs::copy_file(input, file, fs::copy_options::overwrite_existing);
+                                    // On disk before the call: its own flush then waits for its own
+                                    // bytes only, not for the copy this program just made.
+                                    syncToDisk(file);
+                                },
                                 [=] {
                                     int32_t result = 0;
                                     if (fncAssinarXMLPathidx(file.c_str(), 0, &result) != BELCORA_S_OK || result != 1)
