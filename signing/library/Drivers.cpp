@@ -119,8 +119,7 @@ TextOutcome signText(std::string& text, const std::function<void(std::string_vie
             std::optional<CallTempFile> temp(std::in_place, std::move(text));
             form.loadFromBytes(temp->contents());
             std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data> key;
-            SigningDigest digest;
-            if (!chooseSigningKey(form, key, &digest)) {
+            if (!chooseSigningKey(form, key)) {
                 text = std::string(kCancelledText) + "\r\n";
                 return TextOutcome::Cancelled;
             }
@@ -128,7 +127,7 @@ TextOutcome signText(std::string& text, const std::function<void(std::string_vie
             // memory.
             form.keepTextMemory(temp->takeContents());
             temp.reset();
-            bytes = signWriteAndCheck(form, key.get(), written, nullptr, &digest);
+            bytes = signWriteAndCheck(form, key.get(), written);
         }
         toCrLf(bytes);
         text = std::move(bytes);
@@ -156,13 +155,12 @@ int fncAssinaArquivo(const std::string& fileName) {
         form.FileName = fileName;
         form.prcCarregaXML();
         std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data> key;
-        SigningDigest digest;
-        if (!chooseSigningKey(form, key, &digest)) return -1;
+        if (!chooseSigningKey(form, key)) return -1;
         // The file is written beside the old one as the bytes are (by the check's thread, if
         // there is one); it takes the old one's place once they are found good.
         form.beginSave();
         const WrittenBytes toFile{[&](std::string_view bytes) { form.savePiece(bytes); }, [&] { form.endSave(); }};
-        signWriteAndCheck(form, key.get(), {}, &toFile, &digest);
+        signWriteAndCheck(form, key.get(), {}, &toFile);
         form.commitSave();
         return 1;
     } catch (const std::exception& e) {

@@ -1,16 +1,13 @@
 #include "form/SignatureProfile.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "Drivers.h"
@@ -66,15 +63,12 @@ void checkSignable(TfrmMain& form) {
 
 namespace {
 
-// Signs with `keyData` (none: the signer fails with its "no key data" error), with the digest
-// `digest` worked out if it has one.
-void sign(TfrmMain& form, TBcXMLKeyInfoX509Data* keyData, SigningDigest* digest = nullptr) {
-    std::unique_ptr<TBcXMLReferenceList> references = digest ? digest->take() : nullptr;
-    const bool digested = references != nullptr;
+// Signs with `keyData` (none: the signer fails with its "no key data" error).
+void sign(TfrmMain& form, TBcXMLKeyInfoX509Data* keyData) {
     // The reference's URI "" names the whole document, so its digest covers the document
     // element (which holds the node found by checkSignable) whatever node was found: what the
     // signature claims is exactly what it covers.
-    if (!digested) references = makeReferences(form.document().DocumentElement());
+    auto references = makeReferences(form.document().DocumentElement());
     TBcXMLSigner signer;
     signer.SignatureType = xstEnveloped;
     signer.SetCanonicalizationMethod(xcmCanon);
@@ -84,7 +78,7 @@ void sign(TfrmMain& form, TBcXMLKeyInfoX509Data* keyData, SigningDigest* digest 
     signer.References = references.get();
     signer.KeyData = keyData;
 
-    if (!digested) signer.ComputeReferenceDigests();
+    signer.ComputeReferenceDigests();
     signer.PrepareSignature();
     signer.SignatureData().NamespacePrefixes = u"#default";
 
@@ -116,105 +110,6 @@ std::unique_ptr<TBcXMLKeyInfoX509Data> signingKey(const esocial::crypto::Certifi
     auto keyData = std::make_unique<TBcXMLKeyInfoX509Data>();
     setCertificate(*keyData, certificate, std::move(key));
     return keyData;
-}
-
-class SigningDigest::Worker {
-public:
-    Worker() : thread_([this] { run(); }) {}
-    // Runs what it was given, then ends.
-    ~Worker() {
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
-    // `job` (which must not raise) runs after what was given before; returns its number.
-    std::size_t give(std::function<void()> job) {
-        std::size_t number;
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            jobs_.push_back(std::move(job));
-            number = ++given_;
-        }
-        changed_.notify_all();
-        return number;
-    }
-    // Waits until the job numbered `number` has run.
-    void waitFor(std::size_t number) {
-        std::unique_lock<std::mutex> guard(lock_);
-        changed_.wait(guard, [&] { return done_ >= number; });
-    }
-
-private:
-    void run() {
-        std::unique_lock<std::mutex> guard(lock_);
-        for (;;) {
-            changed_.wait(guard, [&] { return !jobs_.empty() || stopping_; });
-            if (jobs_.empty()) return;
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            guard.unlock();
-            job();
-            job = nullptr;
-            guard.lock();
-            ++done_;
-            changed_.notify_all();
-        }
-    }
-
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::deque<std::function<void()>> jobs_;
-    std::size_t given_ = 0;
-    std::size_t done_ = 0;
-    bool stopping_ = false;
-    std::thread thread_;  // last: it starts once the rest is set
-};
-
-SigningDigest::SigningDigest() = default;
-
-SigningDigest::~SigningDigest() = default;
-
-void SigningDigest::start(TfrmMain& form) {
-    if (worker_) return;
-    TBcXMLDOMDocument& document = form.document();
-    TBcXMLDOMElement* root = document.DocumentElement();
-    std::u16string_view text;
-    // Where the two threads could read the tree differently, or one of them make nodes in it as it
-    // reads (text kept in place in the document element, which finding the signature's place
-    // makes a node of; the defaults and entities of a document type), the digest waits for the
-    // signing.
-    if (form.loadedSize() < kCheckBesideFrom || root == nullptr || document.DocumentType() != nullptr ||
-        root->TextInPlace(text) || TBcXMLSigner::HoldsOldSignatures(root))
-        return;
-    std::unique_ptr<TBcXMLReferenceList> references = makeReferences(root);
-    try {
-        auto worker = std::make_unique<Worker>();
-        TBcXMLReference* reference = references->Item(0);
-        job_ = worker->give([this, reference] {
-            try {
-                reference->ComputeDigest();
-            } catch (...) {
-                failed_ = true;  // worked out again as the document is signed, which then raises
-            }
-        });
-        worker_ = std::move(worker);
-    } catch (const std::system_error&) {
-        return;  // no thread to be had: worked out as the document is signed
-    }
-    references_ = std::move(references);
-}
-
-std::unique_ptr<TBcXMLReferenceList> SigningDigest::take() {
-    if (!worker_) return nullptr;
-    worker_->waitFor(job_);
-    std::unique_ptr<TBcXMLReferenceList> references = std::move(references_);
-    if (failed_) references.reset();
-    return references;
 }
 
 void signWithKey(TfrmMain& form, const esocial::crypto::Certificate& certificate,
@@ -430,11 +325,9 @@ bool signDocument(TfrmMain& form) {
     return true;
 }
 
-bool chooseSigningKey(TfrmMain& form, std::unique_ptr<TBcXMLKeyInfoX509Data>& key, SigningDigest* digest) {
+bool chooseSigningKey(TfrmMain& form, std::unique_ptr<TBcXMLKeyInfoX509Data>& key) {
     key.reset();
     checkSignable(form);
-    // From here on the tree is only read, until the document is signed.
-    if (digest) digest->start(form);
     // One opened store and one key for the whole call; the dialog (and the application object
     // that widgets need) is made only when the user has to choose: no explicit row and no usable
     // default-certificate file.
@@ -493,9 +386,8 @@ private:
 
 // Signs, writes, then checks what was written.
 std::string signWriteThenCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
-                               const std::function<void(std::string_view)>& meanwhile, const WrittenBytes* also,
-                               SigningDigest* digest) {
-    sign(form, key, digest);
+                               const std::function<void(std::string_view)>& meanwhile, const WrittenBytes* also) {
+    sign(form, key);
     std::string bytes = form.serialize();
     if (also) {
         also->piece(bytes);
@@ -511,18 +403,14 @@ std::string signWriteThenCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
 }
 
 // The check made while the bytes are read (on the bytes themselves, else verifiedWhileReading),
-// on a second thread that reads them from a relay as they are written: the digest's, once the
-// digest is done, else a thread of its own started before the first byte is written. It ends once
-// it has read what the relay holds when closed or abandoned. The calling thread, which has just
-// read the document and now writes it, lends the check the memory it keeps for reading.
+// on a thread of its own that reads them from a relay as they are written; started before the
+// first byte is written, it ends once it has read what the relay holds when closed or abandoned.
+// The calling thread, which has just read the document and now writes it, lends the check the
+// memory it keeps for reading.
 class CheckBeside {
 public:
-    CheckBeside(TBcByteRelay& relay, const esocial::crypto::Certificate& signer, const WrittenBytes* also,
-                SigningDigest::Worker* worker)
-        : relay_(relay), signer_(signer), also_(also), worker_(worker) {
-        if (worker_) job_ = worker_->give([this] { run(); });
-        else thread_ = std::thread([this] { run(); });
-    }
+    CheckBeside(TBcByteRelay& relay, const esocial::crypto::Certificate& signer, const WrittenBytes* also)
+        : relay_(relay), signer_(signer), also_(also), thread_([this] { run(); }) {}
     ~CheckBeside() { join(); }
     CheckBeside(const CheckBeside&) = delete;
     CheckBeside& operator=(const CheckBeside&) = delete;
@@ -574,7 +462,6 @@ private:
         memory_.GiveBack();
     }
     void join() {
-        if (worker_ && job_ != 0) worker_->waitFor(std::exchange(job_, 0));
         if (thread_.joinable()) thread_.join();
     }
     // Hands the canonicalizer the bytes as they arrive; true once it is done (with the signature
@@ -641,33 +528,30 @@ private:
     bool callerLooked_ = false;  // under handLock_: too late for that
     TBcXMLLentReadingMemory memory_;
     bool verified_ = false;
-    SigningDigest::Worker* worker_;
-    std::size_t job_ = 0;  // the check's number on worker_
-    std::thread thread_;   // without worker_
+    std::thread thread_;  // last: it starts once the rest is set
 };
 
 }  // namespace
 
 std::string signWriteAndCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
-                              const std::function<void(std::string_view)>& meanwhile, const WrittenBytes* also,
-                              SigningDigest* digest) {
+                              const std::function<void(std::string_view)>& meanwhile, const WrittenBytes* also) {
     TBcXMLDOMElement* holder = form.document().DocumentElement();
     // A signature already there is taken out when the new one is made: the document is written
     // after that.
     if (key == nullptr || !key->Certificate || form.loadedSize() < kCheckBesideFrom || holder == nullptr ||
         TBcXMLSigner::HoldsOldSignatures(holder))
-        return signWriteThenCheck(form, key, meanwhile, also, digest);
+        return signWriteThenCheck(form, key, meanwhile, also);
     TBcByteRelay relay(form.takeOutputMemory());
     std::optional<CheckBeside> check;
     try {
-        check.emplace(relay, *key->Certificate, also, digest ? digest->worker() : nullptr);
+        check.emplace(relay, *key->Certificate, also);
     } catch (const std::system_error&) {
-        return signWriteThenCheck(form, key, meanwhile, also, digest);  // no second thread to be had
+        return signWriteThenCheck(form, key, meanwhile, also);  // no second thread to be had
     }
     try {
         // The check reads the document while its signature is made; the signature and what
         // follows it come after.
-        form.serializeInto(relay.Input(), TBcXMLSigner::EnvelopedSignatureBefore(holder), [&] { sign(form, key, digest); });
+        form.serializeInto(relay.Input(), TBcXMLSigner::EnvelopedSignatureBefore(holder), [&] { sign(form, key); });
         relay.Close();
         // The tree goes while the check reads on.
         form.takeDocument().reset();

@@ -17,7 +17,6 @@ class PrivateKey;
 
 namespace esocial::engine {
 class TBcXMLKeyInfoX509Data;
-class TBcXMLReferenceList;
 }  // namespace esocial::engine
 
 namespace belcora {
@@ -29,42 +28,11 @@ class TfrmMain;
 // made; false when the choice was cancelled. Raises on every failure.
 bool signDocument(TfrmMain& form);
 
-// The digest of the form's document that its signature will carry, worked out on a thread of its
-// own while the call goes on to choose its key and write the document, which only read the tree
-// meanwhile; the same thread then checks what is written (signWriteAndCheck), so that the call
-// keeps to two threads. Started (start) only where that holds and pays: a document of
-// kCheckBesideFrom bytes or more, without a document type, whose document element holds neither
-// text kept in place nor a signature already. Otherwise, or when the thread failed, the digest is
-// worked out as the document is signed, as it always was. Its thread ends, having run what it
-// was given, when this goes: before the tree may.
-class SigningDigest {
-public:
-    SigningDigest();
-    ~SigningDigest();
-    SigningDigest(const SigningDigest&) = delete;
-    SigningDigest& operator=(const SigningDigest&) = delete;
-    void start(TfrmMain& form);
-    // The signature's references with their digests once worked out; null when there are none.
-    std::unique_ptr<esocial::engine::TBcXMLReferenceList> take();
-    // A thread that runs what it is given one thing after another (its number tells when it has).
-    class Worker;
-    // The digest's thread, for what the call has to do beside it next; none when none was started.
-    Worker* worker() { return worker_.get(); }
-
-private:
-    std::unique_ptr<esocial::engine::TBcXMLReferenceList> references_;
-    bool failed_ = false;
-    std::size_t job_ = 0;
-    std::unique_ptr<Worker> worker_;
-};
-
 // signDocument up to the signature: checks that the document can be signed (raises when not),
 // then finds the certificate and private key of the library's certificate row, asking the user
 // when that takes the dialog. False when the choice was cancelled; `key` stays empty when no
-// certificate was chosen (signing then fails as signDocument does). With `digest`, the document's
-// digest is started on it as soon as the document is found signable.
-bool chooseSigningKey(TfrmMain& form, std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data>& key,
-                      SigningDigest* digest = nullptr);
+// certificate was chosen (signing then fails as signDocument does).
+bool chooseSigningKey(TfrmMain& form, std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data>& key);
 
 // What a signing call does once the key is chosen: signs the form's document with `key`, writes
 // it, and checks the bytes written as checkSignedOutput does; returns them. The form's document
@@ -76,15 +44,14 @@ bool chooseSigningKey(TfrmMain& form, std::unique_ptr<esocial::engine::TBcXMLKey
 // check may still be reading them (it must not keep them: what it does with them stands only if
 // the call returns). `also`, when given, takes the bytes as they are written, in pieces and in
 // order, and hears of the end after the last; with a second thread it is that thread that hands
-// them over, so neither may raise or show anything. `digest`: the one chooseSigningKey started, if
-// any. Raises on every failure.
+// them over, so neither may raise or show anything. Raises on every failure.
 struct WrittenBytes {
     std::function<void(std::string_view)> piece;
     std::function<void()> end;
 };
 std::string signWriteAndCheck(TfrmMain& form, esocial::engine::TBcXMLKeyInfoX509Data* key,
                               const std::function<void(std::string_view)>& meanwhile = {},
-                              const WrittenBytes* also = nullptr, SigningDigest* digest = nullptr);
+                              const WrittenBytes* also = nullptr);
 constexpr std::size_t kCheckBesideFrom = std::size_t{64} << 10;
 
 // The key information the profile signs with: `certificate` (written alone into the signature)

@@ -274,62 +274,42 @@ TEST(BelcoraSigningForm, PlainDocumentsAreCheckedOnTheirBytes) {
 // wherever the signature goes (before a closing line, after text, in a document with entities,
 // in place of an old signature), and the tree is gone afterwards. A small one is signed and then
 // written.
-// The same bytes whichever way a document is signed and written: signed first and written after,
-// written beside the check, and written beside the check with its digest worked out beforehand on
-// the check's thread (where that is done: the tree is then read by two threads at once).
 TEST(BelcoraSigningForm, WritingBesideTheCheckGivesWhatWritingAfterSigningGives) {
     const ts::TestIdentity& signer = ts::TestPki::Shared().Signer();
     const std::string large = items(belcora::kCheckBesideFrom);
-    struct Case {
-        std::string document;
-        bool digestBeforehand;
-    };
-    std::vector<Case> cases = {
-        {"<eSocial><evt Id=\"E\">" + large + "</evt></eSocial>", true},
-        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before --><eSocial xmlns=\"u:e\">\n  <evt Id=\"E\">" + large +
-             "</evt>\n</eSocial>\n<?after this?>",
-         true},
-        {"<eSocial><evt Id=\"E\">" + large + "</evt>text last</eSocial>", true},
-        {"<eSocial xmlns:p=\"u:p\" xmlns=\"u:d\" p:a=\"1\" b=\"&#x9;&lt;\"><!-- c --><evt Id=\"E\" xmlns:q=\"u:q\" q:z=\"2\"\n"
-         "  y=\"&quot;\">" + large + "<![CDATA[ <&> ]]><?pi in?><q:x xmlns=\"\">&#233;&#x10000;</q:x>\r\n</evt>"
-         "<empty/><p:e xmlns:p=\"u:other\"/>\n</eSocial>",
-         true},
-        {"<eSocial Id=\"E\">" + std::string(belcora::kCheckBesideFrom, 'x') + "</eSocial>", true},
-        {"<!DOCTYPE eSocial [<!ENTITY e \"S\xC3\xA3o\"><!ATTLIST evt v CDATA \"1\">]><eSocial><evt Id=\"E\">&e;" + large +
-             "</evt>\n</eSocial>",
-         false},
-        {"<eSocial><evt Id=\"E\">" + items(100) + "</evt>\n</eSocial>", false},
+    std::vector<std::string> documents = {
+        "<eSocial><evt Id=\"E\">" + large + "</evt></eSocial>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before --><eSocial xmlns=\"u:e\">\n  <evt Id=\"E\">" + large +
+            "</evt>\n</eSocial>\n<?after this?>",
+        "<eSocial><evt Id=\"E\">" + large + "</evt>text last</eSocial>",
+        "<!DOCTYPE eSocial [<!ENTITY e \"S\xC3\xA3o\"><!ATTLIST evt v CDATA \"1\">]><eSocial><evt Id=\"E\">&e;" + large +
+            "</evt>\n</eSocial>",
+        "<eSocial><evt Id=\"E\">" + items(100) + "</evt>\n</eSocial>",
     };
     {
         belcora::TfrmMain form;  // a signed document, signed again
-        form.loadFromBytes(cases[1].document);
+        form.loadFromBytes(documents[1]);
         belcora::signWithKey(form, signer.certificate, signer.key);
-        cases.push_back({form.serialize(), false});
+        documents.push_back(form.serialize());
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.document.substr(0, 120));
+    for (const std::string& document : documents) {
+        SCOPED_TRACE(document.substr(0, 120));
         belcora::TfrmMain after;
-        after.loadFromBytes(c.document);
+        after.loadFromBytes(document);
         belcora::signWithKey(after, signer.certificate, signer.key);
         const std::string expected = after.serialize();
 
-        for (const bool beforehand : {false, true}) {
-            SCOPED_TRACE(beforehand ? "digest beforehand" : "digest as signed");
-            belcora::TfrmMain beside;
-            beside.loadFromBytes(c.document);
-            belcora::SigningDigest digest;
-            if (beforehand) digest.start(beside);
-            EXPECT_EQ(digest.worker() != nullptr, beforehand && c.digestBeforehand);
-            const auto key = belcora::signingKey(signer.certificate, signer.key);
-            std::string handed;
-            const std::string written = belcora::signWriteAndCheck(
-                beside, key.get(), [&](std::string_view bytes) { handed = bytes; }, nullptr, &digest);
-            EXPECT_EQ(written, expected);
-            EXPECT_EQ(handed, expected);
-            EXPECT_EQ(beside.document().DocumentElement(), nullptr);
-            ASSERT_NE(beside.signedWith(), nullptr);
-            EXPECT_NO_THROW(belcora::checkSignedOutput(written, beside.signedWith()));
-        }
+        belcora::TfrmMain beside;
+        beside.loadFromBytes(document);
+        const auto key = belcora::signingKey(signer.certificate, signer.key);
+        std::string handed;
+        const std::string written =
+            belcora::signWriteAndCheck(beside, key.get(), [&](std::string_view bytes) { handed = bytes; });
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(handed, expected);
+        EXPECT_EQ(beside.document().DocumentElement(), nullptr);
+        ASSERT_NE(beside.signedWith(), nullptr);
+        EXPECT_NO_THROW(belcora::checkSignedOutput(written, beside.signedWith()));
     }
 }
 
@@ -356,16 +336,6 @@ TEST(BelcoraSigningForm, WhatFailsWhileWritingBesideTheCheckEndsTheCall) {
     const auto key = belcora::signingKey(ec.certificate, ec.key);
     bool handed = false;
     EXPECT_EQ(failure([&] { belcora::signWriteAndCheck(beside, key.get(), [&](std::string_view) { handed = true; }); }),
-              expected);
-    EXPECT_FALSE(handed);
-    belcora::TfrmMain digested;  // its digest worked out beforehand
-    digested.loadFromBytes(document);
-    belcora::SigningDigest digest;
-    digest.start(digested);
-    ASSERT_NE(digest.worker(), nullptr);
-    EXPECT_EQ(failure([&] {
-                  belcora::signWriteAndCheck(digested, key.get(), [&](std::string_view) { handed = true; }, nullptr, &digest);
-              }),
               expected);
     EXPECT_FALSE(handed);
 
