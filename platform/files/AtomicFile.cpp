@@ -89,6 +89,11 @@ void PendingReplacement::append(std::string_view data) {
     written_ += static_cast<off_t>(data.size());
 }
 
+void PendingReplacement::sync() {
+    if (fd_ < 0) fail(path_, "flush", EBADF);
+    if (::fdatasync(fd_) != 0) failAndDrop("flush", errno);
+}
+
 void PendingReplacement::flush() {
     if (fd_ < 0) fail(path_, "flush", EBADF);
     if (::fsync(fd_) != 0) failAndDrop("flush", errno);

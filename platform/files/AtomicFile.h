@@ -52,6 +52,9 @@ public:
     PendingReplacement(const PendingReplacement&) = delete;
     PendingReplacement& operator=(const PendingReplacement&) = delete;
     void append(std::string_view data);
+    // What was appended so far goes to disk now, ahead of the flush, which then has less to wait
+    // for; the file stays open for more.
+    void sync();
     void flush();
     void commit();
 

@@ -159,7 +159,8 @@ int fncAssinaArquivo(const std::string& fileName) {
         // The file is written beside the old one as the bytes are (by the check's thread, if
         // there is one); it takes the old one's place once they are found good.
         form.beginSave();
-        const WrittenBytes toFile{[&](std::string_view bytes) { form.savePiece(bytes); }, [&] { form.endSave(); }};
+        const WrittenBytes toFile{[&](std::string_view bytes) { form.savePiece(bytes); }, [&] { form.endSave(); },
+                                  [&] { form.syncSave(); }};
         signWriteAndCheck(form, key.get(), {}, &toFile);
         form.commitSave();
         return 1;

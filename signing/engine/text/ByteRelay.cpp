@@ -24,6 +24,14 @@ void TBcByteRelay::Append(const void* bytes, std::size_t n) {
     arrived_.notify_one();
 }
 
+void TBcByteRelay::Pause() {
+    {
+        std::lock_guard lock(mutex_);
+        ++pauses_;
+    }
+    arrived_.notify_one();
+}
+
 void TBcByteRelay::Close() {
     {
         std::lock_guard lock(mutex_);
@@ -51,12 +59,18 @@ std::string TBcByteRelay::Take() {
     return std::move(bytes_);
 }
 
-std::string_view TBcByteRelay::BeginRead(std::size_t from, bool& closed) {
+std::string_view TBcByteRelay::BeginRead(std::size_t from, bool& closed, bool* paused) {
     std::unique_lock lock(mutex_);
-    arrived_.wait(lock, [&] { return bytes_.size() > from || closed_ || abandoned_; });
+    arrived_.wait(lock, [&] {
+        return bytes_.size() > from || closed_ || abandoned_ || (paused != nullptr && pauses_ > pausesTold_);
+    });
     if (abandoned_) throw EBcXMLError("The output ended before it was written whole");
     reading_ = true;
     closed = closed_;
+    if (paused != nullptr) {
+        *paused = pauses_ > pausesTold_;
+        pausesTold_ = pauses_;
+    }
     return std::string_view(bytes_.data(), bytes_.size());
 }
 

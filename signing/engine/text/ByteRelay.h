@@ -24,6 +24,9 @@ public:
     // ---- the writing side (one thread) ----
     // Appends bytes; the reader sees them at once.
     void Append(const void* bytes, std::size_t n);
+    // No more bytes for a while (what comes next will take time to make): a reader that waits is
+    // told so once (BeginRead's `paused`), with every byte written so far.
+    void Pause();
     // No more bytes: a reader that has read them all sees the end.
     void Close();
     // The bytes will never be whole (the writer failed): a reader raises EBcXMLError instead of
@@ -38,8 +41,9 @@ public:
     // Waits until at least `from + 1` bytes have arrived or no more will, then returns everything
     // that has arrived and holds it in place: the view stays valid until EndRead, and the
     // writer does not move the bytes meanwhile. `closed` tells whether the view holds every byte
-    // there will be. Raises EBcXMLError when the writer gave up.
-    std::string_view BeginRead(std::size_t from, bool& closed);
+    // there will be. With `paused`, it also returns, with `*paused` true, when the writer has
+    // paused since the last time it was asked. Raises EBcXMLError when the writer gave up.
+    std::string_view BeginRead(std::size_t from, bool& closed, bool* paused = nullptr);
     void EndRead();
 
     // The two sides as streams: what is written to `Input()` is appended (it can neither be read
@@ -82,6 +86,8 @@ private:
     bool closed_ = false;
     bool abandoned_ = false;
     bool reading_ = false;
+    std::size_t pauses_ = 0;      // Pause calls
+    std::size_t pausesTold_ = 0;  // of which the reader has heard
     InputStream input_{*this};
     OutputStream output_{*this};
 

@@ -469,10 +469,12 @@ private:
     bool feed(TBcXMLByteCanonicalizer& canonical, std::string& standing) {
         for (std::size_t from = 0;;) {
             bool closed = false;
-            const std::string_view view = relay_.BeginRead(from, closed);
+            bool paused = false;
+            const std::string_view view = relay_.BeginRead(from, closed, &paused);
             TBcXMLByteCanonicalizer::TStep step;
             try {
                 handOn(view, closed);
+                if (paused) syncWhilePaused(view);
                 step = canonical.Feed(view, closed);
                 if (step == TBcXMLByteCanonicalizer::TStep::Done) standing = signatureStanding(canonical);
             } catch (...) {
@@ -494,6 +496,15 @@ private:
             handedEnd_ = true;
             also_->end();
         }
+    }
+    // The writer pauses (its signature is being made): what has arrived goes to `also_` now, and
+    // on its way, so that little is left to wait for when the bytes end. For a document long enough
+    // for that to pay.
+    void syncWhilePaused(std::string_view view) {
+        if (also_ == nullptr || handedEnd_ || !also_->sync || view.size() < kSyncWhilePausedFrom) return;
+        if (view.size() > handed_) also_->piece(view.substr(handed_));
+        handed_ = view.size();
+        also_->sync();
     }
     // This thread no longer hands the bytes on: the calling thread does, once they are written
     // (handOverTheRest); unless it has looked already, and this thread hands them on now.
@@ -520,6 +531,7 @@ private:
     TBcByteRelay& relay_;
     const esocial::crypto::Certificate signer_;  // its own copy, read on the check's thread
     static constexpr std::size_t kPiece = std::size_t{256} << 10;
+    static constexpr std::size_t kSyncWhilePausedFrom = 2 * kPiece;
     const WrittenBytes* also_;
     std::size_t handed_ = 0;  // how many bytes also_ has had
     bool handedEnd_ = false;
@@ -551,7 +563,10 @@ std::string signWriteAndCheck(TfrmMain& form, TBcXMLKeyInfoX509Data* key,
     try {
         // The check reads the document while its signature is made; the signature and what
         // follows it come after.
-        form.serializeInto(relay.Input(), TBcXMLSigner::EnvelopedSignatureBefore(holder), [&] { sign(form, key); });
+        form.serializeInto(relay.Input(), TBcXMLSigner::EnvelopedSignatureBefore(holder), [&] {
+            relay.Pause();
+            sign(form, key);
+        });
         relay.Close();
         // The tree goes while the check reads on.
         form.takeDocument().reset();

@@ -48,6 +48,8 @@ bool chooseSigningKey(TfrmMain& form, std::unique_ptr<esocial::engine::TBcXMLKey
 struct WrittenBytes {
     std::function<void(std::string_view)> piece;
     std::function<void()> end;
+    // When given: what it was handed so far goes on its way now (the writing pauses for a while).
+    std::function<void()> sync = {};
 };
 std::string signWriteAndCheck(TfrmMain& form, esocial::engine::TBcXMLKeyInfoX509Data* key,
                               const std::function<void(std::string_view)>& meanwhile = {},

@@ -196,22 +196,26 @@ void TfrmMain::beginSave() {
     }
 }
 
-void TfrmMain::savePiece(std::string_view bytes) noexcept {
+template <typename Step>
+void TfrmMain::saveStep(const Step& step) noexcept {
     if (saveFailure_ || !pendingSave_) return;
     try {
-        pendingSave_->append(bytes);
+        step(*pendingSave_);
     } catch (...) {
         saveFailure_ = std::current_exception();
     }
 }
 
+void TfrmMain::savePiece(std::string_view bytes) noexcept {
+    saveStep([&](esocial::files::PendingReplacement& pending) { pending.append(bytes); });
+}
+
+void TfrmMain::syncSave() noexcept {
+    saveStep([](esocial::files::PendingReplacement& pending) { pending.sync(); });
+}
+
 void TfrmMain::endSave() noexcept {
-    if (saveFailure_ || !pendingSave_) return;
-    try {
-        pendingSave_->flush();
-    } catch (...) {
-        saveFailure_ = std::current_exception();
-    }
+    saveStep([](esocial::files::PendingReplacement& pending) { pending.flush(); });
 }
 
 void TfrmMain::raiseSaveFailure() {

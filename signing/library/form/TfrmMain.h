@@ -66,6 +66,7 @@ public:
     // the form gone) leaves FileName as it was.
     void beginSave();
     void savePiece(std::string_view bytes) noexcept;
+    void syncSave() noexcept;  // what savePiece had so far goes to disk now (the file stays open)
     void endSave() noexcept;
     void commitSave();
     // Signs the document with the certificate of the library's certificate row (or the user's
@@ -122,8 +123,11 @@ private:
     void fncAdicionaNo(int parent, esocial::engine::TBcXMLDOMNode* node) const;
     // Lists entries until entry `index` exists; false when the index ends before it.
     bool listedUpTo(std::size_t index) const;
-    // Shows the failure savePiece or endSave kept, if any, and raises it.
+    // Shows the failure savePiece, syncSave or endSave kept, if any, and raises it.
     void raiseSaveFailure();
+    // A step of a save in progress, its failure kept for commitSave.
+    template <typename Step>
+    void saveStep(const Step& step) noexcept;
 
     std::unique_ptr<esocial::engine::TBcXMLDOMDocument> FDocument;
     std::unique_ptr<esocial::crypto::Certificate> signedWith_;

@@ -107,9 +107,12 @@ TEST(AtomicFile, PiecesStandOnlyOnceFlushedAndCommitted) {
     EXPECT_EQ(entries(dir.Path()), 1u);
     esocial::files::PendingReplacement pending(file.string());
     pending.append("new ");
+    pending.sync();  // on disk early, and still open for more
+    EXPECT_EQ(read(file), "old");
     pending.append("contents");
     pending.flush();
     EXPECT_THROW(pending.append("late"), FileError);
+    EXPECT_THROW(pending.sync(), FileError);
     pending.commit();
     EXPECT_EQ(read(file), "new contents");
     EXPECT_EQ(entries(dir.Path()), 1u);

@@ -1,6 +1,7 @@
 // Bytes handed from a writing thread to a reading one while they are written.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 #include <thread>
@@ -94,4 +95,39 @@ TEST(ByteRelay, TheReaderWaitsSeesTheEndAndLearnsOfAWriterThatGaveUp) {
     abandoned.Abandon();
     waiting.join();
     EXPECT_TRUE(failed);
+}
+
+// A pause of the writer reaches a reader that asks to hear of it, once, with every byte written
+// before it; a reader that does not ask waits for bytes as before.
+TEST(ByteRelay, APauseReachesTheReaderOnceWithWhatWasWritten) {
+    TBcByteRelay relay;
+    relay.Input().Write("abc", 3);
+    relay.Pause();
+    bool closed = true;
+    bool paused = false;
+    EXPECT_EQ(relay.BeginRead(0, closed, &paused), "abc");
+    relay.EndRead();
+    EXPECT_TRUE(paused);
+    EXPECT_FALSE(closed);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        relay.Input().Write("de", 2);
+        relay.Close();
+    });
+    // Told once: the next read waits for the bytes that follow.
+    EXPECT_EQ(relay.BeginRead(3, closed, &paused).substr(0, 5), "abcde");
+    relay.EndRead();
+    EXPECT_FALSE(paused);
+    writer.join();
+    TBcByteRelay other;
+    other.Input().Write("x", 1);
+    other.Pause();
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        other.Close();
+    });
+    EXPECT_EQ(other.BeginRead(1, closed), "x");  // not asking: waits for the end
+    other.EndRead();
+    EXPECT_TRUE(closed);
+    closer.join();
 }
