@@ -13,12 +13,13 @@
 //   peer+store   (3 KB only) the peer loading key and certificate from the store file for each
 //                event, as the calls do
 //
-// Each side of a case runs in a child process of its own in every round, pinned to the same
-// two processors and with the same allocator settings, so its peak memory (the child's maximum resident size, the input document included)
-// is its own; the sides take
-// turns within a round and each time is the median over the rounds (each round's time being
-// the median of its runs). For the calls, "held" is what the process holds after the call has
-// returned and the host has freed what it got, beyond what it held before it made the input.
+// Each side of a case runs in a child process of its own in every round, pinned to the same two
+// processors (the two fastest at the start of the round) and with the same allocator settings,
+// so its peak memory (the child's maximum resident size, the input document included) is its
+// own; the sides take turns within a round and each time is the median over the rounds (each
+// round's time being the median of its runs). For the calls, "held" is what the process holds
+// after the call has returned and the host has freed what it got, beyond what it held before it
+// made the input.
 // Every signature each side makes is checked with `xmlsec1 --verify` when that program is on PATH.
 //
 //   sign_compare [--quick] [--rounds N] [--only TEXT] [--keep DIR]
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +59,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BenchDocuments.h"
@@ -188,28 +191,46 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-Sample measure(int runs, bool warm, const std::function<Work()>& prepare) {
+// The two processors that run a fixed loop fastest now. The processors of a virtual machine do
+// not all run at the same speed, and which are slow changes over minutes (one at half speed for
+// a while is common): every side of a round runs on the same two, picked at the start of the
+// round, so that a side's time says what its code costs rather than where it ran.
+cpu_set_t fastestTwo() {
+    cpu_set_t allowed, two;
+    CPU_ZERO(&two);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return two;
+    std::vector<std::pair<double, int>> speeds;
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+        if (!CPU_ISSET(c, &allowed)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(c, &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) continue;
+        double best = 1e9;
+        for (int trial = 0; trial < 3; ++trial) {
+            const auto t0 = Clock::now();
+            volatile std::uint64_t sum = 0;
+            for (std::uint64_t i = 0; i < 2000000; ++i) sum = sum + i * i;
+            best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        speeds.emplace_back(best, c);
+    }
+    sched_setaffinity(0, sizeof allowed, &allowed);
+    std::sort(speeds.begin(), speeds.end());
+    for (std::size_t i = 0; i < speeds.size() && i < 2; ++i) CPU_SET(speeds[i].second, &two);
+    return two;
+}
+
+Sample measure(const cpu_set_t& processors, int runs, bool warm, const std::function<Work()>& prepare) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        // Every side runs on the same two processors (from 64 KB the calls check what they write
-        // on a second thread while they write it): moved between the processors of a virtual
-        // machine, the same work takes times that differ by half.
-        cpu_set_t allowed;
-        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-            cpu_set_t two;
-            CPU_ZERO(&two);
-            int kept = 0;
-            for (int c = CPU_SETSIZE - 1; c >= 0 && kept < 2; --c)
-                if (CPU_ISSET(c, &allowed)) {
-                    CPU_SET(c, &two);
-                    ++kept;
-                }
-            if (kept > 0) sched_setaffinity(0, sizeof two, &two);
-        }
+        // Every side of a round runs on the same two processors (from 64 KB the calls check what
+        // they write on a second thread while they write it).
+        if (CPU_COUNT(&processors) > 0) sched_setaffinity(0, sizeof processors, &processors);
         // Every side starts from the same C library allocator settings: those its own thresholds
         // reach in a host that has freed large blocks before (memory freed stays with the process
         // and is reused instead of being mapped and cleared again). Left to where the parent's
@@ -396,12 +417,13 @@ int main(int argc, char** argv) {
         auto output = [&](Side side) { return p.dir / ("out-" + std::to_string(side) + ".xml"); };
         std::vector<double> times[kSides];
         for (int round = 0; round < rounds; ++round) {
+            const cpu_set_t processors = fastestTwo();
             // The sides take turns; each round starts with another side.
             for (std::size_t k = 0; k < sides.size(); ++k) {
                 const Side side = sides[(k + static_cast<std::size_t>(round)) % sides.size()];
                 const bool record = round == 0;
                 const fs::path out = output(side);
-                Sample s = measure(c.runs, c.warm, [&]() -> Work {
+                Sample s = measure(processors, c.runs, c.warm, [&]() -> Work {
                     if (side == kText) {
                         auto list = std::make_shared<BelcoraStringList>(BelcoraStringList{nullptr, 0});
                         auto text = std::make_shared<BelcoraText>(BelcoraText{nullptr, 0});
