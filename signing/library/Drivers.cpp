@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 #include "BcXMLKeyInfo.h"
 #include "form/SignatureProfile.h"
@@ -116,10 +118,11 @@ TextOutcome signText(std::string& text, const std::function<void(std::string_vie
             TfrmMain form;
             // Signed in memory; the temporary file appears only if the call has to ask the user,
             // which ends with the choice of the certificate.
+            KeyLookAhead ahead(text.size());
             std::optional<CallTempFile> temp(std::in_place, std::move(text));
             form.loadFromBytes(temp->contents());
             std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data> key;
-            if (!chooseSigningKey(form, key)) {
+            if (!chooseSigningKey(form, key, &ahead)) {
                 text = std::string(kCancelledText) + "\r\n";
                 return TextOutcome::Cancelled;
             }
@@ -153,9 +156,12 @@ int fncAssinaArquivo(const std::string& fileName) {
     TfrmMain form;
     try {
         form.FileName = fileName;
+        std::error_code sizeUnknown;
+        const std::uintmax_t size = std::filesystem::file_size(fileName, sizeUnknown);
+        KeyLookAhead ahead(sizeUnknown ? 0 : static_cast<std::size_t>(size));
         form.prcCarregaXML();
         std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data> key;
-        if (!chooseSigningKey(form, key)) return -1;
+        if (!chooseSigningKey(form, key, &ahead)) return -1;
         // The file is written beside the old one as the bytes are (by the check's thread, if
         // there is one); it takes the old one's place once they are found good.
         form.beginSave();

@@ -325,13 +325,51 @@ bool signDocument(TfrmMain& form) {
     return true;
 }
 
-bool chooseSigningKey(TfrmMain& form, std::unique_ptr<TBcXMLKeyInfoX509Data>& key) {
+KeyLookAhead::KeyLookAhead(std::size_t documentBytes) : row_(certificateRow()) {
+    if (documentBytes < kCheckBesideFrom) return;
+    try {
+        thread_ = std::thread([this] {
+            try {
+                bool asked = false;
+                auto store = esocial::crypto::CertStore::Open([&asked](const esocial::crypto::PasswordRequest&) {
+                    asked = true;  // a question for the user: left to chooseSigningKey
+                    return std::optional<std::string>();
+                });
+                const std::optional<int> known = cd::knownCertificateRow(store, row_);
+                if (asked || !known || *known < 0) return;
+                const auto index = static_cast<std::size_t>(*known);
+                std::shared_ptr<esocial::crypto::PrivateKey> privateKey = store.PrivateKeyOf(index);
+                if (!asked && privateKey) key_ = signingKey(store.At(index).certificate, std::move(privateKey));
+            } catch (...) {
+                // chooseSigningKey looks again, and raises or asks as it does.
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: chooseSigningKey looks the key up itself.
+    }
+}
+
+KeyLookAhead::~KeyLookAhead() {
+    if (thread_.joinable()) thread_.join();
+}
+
+std::unique_ptr<TBcXMLKeyInfoX509Data> KeyLookAhead::take(int row) {
+    if (thread_.joinable()) thread_.join();
+    if (row != row_) return nullptr;
+    return std::move(key_);
+}
+
+bool chooseSigningKey(TfrmMain& form, std::unique_ptr<TBcXMLKeyInfoX509Data>& key, KeyLookAhead* ahead) {
     key.reset();
     checkSignable(form);
     // One opened store and one key for the whole call; the dialog (and the application object
     // that widgets need) is made only when the user has to choose: no explicit row and no usable
     // default-certificate file.
     cd::installPasswordPrompt();
+    if (ahead) {
+        key = ahead->take(certificateRow());
+        if (key) return true;
+    }
     auto store = std::make_unique<esocial::crypto::CertStore>(
         esocial::crypto::CertStore::Open(callPasswordPrompt()));
     std::unique_ptr<cd::TfrmSelWinCert> dialog;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace esocial::crypto {
 class Certificate;
@@ -28,11 +29,35 @@ class TfrmMain;
 // made; false when the choice was cancelled. Raises on every failure.
 bool signDocument(TfrmMain& form);
 
+// The signing key looked up on a thread of its own while the document is read: the look-up
+// chooseSigningKey makes (the library's certificate row, else the default-certificate file), as
+// long as it asks nothing of the user. What it finds is used only when it found a key without a
+// question and the row is still the same; otherwise chooseSigningKey looks again as it always
+// did, with its questions, errors and messages. Started only for a document of kCheckBesideFrom
+// bytes or more (`documentBytes`), where the thread costs less than the look-up; joined when it
+// goes.
+class KeyLookAhead {
+public:
+    explicit KeyLookAhead(std::size_t documentBytes);
+    ~KeyLookAhead();
+    KeyLookAhead(const KeyLookAhead&) = delete;
+    KeyLookAhead& operator=(const KeyLookAhead&) = delete;
+    // The key found for certificate row `row`, or none; waits for the look-up.
+    std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data> take(int row);
+
+private:
+    int row_;
+    std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data> key_;
+    std::thread thread_;
+};
+
 // signDocument up to the signature: checks that the document can be signed (raises when not),
 // then finds the certificate and private key of the library's certificate row, asking the user
 // when that takes the dialog. False when the choice was cancelled; `key` stays empty when no
-// certificate was chosen (signing then fails as signDocument does).
-bool chooseSigningKey(TfrmMain& form, std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data>& key);
+// certificate was chosen (signing then fails as signDocument does). With `ahead`, the key it
+// found is taken when it has one.
+bool chooseSigningKey(TfrmMain& form, std::unique_ptr<esocial::engine::TBcXMLKeyInfoX509Data>& key,
+                      KeyLookAhead* ahead = nullptr);
 
 // What a signing call does once the key is chosen: signs the form's document with `key`, writes
 // it, and checks the bytes written as checkSignedOutput does; returns them. The form's document

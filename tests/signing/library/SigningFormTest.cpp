@@ -515,7 +515,9 @@ TEST(BelcoraSigningForm, OnePasswordServesEverySignatureOfTheProcess) {
     esocial::forms::ScopedDialogProvider scope(script);
     belcora::setCertificateRow(-1);
     for (int call = 0; call < 4; ++call) {
-        belcora::Lines lines = {"<eSocial>", "<evt Id=\"E\">x</evt>", "</eSocial>"};
+        // Large events alternate with small ones: the first is signed with the certificate chosen
+        // in the dialog and its password, the others with what was remembered, never asking again.
+        belcora::Lines lines = eventLines(call % 2 == 0);
         const std::string out = belcora::fncAssinaLista(lines);
         EXPECT_NE(out.find("</Signature>"), std::string::npos) << "call " << call << ": " << out;
     }
