@@ -510,9 +510,10 @@ private:
             bool paused = false;
             const std::string_view view = relay_.BeginRead(from, closed, &paused);
             TBcXMLByteCanonicalizer::TStep step;
+            bool sync = false;
             try {
                 handOn(view, closed);
-                if (paused) syncWhilePaused(view);
+                sync = paused && handOnWhilePaused(view);
                 step = canonical.Feed(view, closed);
                 if (step == TBcXMLByteCanonicalizer::TStep::Done) standing = signatureStanding(canonical);
             } catch (...) {
@@ -520,6 +521,8 @@ private:
                 throw;
             }
             relay_.EndRead();
+            // Not while the bytes are held: the writer may need to move them meanwhile.
+            if (sync) also_->sync();
             if (step != TBcXMLByteCanonicalizer::TStep::More) return step == TBcXMLByteCanonicalizer::TStep::Done;
             from = view.size();
         }
@@ -535,14 +538,14 @@ private:
             also_->end();
         }
     }
-    // The writer pauses (its signature is being made): what has arrived goes to `also_` now, and
-    // on its way, so that little is left to wait for when the bytes end. For a document long enough
-    // for that to pay.
-    void syncWhilePaused(std::string_view view) {
-        if (also_ == nullptr || handedEnd_ || !also_->sync || view.size() < kSyncWhilePausedFrom) return;
+    // The writer pauses (its signature is being made): what has arrived goes to `also_` now, to be
+    // sent on its way (true) so that little is left to wait for when the bytes end. For a document
+    // long enough for that to pay.
+    bool handOnWhilePaused(std::string_view view) {
+        if (also_ == nullptr || handedEnd_ || !also_->sync || view.size() < kSyncWhilePausedFrom) return false;
         if (view.size() > handed_) also_->piece(view.substr(handed_));
         handed_ = view.size();
-        also_->sync();
+        return true;
     }
     // This thread no longer hands the bytes on: the calling thread does, once they are written
     // (handOverTheRest); unless it has looked already, and this thread hands them on now.
