@@ -461,16 +461,26 @@ TEST_F(BelcoraSigningCalls, LargeFilesAreSavedWhicheverWayTheyAreChecked) {
     }
 }
 
+// Large documents as well as small: from 64 KB the key is looked up while the document is read,
+// and a failure there must end the call as it always did.
 TEST_F(BelcoraSigningCalls, FailedFileCallLeavesTheFileByteForByte) {
+    std::string items;
+    for (int i = 0; items.size() < (100u << 10); ++i) items += "<item n=\"" + std::to_string(i) + "\">x</item>\n";
+    std::string large = kEvent;
+    large.insert(large.find("  </evtInfoEmpregador>"), items);
     const struct {
         const char* what;
         std::string text;
-        int32_t row;  // -1: the default call (cancelled: no display)
+        int32_t row;          // -1: the default call (cancelled: no display)
+        const char* message;  // what the call reports, in part
     } cases[] = {
-        {"cancelled", kEvent, -1},
-        {"bad row", kEvent, 7},
-        {"parse error", kEvent.substr(0, 120), kSigner},
-        {"no Id", "<eSocial><a/></eSocial>", kSigner},
+        {"cancelled", kEvent, -1, ""},
+        {"bad row", kEvent, 7, "linha 7"},
+        {"parse error", kEvent.substr(0, 120), kSigner, ""},
+        {"no Id", "<eSocial><a/></eSocial>", kSigner, "Id"},
+        {"cancelled, large", large, -1, ""},
+        {"bad row, large", large, 7, "linha 7"},
+        {"no Id, large", "<eSocial>" + items + "</eSocial>", kSigner, "Id"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -479,10 +489,11 @@ TEST_F(BelcoraSigningCalls, FailedFileCallLeavesTheFileByteForByte) {
         testing::internal::CaptureStderr();
         const int32_t status = c.row == -1 ? api_.fncAssinarXMLPath(file.c_str(), &code)
                                            : api_.fncAssinarXMLPathidx(file.c_str(), c.row, &code);
-        testing::internal::GetCapturedStderr();
+        const std::string reported = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, BELCORA_S_OK);
         EXPECT_EQ(code, -1);
         EXPECT_EQ(readFile(file), c.text);
+        EXPECT_NE(reported.find(c.message), std::string::npos) << reported;
     }
 }
 
