@@ -29,13 +29,20 @@
 
 namespace {
 
+// Room for `size` bytes and a terminating zero, handed to the caller; throws bad_alloc when
+// memory runs out.
+char* mallocText(std::size_t size) {
+    auto* text = static_cast<char*>(std::malloc(size + 1));
+    if (!text) throw std::bad_alloc();
+    belcora::common::adviseHugePages(text, size + 1);
+    text[size] = '\0';
+    return text;
+}
+
 // A malloc'd zero-terminated copy; throws bad_alloc when memory runs out.
 char* mallocCopy(const std::string& text) {
-    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (!copy) throw std::bad_alloc();
-    belcora::common::adviseHugePages(copy, text.size() + 1);
+    char* copy = mallocText(text.size());
     std::memcpy(copy, text.data(), text.size());
-    copy[text.size()] = '\0';
     return copy;
 }
 
@@ -48,9 +55,7 @@ void setText(BelcoraText* slot, const std::string& text) {
 void setText(BelcoraText* slot, const BelcoraStringList& list) {
     std::size_t size = 0;
     for (std::size_t i = 0; i < list.count; ++i) size += std::strlen(list.lines[i]) + 2;
-    auto* text = static_cast<char*>(std::malloc(size + 1));
-    if (!text) throw std::bad_alloc();
-    belcora::common::adviseHugePages(text, size + 1);
+    char* const text = mallocText(size);
     char* at = text;
     for (std::size_t i = 0; i < list.count; ++i) {
         const std::size_t length = std::strlen(list.lines[i]);
@@ -59,7 +64,6 @@ void setText(BelcoraText* slot, const BelcoraStringList& list) {
         at[length + 1] = '\n';
         at += length + 2;
     }
-    *at = '\0';
     slot->data = text;
     slot->length = size;
 }

@@ -477,6 +477,11 @@ class TBcXMLDOMComment : public TBcXMLDOMCharacterData {
 // "&#65;", "$41" for "&#x41;"; false for any other text (a name) and for digits beyond U+10FFFF.
 // Every reader of reference texts (parser, writer, element text) goes through this one.
 bool CharReferenceValue(std::u16string_view refText, uint32_t& cp);
+// The code point of the digits of a character reference (hexadecimal when `hex`), as text or as
+// UTF-8 bytes; false for no digits, anything but digits, and beyond U+10FFFF. CharReferenceValue
+// reads with it, and so does the canonical form worked out on bytes.
+bool CharReferenceDigits(std::u16string_view digits, bool hex, uint32_t& cp);
+bool CharReferenceDigits(std::string_view digits, bool hex, uint32_t& cp);
 
 // Value: the entity name for a named reference, the decimal digits for "&#NNN;", "$" followed by
 // the hexadecimal digits for "&#xHHH;". References read by the parser carry the name " ".

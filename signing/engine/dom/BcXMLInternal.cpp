@@ -181,22 +181,34 @@ void AppendCodePoint(std::u16string& out, uint32_t cp) {
   }
 }
 
-bool CharReferenceValue(std::u16string_view refText, uint32_t& cp) {
-  const bool hex = !refText.empty() && refText[0] == u'$';
-  std::u16string_view digits = hex ? refText.substr(1) : refText;
+namespace {
+
+template <typename Char>
+bool DigitsValue(std::basic_string_view<Char> digits, bool hex, uint32_t& cp) {
   if (digits.empty()) return false;
   uint64_t v = 0;
-  for (char16_t c : digits) {
+  for (const Char c : digits) {
     int d;
-    if (c >= u'0' && c <= u'9') d = c - u'0';
-    else if (hex && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-    else if (hex && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
     else return false;
     v = v * (hex ? 16 : 10) + static_cast<uint64_t>(d);
     if (v > 0x10FFFF) return false;
   }
   cp = static_cast<uint32_t>(v);
   return true;
+}
+
+}  // namespace
+
+bool CharReferenceDigits(std::u16string_view digits, bool hex, uint32_t& cp) { return DigitsValue(digits, hex, cp); }
+
+bool CharReferenceDigits(std::string_view digits, bool hex, uint32_t& cp) { return DigitsValue(digits, hex, cp); }
+
+bool CharReferenceValue(std::u16string_view refText, uint32_t& cp) {
+  const bool hex = !refText.empty() && refText[0] == u'$';
+  return CharReferenceDigits(hex ? refText.substr(1) : refText, hex, cp);
 }
 
 size_t ReadWrittenReference(std::u16string_view text, std::u16string& refText) {

@@ -347,8 +347,8 @@ size_t TBcXMLUTF8Source::FillHeld(std::u16string& units, TBcXMLPositionMarks& ma
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(v, zero));
       const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, cr))));
       if (stop != 0) {
-        k += static_cast<size_t>(__builtin_ctz(stop));
-        goto run_done;
+        k += static_cast<size_t>(__builtin_ctz(stop));  // the loop below stops at once there
+        break;
       }
       k += 16;
     }
@@ -357,9 +357,6 @@ size_t TBcXMLUTF8Source::FillHeld(std::u16string& units, TBcXMLPositionMarks& ma
       out[k] = from[k];
       ++k;
     }
-#if defined(__SSE2__)
-  run_done:
-#endif
     FAt += k;
     out += k;
     if (k == room) continue;

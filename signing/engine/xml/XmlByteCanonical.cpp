@@ -1,5 +1,6 @@
 #include "XmlByteCanonical.h"
 
+#include "BcXMLDOM.h"
 #include "Utf8Encode.h"
 
 #include <algorithm>
@@ -76,24 +77,15 @@ std::size_t Reference(std::string_view s, uint32_t& c) {
             return name.size();
         }
     if (s.empty() || s[0] != '#') return 0;
-    std::size_t i = 1;
-    const bool hex = i < s.size() && s[i] == 'x';
-    if (hex) ++i;
-    const std::size_t digits = i;
+    const bool hex = s.size() > 1 && s[1] == 'x';
+    const std::size_t digits = hex ? 2 : 1;
+    const std::size_t end = s.find(';', digits);
     uint32_t value = 0;
-    for (; i < s.size() && s[i] != ';'; ++i) {
-        const char d = s[i];
-        uint32_t v;
-        if (d >= '0' && d <= '9') v = static_cast<uint32_t>(d - '0');
-        else if (hex && d >= 'a' && d <= 'f') v = static_cast<uint32_t>(d - 'a' + 10);
-        else if (hex && d >= 'A' && d <= 'F') v = static_cast<uint32_t>(d - 'A' + 10);
-        else return 0;
-        value = value * (hex ? 16 : 10) + v;
-        if (value > 0x10FFFF) return 0;
-    }
-    if (i == digits || i >= s.size() || !IsXmlChar(value)) return 0;
+    if (end == std::string_view::npos || !CharReferenceDigits(s.substr(digits, end - digits), hex, value) ||
+        !IsXmlChar(value))
+        return 0;
     c = value;
-    return i + 1;
+    return end + 1;
 }
 
 struct Give {};  // thrown inside to give up: the document is not one this reads

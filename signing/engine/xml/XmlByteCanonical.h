@@ -1,9 +1,9 @@
 // Canonical XML 1.0 (without comments) of a whole document worked out on its UTF-8 bytes, without
 // decoding them to a tree: for the plain documents the signing calls write (elements, attributes
 // without prefixes, namespace declarations, character data with the predefined entities and
-// character references, comments, which the form leaves out). It sets aside the one enveloped signature (a child of the document
-// element named Signature in the XML signature namespace) and hands its bytes over, so that it
-// can be read on its own. Anything outside that plain form, and anything not well-formed, makes
+// character references, comments, which the form leaves out). It sets aside the one enveloped
+// signature (a child of the document element named Signature in the XML signature namespace)
+// and hands its bytes over, so that it can be read on its own. Anything outside that plain form, and anything not well-formed, makes
 // it give up: the caller then reads the document with the parser.
 #pragma once
 

@@ -465,11 +465,7 @@ public:
             callerLooked_ = true;
             if (!givenUp_) return;
         }
-        if (also_ == nullptr || handedEnd_) return;
-        if (whole.size() > handed_) also_->piece(whole.substr(handed_));
-        handed_ = whole.size();
-        handedEnd_ = true;
-        also_->end();
+        handOn(whole, true);
     }
 
 private:
@@ -531,8 +527,7 @@ private:
     // the last), and the end once all has.
     void handOn(std::string_view view, bool closed) {
         if (also_ == nullptr || handedEnd_ || (!closed && view.size() - handed_ < kPiece)) return;
-        if (view.size() > handed_) also_->piece(view.substr(handed_));
-        handed_ = view.size();
+        handAll(view);
         if (closed) {
             handedEnd_ = true;
             also_->end();
@@ -543,9 +538,13 @@ private:
     // long enough for that to pay.
     bool handOnWhilePaused(std::string_view view) {
         if (also_ == nullptr || handedEnd_ || !also_->sync || view.size() < kSyncWhilePausedFrom) return false;
+        handAll(view);
+        return true;
+    }
+    // Hands `also_` what of `view` it has not had yet.
+    void handAll(std::string_view view) {
         if (view.size() > handed_) also_->piece(view.substr(handed_));
         handed_ = view.size();
-        return true;
     }
     // This thread no longer hands the bytes on: the calling thread does, once they are written
     // (handOverTheRest); unless it has looked already, and this thread hands them on now.

@@ -177,6 +177,17 @@ void TfrmMain::saveBytes(const std::string& bytes) {
 
 namespace {
 
+// Runs `step`; what it raises is shown in the error box, then raised on.
+template <typename Step>
+void shownIfItFails(const Step& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        showErrorBox(e.what());
+        throw;
+    }
+}
+
 esocial::files::ReplaceOptions saveOptions() {
     esocial::files::ReplaceOptions options;
     options.newFileMode = 0600;
@@ -188,12 +199,7 @@ esocial::files::ReplaceOptions saveOptions() {
 void TfrmMain::beginSave() {
     pendingSave_.reset();
     saveFailure_ = nullptr;
-    try {
-        pendingSave_ = std::make_unique<esocial::files::PendingReplacement>(FileName, saveOptions());
-    } catch (const std::exception& e) {
-        showErrorBox(e.what());
-        throw;
-    }
+    shownIfItFails([&] { pendingSave_ = std::make_unique<esocial::files::PendingReplacement>(FileName, saveOptions()); });
 }
 
 template <typename Step>
@@ -221,24 +227,13 @@ void TfrmMain::endSave() noexcept {
 void TfrmMain::raiseSaveFailure() {
     if (!saveFailure_) return;
     pendingSave_.reset();
-    try {
-        std::rethrow_exception(std::exchange(saveFailure_, nullptr));
-    } catch (const std::exception& e) {
-        showErrorBox(e.what());
-        throw;
-    }
+    shownIfItFails([&] { std::rethrow_exception(std::exchange(saveFailure_, nullptr)); });
 }
 
 void TfrmMain::commitSave() {
     raiseSaveFailure();
     const std::unique_ptr<esocial::files::PendingReplacement> pending = std::move(pendingSave_);
-    if (!pending) return;
-    try {
-        pending->commit();
-    } catch (const std::exception& e) {
-        showErrorBox(e.what());
-        throw;
-    }
+    if (pending) shownIfItFails([&] { pending->commit(); });
 }
 
 int TfrmMain::fncgetNode(std::string_view name, int start) const {
